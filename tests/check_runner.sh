@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The command-line runner: a headless run exits 0, a bad flag exits 2 with a message.
+set -u
+bin="$1"
+fail() { echo "FAIL: $*"; exit 1; }
+"$bin" --version >/dev/null || fail "--version"
+d=$(mktemp -d)
+"$bin" --headless --frames 600 --data-dir "$d" >/dev/null 2>&1 || fail "--headless --frames 600 exited $?"
+out=$("$bin" --bogus 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "--bogus exited $rc, not 2"
+echo "$out" | grep -q -- "--bogus" || fail "--bogus message does not name the flag: $out"
+out=$("$bin" --headless --frames abc 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "--frames abc exited $rc, not 2"
+rm -rf "$d"
+echo "runner ok"

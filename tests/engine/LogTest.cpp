@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+
+using namespace engine;
+
+TEST(Log, CaptureSeesExactTextsByLevel) {
+  LogCapture capture;
+  Log::Warning("[AudioService] Sound 'x' not found");
+  Log::Error("Failed to save game: disk full");
+  Log::Info("hello");
+  EXPECT_EQ(capture.Count(LogLevel::Warning, "[AudioService] "), 1u);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+  ASSERT_EQ(capture.Entries().size(), 3u);
+  EXPECT_EQ(capture.Entries()[1].message, "Failed to save game: disk full");
+}
+
+TEST(Statics, ResetRestoresDefaultsInOrder) {
+  static StaticState<int> late(200);
+  static StaticState<int> early(10);
+  *late = 5;
+  *early = 7;
+  std::vector<int> order;
+  RegisterStaticReset([&order] { order.push_back(1); }, 50);
+  ResetStatics();
+  EXPECT_EQ(*late, 0);
+  EXPECT_EQ(*early, 0);
+  EXPECT_EQ(order, std::vector<int>{1});
+}
