@@ -1,0 +1,72 @@
+#include "engine/loop/FrameLoop.h"
+
+#include <exception>
+#include <map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+struct Hook {
+  int id;
+  LoopPhase phase;
+  std::function<void()> fn;
+};
+// Hooks are wiring of the engine's own parts and survive ResetStatics.
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook>& hooks = *new std::vector<Hook>;
+  return hooks;
+}
+int g_nextHook = 1;
+
+void RunHooks(LoopPhase phase) {
+  // Copy: a hook may add or remove hooks.
+  std::vector<Hook> copy;
+  for (auto& h : Hooks())
+    if (h.phase == phase) copy.push_back(h);
+  for (auto& h : copy) {
+    try {
+      h.fn();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Frame hook failed: ") + e.what());
+    }
+  }
+}
+}  // namespace
+
+int FrameLoop::AddHook(LoopPhase phase, std::function<void()> hook) {
+  int id = g_nextHook++;
+  Hooks().push_back({id, phase, std::move(hook)});
+  return id;
+}
+
+void FrameLoop::RemoveHook(int id) {
+  std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
+}
+
+void FrameLoop::RunFrame(double realDelta) {
+  int fixedSteps = Time::BeginFrame(realDelta);
+  RunHooks(LoopPhase::Input);
+  Scene::RunStarts();
+  for (int i = 0; i < fixedSteps; ++i) {
+    Time::AdvanceFixedStep();
+    Scene::RunFixedUpdate();
+    RunHooks(LoopPhase::Physics);
+  }
+  Scene::RunUpdate();
+  Scene::RunRoutines();
+  RunHooks(LoopPhase::Async);
+  Scene::RunLateUpdate();
+  RunHooks(LoopPhase::Render);
+  RunHooks(LoopPhase::EndOfFrame);
+  Scene::RunEndOfFrame();
+}
+
+void FrameLoop::RunFrames(int frames, double realDelta) {
+  for (int i = 0; i < frames; ++i) RunFrame(realDelta);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// Components: behaviour attached to a scene object. Callback order over a component's life:
+//   Awake (once, when created, even on an inactive object)
+//   OnEnable (each time it becomes enabled and its object active in the hierarchy)
+//   Start (once, before its first Update)
+//   FixedUpdate (per fixed step of game time; none while paused), Update, LateUpdate (per frame)
+//   OnDisable (synchronously, each time it stops being enabled-and-active; stops its routines)
+//   OnDestroy (once, at the end of the frame its destroy was asked in)
+//   OnApplicationPause / OnApplicationQuit (platform events)
+// An exception thrown from a callback is caught and logged with the component's type and
+// object name; the frame goes on.
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy (and not being destroyed).
+  bool isActiveAndEnabled() const { return live_; }
+
+  // The demangled class name, used in logs.
+  std::string TypeName() const;
+
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+ protected:
+  Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend struct SceneInternals;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;        // OnEnable delivered and OnDisable not yet
+  bool destroying_ = false;
+  std::size_t sceneIndex_ = 0;  // slot in the scene's component list
+};
+
+}  // namespace engine

@@ -1,0 +1,340 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneState.h"
+
+namespace engine {
+
+SceneState& GetSceneState() {
+  // Never freed: objects must not be torn down during static destruction at exit.
+  static SceneState& state = *new SceneState;
+  static bool init = [] {
+    RegisterStaticReset([] { Scene::Clear(); }, 0);
+    return true;
+  }();
+  (void)init;
+  if (!state.root) {
+    state.root = SceneInternals::MakeRoot();
+    state.objectCount = 0;  // the hidden root is not counted
+  }
+  return state;
+}
+
+std::unique_ptr<GameObject> SceneInternals::MakeRoot() { return std::unique_ptr<GameObject>(new GameObject("")); }
+
+// ---- lifecycle steps ---------------------------------------------------------------
+
+template <class F>
+void SceneInternals::Invoke(Component* c, const char* what, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Error(c->TypeName() + "." + what + " failed on '" + c->name() + "': " + e.what());
+  } catch (...) {
+    Log::Error(c->TypeName() + "." + what + " failed on '" + c->name() + "': unknown error");
+  }
+}
+
+void SceneInternals::Awake(Component* c) {
+  if (c->awoken_ || c->destroying_) return;
+  c->awoken_ = true;
+  Invoke(c, "Awake", [c] { c->Awake(); });
+}
+
+void SceneInternals::Enable(Component* c) {
+  if (c->live_ || c->destroying_ || !c->awoken_ || !c->enabled_) return;
+  if (!c->owner_ || !c->owner_->activeInHierarchy_) return;
+  c->live_ = true;
+  Invoke(c, "OnEnable", [c] { c->OnEnable(); });
+}
+
+void SceneInternals::Disable(Component* c) {
+  if (!c->live_) return;
+  c->live_ = false;
+  StopRoutinesOf(c);
+  Invoke(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void SceneInternals::Register(Component* c) {
+  auto& s = GetSceneState();
+  c->sceneIndex_ = s.components.size();
+  s.components.push_back(c);
+}
+
+void SceneInternals::Unregister(Component* c) {
+  auto& s = GetSceneState();
+  if (c->sceneIndex_ < s.components.size() && s.components[c->sceneIndex_] == c) {
+    s.components[c->sceneIndex_] = nullptr;
+    ++s.removedSlots;
+  }
+}
+
+void SceneInternals::DestroyNow(GameObject* o) {
+  if (!o || !o->parent_) return;  // the hidden root is never destroyed this way
+  o->destroyRequested_ = true;
+  // OnDisable for everything live, then OnDestroy for everything awoken; pre-order.
+  std::vector<Component*> all;
+  o->Walk([&all](GameObject* g) {
+    g->destroyRequested_ = true;
+    for (auto& c : g->components_) all.push_back(c.get());
+    return true;
+  });
+  for (Component* c : all) Disable(c);
+  for (Component* c : all) {
+    c->destroying_ = true;
+    if (c->awoken_) Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
+  }
+  // OnDestroy may have added children or components to the doomed subtree; they go too.
+  o->Walk([](GameObject* g) {
+    for (auto& c : g->components_) {
+      StopRoutinesOf(c.get());
+      Unregister(c.get());
+    }
+    return true;
+  });
+  GameObject* parent = o->parent_;
+  auto& siblings = parent->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [o](auto& p) { return p.get() == o; });
+  if (it != siblings.end()) {
+    std::unique_ptr<GameObject> doomed = std::move(*it);
+    siblings.erase(it);
+  }
+}
+
+// ---- lookups -----------------------------------------------------------------------
+
+GameObject* Scene::Root() { return GetSceneState().root.get(); }
+
+std::vector<GameObject*> Scene::RootObjects() { return Root()->children(); }
+
+GameObject* Scene::Find(std::string_view path) { return Root()->Find(path); }
+
+GameObject* Scene::FindByName(std::string_view name) { return Root()->FindDescendant(name); }
+
+// ---- destruction -------------------------------------------------------------------
+
+void Scene::Destroy(GameObject* object, double delayGameSeconds) {
+  if (!object || object == Root()) return;
+  auto& s = GetSceneState();
+  if (delayGameSeconds > 0) {
+    s.delayedDestroys.push_back({Handle<GameObject>(object), Time::time() + delayGameSeconds});
+    return;
+  }
+  if (object->destroyRequested_) return;
+  object->destroyRequested_ = true;
+  s.pendingObjectDestroys.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->destroying_) return;
+  GetSceneState().pendingComponentDestroys.emplace_back(component);
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+  if (!object || object == Root()) return;
+  SceneInternals::DestroyNow(object);
+}
+
+void Scene::Clear() {
+  auto& s = GetSceneState();
+  // Top-level objects last-to-first, so that later objects (usually built on top of
+  // earlier ones) go first.
+  while (!s.root->children_.empty()) SceneInternals::DestroyNow(s.root->children_.back().get());
+  for (auto& e : s.routines)
+    if (e && e->handle) SceneInternals::DestroyRoutine(*e);
+  s.routines.clear();
+  s.finishedRoutines = 0;
+  s.components.clear();
+  s.removedSlots = 0;
+  s.pendingObjectDestroys.clear();
+  s.pendingComponentDestroys.clear();
+  s.delayedDestroys.clear();
+  s.pendingAwake.clear();
+  s.batchDepth = 0;
+  s.objectCount = 0;
+}
+
+// ---- batches and templates ---------------------------------------------------------
+
+Scene::BuildBatch::BuildBatch() { ++GetSceneState().batchDepth; }
+
+Scene::BuildBatch::~BuildBatch() {
+  auto& s = GetSceneState();
+  if (--s.batchDepth > 0) return;
+  auto pending = std::move(s.pendingAwake);
+  s.pendingAwake.clear();
+  for (auto& h : pending)
+    if (auto* c = h.get()) SceneInternals::Awake(c);
+  for (auto& h : pending)
+    if (auto* c = h.get()) SceneInternals::Enable(c);
+}
+
+void Scene::RegisterTemplate(std::string key, TemplateBuilder builder) {
+  GetSceneState().templates[std::move(key)] = std::move(builder);
+}
+
+bool Scene::HasTemplate(std::string_view key) {
+  auto& t = GetSceneState().templates;
+  return t.find(key) != t.end();
+}
+
+std::vector<std::string> Scene::TemplateKeys() {
+  std::vector<std::string> keys;
+  for (auto& [k, v] : GetSceneState().templates) keys.push_back(k);
+  return keys;
+}
+
+GameObject* Scene::Instantiate(std::string_view key, GameObject* parent) {
+  auto& t = GetSceneState().templates;
+  auto it = t.find(key);
+  if (it == t.end()) {
+    Log::Error("Scene: no template '" + std::string(key) + "'");
+    return nullptr;
+  }
+  GameObject* made = nullptr;
+  {
+    BuildBatch batch;
+    try {
+      made = it->second(parent ? parent : Root());
+    } catch (const std::exception& e) {
+      Log::Error("Scene: template '" + std::string(key) + "' failed: " + e.what());
+    }
+    if (made) made->SetName(made->name() + "(Clone)");
+  }
+  return made;
+}
+
+// ---- frame phases ------------------------------------------------------------------
+
+namespace {
+template <class F>
+void ForEachLive(F&& f) {
+  auto& s = GetSceneState();
+  // Components added during the walk get their first callbacks next frame.
+  std::size_t n = s.components.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = s.components[i];
+    if (c && c->isActiveAndEnabled()) f(c);
+  }
+}
+}  // namespace
+
+void Scene::RunStarts() {
+  auto& s = GetSceneState();
+  std::size_t n = s.components.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = s.components[i];
+    if (c && c->live_ && !c->started_) {
+      c->started_ = true;
+      SceneInternals::Invoke(c, "Start", [c] { c->Start(); });
+    }
+  }
+}
+
+void Scene::RunFixedUpdate() {
+  ForEachLive([](Component* c) {
+    if (c->started_) SceneInternals::Invoke(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+  });
+}
+
+void Scene::RunUpdate() {
+  ForEachLive([](Component* c) {
+    if (c->started_) SceneInternals::Invoke(c, "Update", [c] { c->Update(); });
+  });
+}
+
+void Scene::RunLateUpdate() {
+  ForEachLive([](Component* c) {
+    if (c->started_) SceneInternals::Invoke(c, "LateUpdate", [c] { c->LateUpdate(); });
+  });
+}
+
+void Scene::SendApplicationPause(bool paused) {
+  ForEachLive([paused](Component* c) {
+    SceneInternals::Invoke(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+  });
+}
+
+void Scene::SendApplicationQuit() {
+  ForEachLive([](Component* c) {
+    SceneInternals::Invoke(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+  });
+}
+
+void Scene::RunEndOfFrame() {
+  auto& s = GetSceneState();
+  // End-of-frame routine waits.
+  std::size_t n = s.routines.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    RoutineEntry* e = s.routines[i].get();
+    if (!e || !e->handle || e->stopped) continue;
+    auto& p = e->handle.promise();
+    if (p.wait == RoutineWait::EndOfFrame) SceneInternals::Resume(*e);
+  }
+  // Delayed destroys that are due.
+  double now = Time::time();
+  for (auto& d : s.delayedDestroys)
+    if (d.dueGameTime <= now)
+      if (auto* o = d.object.get()) Destroy(o);
+  std::erase_if(s.delayedDestroys, [now](const DelayedDestroy& d) { return d.dueGameTime <= now || !d.object; });
+  // Component and object destroys; OnDestroy may ask for more, served in the same frame.
+  while (!s.pendingComponentDestroys.empty() || !s.pendingObjectDestroys.empty()) {
+    auto comps = std::move(s.pendingComponentDestroys);
+    s.pendingComponentDestroys.clear();
+    for (auto& h : comps) {
+      Component* c = h.get();
+      if (!c || c->destroying_) continue;
+      SceneInternals::Disable(c);
+      c->destroying_ = true;
+      if (c->awoken_) SceneInternals::Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
+      SceneInternals::StopRoutinesOf(c);
+      SceneInternals::Unregister(c);
+      auto& list = c->owner_->components_;
+      auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+      if (it != list.end()) {
+        std::unique_ptr<Component> doomed = std::move(*it);
+        list.erase(it);
+      }
+    }
+    auto objs = std::move(s.pendingObjectDestroys);
+    s.pendingObjectDestroys.clear();
+    for (auto& h : objs)
+      if (auto* o = h.get()) SceneInternals::DestroyNow(o);
+  }
+  // Compact the component slots and finished routines when enough of them are dead.
+  if (s.removedSlots > 64 && s.removedSlots * 4 > s.components.size()) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < s.components.size(); ++r) {
+      if (Component* c = s.components[r]) {
+        c->sceneIndex_ = w;
+        s.components[w++] = c;
+      }
+    }
+    s.components.resize(w);
+    s.removedSlots = 0;
+  }
+  if (s.finishedRoutines > 64 && s.finishedRoutines * 4 > s.routines.size()) {
+    std::erase_if(s.routines, [](const std::unique_ptr<RoutineEntry>& e) { return !e; });
+    for (std::size_t i = 0; i < s.routines.size(); ++i) s.routines[i]->slot = i;
+    s.finishedRoutines = 0;
+  }
+}
+
+std::size_t Scene::ObjectCount() { return GetSceneState().objectCount; }
+
+std::size_t Scene::ComponentCount() {
+  auto& s = GetSceneState();
+  return s.components.size() - s.removedSlots;
+}
+
+std::size_t Scene::RoutineCount() {
+  auto& s = GetSceneState();
+  return s.routines.size() - s.finishedRoutines;
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/scene/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
+  glm::vec3 r = glm::radians(degrees);
+  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
+  // Inverse of EulerToQuat (yaw * pitch * roll), angles in [0, 360).
+  glm::mat3 m = glm::mat3_cast(q);
+  float sx = -m[2][1];
+  sx = glm::clamp(sx, -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0;
+  }
+  glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] < 0) d[i] += 360.0f;
+    if (d[i] >= 360.0f) d[i] -= 360.0f;
+  }
+  return d;
+}
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+
+glm::mat4 Transform::localMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  m = glm::scale(m, localScale_);
+  return m;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 m = localMatrix();
+  for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+  return m;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const {
+  Transform* p = parent();
+  return p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  Transform* p = parent();
+  localPosition_ = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat Transform::rotation() const {
+  glm::quat q = localRotation_;
+  for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+  return q;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  Transform* p = parent();
+  localRotation_ = p ? glm::inverse(p->rotation()) * world : world;
+}
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+
+glm::vec3 Transform::lossyScale() const {
+  glm::vec3 s = localScale_;
+  for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+  return s;
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  glm::vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  dir = glm::normalize(dir);
+  glm::vec3 up = std::abs(glm::dot(dir, glm::normalize(worldUp))) > 0.9999f ? glm::vec3(0, 0, 1) : worldUp;
+  // glm's quatLookAt looks down -z; our forward is +z.
+  SetRotation(glm::quatLookAtLH(dir, up));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+}  // namespace engine

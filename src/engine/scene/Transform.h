@@ -1,0 +1,62 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent.
+// Axes: +x right, +y up, +z forward. Rotations are unit quaternions; Euler angles are degrees
+// applied roll (z), then pitch (x), then yaw (y).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  glm::vec3 localEulerAngles() const;
+
+  glm::vec3 position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::quat rotation() const;
+  void SetRotation(const glm::quat& world);
+  void SetEulerAngles(const glm::vec3& degrees);
+  glm::vec3 eulerAngles() const;
+  glm::vec3 lossyScale() const;
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  // Turns the object so that its forward axis points at `target`.
+  void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+  glm::mat4 localMatrix() const;
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+  glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(rotation()) * world;
+  }
+
+  static glm::quat EulerToQuat(const glm::vec3& degrees);
+  static glm::vec3 QuatToEuler(const glm::quat& q);
+
+ private:
+  GameObject* owner_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string id = "r") : id_(std::move(id)) {}
+  std::string id_;
+  int updates = 0, fixed = 0;
+  std::function<void()> onUpdate;
+
+ protected:
+  void Awake() override { g_calls.push_back(id_ + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(id_ + ".OnEnable"); }
+  void Start() override { g_calls.push_back(id_ + ".Start"); }
+  void Update() override {
+    ++updates;
+    if (onUpdate) onUpdate();
+  }
+  void FixedUpdate() override { ++fixed; }
+  void OnDisable() override { g_calls.push_back(id_ + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(id_ + ".OnDestroy"); }
+};
+
+class Thrower : public Component {
+ protected:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStatics();
+    g_calls.clear();
+  }
+  void TearDown() override { ResetStatics(); }
+};
+
+using Calls = std::vector<std::string>;
+}  // namespace
+
+TEST_F(SceneTest, LifecycleOrderOverALife) {
+  auto* go = GameObject::Create("A");
+  auto* r = go->AddComponent<Recorder>("a");
+  EXPECT_EQ(g_calls, (Calls{"a.Awake", "a.OnEnable"}));
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(g_calls.back(), "a.Start");
+  EXPECT_EQ(r->updates, 1);
+  go->SetActive(false);
+  EXPECT_EQ(g_calls.back(), "a.OnDisable");  // synchronous
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(r->updates, 1);
+  go->SetActive(true);
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(r->updates, 2);
+  Scene::Destroy(go);
+  EXPECT_EQ(g_calls.back(), "a.OnEnable");  // nothing until the end of the frame
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(g_calls, (Calls{"a.Awake", "a.OnEnable", "a.Start", "a.OnDisable", "a.OnEnable", "a.OnDisable",
+                            "a.OnDestroy"}));
+}
+
+TEST_F(SceneTest, InactiveObjectGetsAwakeButNotEnableUntilActivated) {
+  auto* parent = GameObject::Create("P");
+  parent->SetActive(false);
+  auto* child = GameObject::Create("C", parent);
+  child->AddComponent<Recorder>("c");
+  EXPECT_EQ(g_calls, (Calls{"c.Awake"}));
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(g_calls, (Calls{"c.Awake", "c.OnEnable"}));
+}
+
+TEST_F(SceneTest, BatchDefersAwakeUntilTheHierarchyExists) {
+  struct FindsChild : Component {
+    bool found = false;
+    void Awake() override { found = gameObject()->GetComponentInChildren<Recorder>() != nullptr; }
+  };
+  FindsChild* f = nullptr;
+  {
+    Scene::BuildBatch batch;
+    auto* root = GameObject::Create("Root");
+    f = root->AddComponent<FindsChild>();
+    GameObject::Create("Kid", root)->AddComponent<Recorder>("k");
+    EXPECT_TRUE(g_calls.empty());
+  }
+  EXPECT_TRUE(f->found);
+  EXPECT_EQ(g_calls, (Calls{"k.Awake", "k.OnEnable"}));
+}
+
+TEST_F(SceneTest, HandlesGoEmptyAtTheEndOfTheFrame) {
+  auto* go = GameObject::Create("A");
+  auto* child = GameObject::Create("B", go);
+  auto* r = child->AddComponent<Recorder>();
+  Handle<GameObject> hGo(go), hChild(child);
+  Handle<Recorder> hr(r);
+  Scene::Destroy(go);
+  EXPECT_TRUE(hGo && hChild && hr);
+  EXPECT_TRUE(child->IsDestroyRequested());
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_FALSE(hGo);
+  EXPECT_FALSE(hChild);
+  EXPECT_FALSE(hr);
+  EXPECT_EQ(Scene::ObjectCount(), 0u);
+  EXPECT_EQ(Scene::ComponentCount(), 0u);
+}
+
+TEST_F(SceneTest, DelayedDestroyFollowsGameTime) {
+  auto* go = GameObject::Create("A");
+  Handle<GameObject> h(go);
+  Scene::Destroy(go, 1.0);
+  Time::SetTimeScale(0);
+  FrameLoop::RunFrames(120, 1.0 / 60);
+  EXPECT_TRUE(h);  // paused: game time stands still
+  Time::SetTimeScale(1);
+  FrameLoop::RunFrames(59, 1.0 / 60);
+  EXPECT_TRUE(h);
+  FrameLoop::RunFrames(2, 1.0 / 60);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(SceneTest, ComponentDestroyedDuringUpdateIsSkippedNextFrame) {
+  auto* a = GameObject::Create("A")->AddComponent<Recorder>("a");
+  auto* b = GameObject::Create("B")->AddComponent<Recorder>("b");
+  Handle<Recorder> hb(b);
+  a->onUpdate = [&] {
+    if (hb) Scene::Destroy(hb.get());
+  };
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_FALSE(hb);
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(a->updates, 2);
+}
+
+TEST_F(SceneTest, LookupsArePreOrderAndIncludeInactive) {
+  auto* gui = GameObject::Create("GameGUI");
+  auto* modals = GameObject::Create("GameModals", gui);
+  auto* first = GameObject::Create("Panel", modals);
+  first->SetActive(false);
+  GameObject::Create("Deep", first)->AddComponent<Recorder>("deep");
+  auto* second = GameObject::Create("Panel", gui);
+  second->AddComponent<Recorder>("second");
+  EXPECT_EQ(Scene::Find("GameGUI/GameModals/Panel"), first);
+  EXPECT_EQ(Scene::Find("GameGUI/Missing/Panel"), nullptr);
+  EXPECT_EQ(Scene::FindByName("Panel"), first);
+  EXPECT_EQ(gui->FindDescendant("Deep"), first->FindChild("Deep"));
+  EXPECT_EQ(Scene::FindComponent<Recorder>()->id_, "deep");
+  EXPECT_EQ(Scene::FindComponent<Recorder>(false)->id_, "second");
+  EXPECT_EQ(first->FindChild("Deep")->GetComponentInParent<Recorder>(), first->FindChild("Deep")->GetComponent<Recorder>());
+  EXPECT_EQ(first->Path(), "GameGUI/GameModals/Panel");
+}
+
+TEST_F(SceneTest, ReparentKeepsWorldPositionAndUpdatesActivity) {
+  auto* a = GameObject::Create("A");
+  a->transform().SetLocalPosition({10, 0, 0});
+  a->transform().SetLocalScale({2, 2, 2});
+  auto* b = GameObject::Create("B");
+  b->transform().SetLocalPosition({12, 4, 0});
+  b->SetParent(a);
+  EXPECT_NEAR(b->transform().position().x, 12, 1e-5);
+  EXPECT_NEAR(b->transform().localPosition().x, 1, 1e-5);
+  EXPECT_NEAR(b->transform().lossyScale().x, 1, 1e-5);
+  auto* r = b->AddComponent<Recorder>("b");
+  a->SetActive(false);
+  EXPECT_FALSE(r->isActiveAndEnabled());
+  b->SetParent(nullptr);
+  EXPECT_TRUE(r->isActiveAndEnabled());
+  EXPECT_EQ(Scene::RootObjects().size(), 2u);
+}
+
+TEST_F(SceneTest, TemplatesCloneUnderAParentWithCloneName) {
+  Scene::RegisterTemplate("prefab_thing", [](GameObject* parent) {
+    auto* root = GameObject::Create("Thing", parent);
+    GameObject::Create("Body", root)->AddComponent<Recorder>("body");
+    return root;
+  });
+  auto* holder = GameObject::Create("Actors");
+  auto* made = Scene::Instantiate("prefab_thing", holder);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->name(), "Thing(Clone)");
+  EXPECT_EQ(made->parent(), holder);
+  EXPECT_EQ(Scene::Find("Actors/Thing(Clone)/Body"), made->FindChild("Body"));
+  LogCapture log;
+  EXPECT_EQ(Scene::Instantiate("prefab_missing"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error, "prefab_missing"), 1u);
+}
+
+TEST_F(SceneTest, CallbackErrorsAreLoggedWithTheComponentAndTheFrameGoesOn) {
+  LogCapture log;
+  GameObject::Create("Bad")->AddComponent<Thrower>();
+  auto* r = GameObject::Create("Good")->AddComponent<Recorder>();
+  FrameLoop::RunFrames(2);
+  EXPECT_EQ(r->updates, 2);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Thrower.Update failed on 'Bad': boom"), 2u);
+}
+
+TEST_F(SceneTest, FixedStepsFollowGameTimeAndClampTheRealDelta) {
+  auto* r = GameObject::Create("A")->AddComponent<Recorder>();
+  FrameLoop::RunFrame(1.0 / 60);  // Start
+  int before = r->fixed;
+  FrameLoop::RunFrame(5.0);  // clamped to 1/3 s: game time 0.35 s holds 17 steps of 0.02
+  EXPECT_EQ(r->fixed - before, 17);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0 / 3.0, 1e-12);
+  Time::SetTimeScale(0);
+  before = r->fixed;
+  FrameLoop::RunFrames(30);
+  EXPECT_EQ(r->fixed, before);
+  EXPECT_EQ(Time::deltaTime(), 0.0);
+}
+
+// ---- routines ----------------------------------------------------------------------
+
+namespace {
+Routine Counter(int* ticks, std::vector<std::string>* log) {
+  struct Local {
+    std::vector<std::string>* log;
+    ~Local() { log->push_back("locals destroyed"); }
+  } local{log};
+  log->push_back("started");
+  while (true) {
+    co_await wait::NextFrame{};
+    ++*ticks;
+  }
+}
+
+Routine Timed(std::vector<std::string>* log) {
+  co_await wait::Seconds{0.5};
+  log->push_back("game");
+  co_await wait::RealSeconds{0.5};
+  log->push_back("real");
+  co_await wait::EndOfFrame{};
+  log->push_back("eof");
+}
+}  // namespace
+
+TEST_F(SceneTest, RoutineStartsEagerlyAndStopsOnDisableAndDestroy) {
+  for (int how = 0; how < 3; ++how) {
+    ResetStatics();
+    auto* go = GameObject::Create("Host");
+    auto* host = go->AddComponent<Recorder>();
+    int ticks = 0;
+    std::vector<std::string> log;
+    RoutineId id = host->StartRoutine(Counter(&ticks, &log));
+    EXPECT_EQ(log, (Calls{"started"}));
+    FrameLoop::RunFrames(3);
+    EXPECT_EQ(ticks, 3);
+    if (how == 0) host->SetEnabled(false);
+    if (how == 1) Scene::Destroy(go);
+    if (how == 2) host->StopRoutine(id);
+    FrameLoop::RunFrames(3);
+    EXPECT_LE(ticks, 4) << how;
+    EXPECT_EQ(log.back(), "locals destroyed") << how;
+    EXPECT_EQ(Scene::RoutineCount(), 0u);
+  }
+}
+
+TEST_F(SceneTest, RoutineWaitsUseTheirClocks) {
+  auto* host = GameObject::Create("Host")->AddComponent<Recorder>();
+  std::vector<std::string> log;
+  host->StartRoutine(Timed(&log));
+  Time::SetTimeScale(0);
+  FrameLoop::RunFrames(60);
+  EXPECT_TRUE(log.empty());  // game seconds do not pass while paused
+  Time::SetTimeScale(1);
+  FrameLoop::RunFrames(31);
+  EXPECT_EQ(log, (Calls{"game"}));
+  Time::SetTimeScale(0);  // real time runs while paused
+  FrameLoop::RunFrames(31);
+  EXPECT_EQ(log, (Calls{"game", "real", "eof"}));
+}
+
+TEST_F(SceneTest, RoutineThatStopsItsOwnHostFinishesSafely) {
+  auto* host = GameObject::Create("Host")->AddComponent<Recorder>();
+  std::vector<std::string> log;
+  auto self = [](Component* h, std::vector<std::string>* out) -> Routine {
+    co_await wait::NextFrame{};
+    h->StopAllRoutines();  // stops this very routine while it runs
+    out->push_back("after stop");
+    co_await wait::NextFrame{};
+    out->push_back("never");
+  };
+  host->StartRoutine(self(host, &log));
+  FrameLoop::RunFrames(3);
+  EXPECT_EQ(log, (Calls{"after stop"}));
+  EXPECT_EQ(Scene::RoutineCount(), 0u);
+}
+
+TEST_F(SceneTest, RoutineOnInactiveHostIsRefused) {
+  auto* go = GameObject::Create("Host");
+  auto* host = go->AddComponent<Recorder>();
+  go->SetActive(false);
+  LogCapture log;
+  int ticks = 0;
+  std::vector<std::string> out;
+  EXPECT_FALSE(host->StartRoutine(Counter(&ticks, &out)));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Refusing to start a routine"), 1u);
+}
