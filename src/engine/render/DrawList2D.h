@@ -1,0 +1,51 @@
+#pragma once
+// What the UI toolkit hands the renderer each frame: textured, coloured triangles in screen
+// pixels (origin top-left, y down), grouped into commands that share a texture and a clip
+// rectangle. Built headless; drawn by the display backend in command order.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Vertex2D {
+  float x, y;
+  float u, v;
+  std::uint32_t rgba;  // 0xRRGGBBAA, multiplied with the texture
+};
+
+struct ClipRect {
+  float x = 0, y = 0, width = 1e9f, height = 1e9f;
+  bool operator==(const ClipRect&) const = default;
+};
+
+struct DrawCommand2D {
+  std::shared_ptr<Texture> texture;  // null: plain colour
+  ClipRect clip;
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+class DrawList2D {
+ public:
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
+  // A quad with corners given clockwise from top-left; merges into the last command when
+  // texture and clip match.
+  void AddQuad(const Vertex2D& topLeft, const Vertex2D& topRight, const Vertex2D& bottomRight,
+               const Vertex2D& bottomLeft, const std::shared_ptr<Texture>& texture, const ClipRect& clip);
+  // Axis-aligned rectangle with uv (u0,v0)-(u1,v1).
+  void AddRect(float x, float y, float w, float h, std::uint32_t rgba, const std::shared_ptr<Texture>& texture = {},
+               const ClipRect& clip = {}, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+
+  std::vector<Vertex2D> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<DrawCommand2D> commands;
+};
+
+}  // namespace engine
