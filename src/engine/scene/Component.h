@@ -20,6 +20,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Scene;
+class Collider;
 
 class Component : public Object {
  public:
@@ -54,11 +55,15 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // Physics: a trigger collider on this object or `other` started or stopped overlapping.
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
 
  private:
   friend class GameObject;
   friend class Scene;
   friend struct SceneInternals;
+  friend class Physics;
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
