@@ -58,12 +58,15 @@ class Component : public Object {
   // Physics: a trigger collider on this object or `other` started or stopped overlapping.
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerExit(Collider* /*other*/) {}
+  // An animation event of an Animator on this object (for example the end of an exit clip).
+  virtual void OnAnimationEvent(std::string_view /*eventName*/) {}
 
  private:
   friend class GameObject;
   friend class Scene;
   friend struct SceneInternals;
   friend class Physics;
+  friend class Animator;
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;

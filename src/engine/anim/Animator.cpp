@@ -1,0 +1,196 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+std::int32_t Animator::StringToHash(std::string_view name) {
+  // FNV-1a over the UTF-8 bytes: stable across runs and builds.
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return static_cast<std::int32_t>(h);
+}
+
+void Animator::AddLayer(std::string name) { layers_.push_back(Layer{std::move(name), {}, {}, -1, 0, 0}); }
+
+void Animator::AddState(State state, int layer) {
+  if (layer < 0 || layer >= layerCount()) return;
+  auto& l = layers_[layer];
+  if (state.length <= 0) state.length = 1e-3f;
+  std::sort(state.events.begin(), state.events.end(),
+            [](const Event& a, const Event& b) { return a.normalizedTime < b.normalizedTime; });
+  l.states.push_back(std::move(state));
+  if (l.current < 0) l.current = 0;
+}
+
+void Animator::AddTransition(Transition transition, int layer) {
+  if (layer < 0 || layer >= layerCount()) return;
+  layers_[layer].transitions.push_back(std::move(transition));
+}
+
+void Animator::SetDefaultState(std::string_view name, int layer) {
+  if (layer < 0 || layer >= layerCount()) return;
+  int s = FindState(layers_[layer], StringToHash(name));
+  if (s >= 0) Enter(layers_[layer], s, 0, 0);
+}
+
+int Animator::FindState(const Layer& layer, std::int32_t hash) const {
+  for (std::size_t i = 0; i < layer.states.size(); ++i) {
+    const auto& n = layer.states[i].name;
+    if (StringToHash(n) == hash || StringToHash(layer.name + "." + n) == hash) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool Animator::HasState(int layer, std::int32_t hash) const {
+  return layer >= 0 && layer < layerCount() && FindState(layers_[layer], hash) >= 0;
+}
+
+void Animator::Enter(Layer& layer, int state, float normalizedTime, float fade) {
+  layer.current = state;
+  layer.time = normalizedTime;
+  layer.fadeLeft = fade;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+  Play(StringToHash(stateName), layer, normalizedTime);
+}
+
+void Animator::Play(std::int32_t hash, int layer, float normalizedTime) {
+  if (layer < 0 || layer >= layerCount()) return;
+  int s = FindState(layers_[layer], hash);
+  if (s < 0) {
+    Log::Warning("Animator on '" + name() + "': no state with hash " + std::to_string(hash));
+    return;
+  }
+  Enter(layers_[layer], s, normalizedTime, 0);
+}
+
+void Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer) {
+  CrossFade(StringToHash(stateName), normalizedDuration, layer);
+}
+
+void Animator::CrossFade(std::int32_t hash, float normalizedDuration, int layer) {
+  if (layer < 0 || layer >= layerCount()) return;
+  int s = FindState(layers_[layer], hash);
+  if (s < 0) {
+    Log::Warning("Animator on '" + name() + "': no state with hash " + std::to_string(hash));
+    return;
+  }
+  Enter(layers_[layer], s, 0, std::max(0.0f, normalizedDuration));
+}
+
+void Animator::SetTrigger(std::string_view n) {
+  if (std::find(triggers_.begin(), triggers_.end(), n) == triggers_.end()) triggers_.emplace_back(n);
+}
+
+void Animator::ResetTrigger(std::string_view n) { std::erase(triggers_, std::string(n)); }
+
+void Animator::SetBool(std::string_view n, bool value) { bools_[std::string(n)] = value; }
+
+bool Animator::GetBool(std::string_view n) const {
+  auto it = bools_.find(std::string(n));
+  return it != bools_.end() && it->second;
+}
+
+Animator::StateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  const auto& l = layers_[layer];
+  if (l.current < 0) return {};
+  const auto& st = l.states[l.current];
+  return {StringToHash(l.name + "." + st.name), StringToHash(st.name), l.time, st.length};
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return layer >= 0 && layer < layerCount() && layers_[layer].fadeLeft > 0;
+}
+
+const std::string& Animator::currentStateName(int layer) const {
+  static const std::string none;
+  if (layer < 0 || layer >= layerCount() || layers_[layer].current < 0) return none;
+  return layers_[layer].states[layers_[layer].current].name;
+}
+
+void Animator::Fire(const Event& e) {
+  // Copy handles: a handler may destroy or add components.
+  std::vector<Handle<Component>> targets;
+  for (auto* c : gameObject()->GetComponents<Component>()) targets.emplace_back(c);
+  for (auto& h : targets) {
+    Component* c = h.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    try {
+      c->OnAnimationEvent(e.name);
+    } catch (const std::exception& ex) {
+      Log::Error(c->TypeName() + ".OnAnimationEvent(" + e.name + ") failed on '" + c->name() + "': " + ex.what());
+    }
+  }
+}
+
+void Animator::Update() {
+  Step(static_cast<float>(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()));
+}
+
+void Animator::Step(float dt) {
+  Handle<Animator> self(this);
+  for (std::size_t li = 0; li < layers_.size(); ++li) {
+    Layer& l = layers_[li];
+    if (l.current < 0) continue;
+    // Transitions on parameters.
+    for (auto& t : l.transitions) {
+      if (!t.from.empty() && t.from != l.states[l.current].name) continue;
+      bool fire = false;
+      if (!t.trigger.empty()) {
+        auto it = std::find(triggers_.begin(), triggers_.end(), t.trigger);
+        if (it != triggers_.end()) {
+          triggers_.erase(it);
+          fire = true;
+        }
+      } else if (!t.boolName.empty()) {
+        fire = GetBool(t.boolName) == t.boolValue && l.states[l.current].name != t.to;
+      }
+      if (fire) {
+        int s = FindState(l, StringToHash(t.to));
+        if (s >= 0) Enter(l, s, 0, t.duration);
+        break;
+      }
+    }
+    const State& st = l.states[l.current];
+    float before = l.time;
+    float adv = dt * speed / st.length;
+    if (adv <= 0) continue;
+    l.fadeLeft = std::max(0.0f, l.fadeLeft - adv);
+    float after = before + adv;
+    if (!st.loop) after = std::min(after, 1.0f);
+    int current = l.current;
+    // Events whose point was crossed in this step (once per loop for looping clips).
+    for (const auto& e : st.events) {
+      float base = std::floor(before);
+      for (float cycle = base; cycle <= std::floor(after); cycle += 1.0f) {
+        float at = cycle + e.normalizedTime;
+        bool crossed = (at > before || (before == 0 && at == 0)) && at <= after;
+        if (crossed) {
+          Fire(e);
+          if (!self) return;  // destroyed by the handler
+          if (l.current != current) break;
+        }
+      }
+      if (l.current != current) break;
+    }
+    if (l.current != current) continue;  // an event switched state
+    l.time = after;
+    if (!st.loop && after >= 1.0f && before < 1.0f && !st.next.empty()) {
+      int s = FindState(l, StringToHash(st.next));
+      if (s >= 0) Enter(l, s, 0, 0);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+struct EventSink : Component {
+  std::vector<std::string> events;
+  void OnAnimationEvent(std::string_view name) override { events.emplace_back(name); }
+};
+
+class AnimatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStatics();
+    auto* go = GameObject::Create("Model");
+    anim = go->AddComponent<Animator>();
+    sink = go->AddComponent<EventSink>();
+    anim->AddState({"idle", 2.0f, true, {}, ""});
+    anim->AddState({"shake", 0.5f, false, {}, "idle"});
+    anim->AddState({"death", 1.0f, false, {{1.0f, "KillMeAndMyParent"}}, ""});
+    anim->AddState({"disappear", 1.0f, false, {{0.5f, "half"}}, ""});
+    anim->AddTransition({"", "death", "die", "", true, 0.1f});
+    anim->AddTransition({"idle", "shake", "", "isMoving", true, 0.1f});
+  }
+  void TearDown() override { ResetStatics(); }
+  Animator* anim = nullptr;
+  EventSink* sink = nullptr;
+};
+}  // namespace
+
+TEST_F(AnimatorTest, HashesAndStateInfo) {
+  auto info = anim->GetCurrentAnimatorStateInfo();
+  EXPECT_EQ(info.shortNameHash, Animator::StringToHash("idle"));
+  EXPECT_EQ(info.fullPathHash, Animator::StringToHash("Base Layer.idle"));
+  EXPECT_TRUE(info.IsName("idle"));
+  EXPECT_TRUE(anim->HasState(0, Animator::StringToHash("Base Layer.shake")));
+  EXPECT_FALSE(anim->HasState(0, Animator::StringToHash("lookaroundleft")));
+  EXPECT_NE(Animator::StringToHash("lookaroundleft"), Animator::StringToHash("lookaroundright"));
+}
+
+TEST_F(AnimatorTest, ClipEndGoesOnAndEndEventFiresOnce) {
+  anim->Play("shake");
+  anim->Step(0.25f);
+  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f, 1e-6);
+  anim->Step(0.3f);
+  EXPECT_EQ(anim->currentStateName(), "idle");
+  anim->SetTrigger("die");
+  anim->Step(0.5f);  // the transition happens, then the new state plays for the step
+  EXPECT_EQ(anim->currentStateName(), "death");
+  anim->Step(0.4f);
+  EXPECT_TRUE(sink->events.empty());
+  anim->Step(0.6f);
+  anim->Step(0.6f);
+  EXPECT_EQ(sink->events, std::vector<std::string>{"KillMeAndMyParent"});
+  EXPECT_EQ(anim->currentStateName(), "death");  // holds its last frame
+}
+
+TEST_F(AnimatorTest, RunsOnGameTimeAndBooleansDriveTransitions) {
+  anim->Play("disappear");
+  Time::SetTimeScale(0);
+  FrameLoop::RunFrames(120);
+  EXPECT_TRUE(sink->events.empty());
+  Time::SetTimeScale(1);
+  FrameLoop::RunFrames(40);
+  EXPECT_EQ(sink->events, std::vector<std::string>{"half"});
+  anim->Play("idle");
+  anim->SetBool("isMoving", true);
+  anim->Step(0.01f);
+  EXPECT_EQ(anim->currentStateName(), "shake");
+  EXPECT_TRUE(anim->IsInTransition());
+  anim->CrossFade(Animator::StringToHash("idle"), 0.25f);
+  EXPECT_EQ(anim->currentStateName(), "idle");
+}
+
+TEST_F(AnimatorTest, HandlerMayDestroyTheModel) {
+  struct Killer : Component {
+    void OnAnimationEvent(std::string_view) override { Scene::DestroyImmediate(gameObject()); }
+  };
+  anim->gameObject()->AddComponent<Killer>();
+  Handle<Animator> h(anim);
+  anim->Play("death");
+  anim->Step(2.0f);
+  EXPECT_FALSE(h);
+}
