@@ -1,0 +1,315 @@
+#include "engine/nav/NavMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+struct Grid {
+  bool built = false;
+  float cell = 0.25f;
+  glm::vec2 origin{0.0f};  // x, z of cell (0, 0)'s corner
+  int width = 0, depth = 0;
+  std::vector<float> height;  // NaN: not walkable
+  std::vector<std::int16_t> blocked;
+
+  bool InBounds(int x, int z) const { return x >= 0 && z >= 0 && x < width && z < depth; }
+  int Index(int x, int z) const { return z * width + x; }
+  bool Walkable(int x, int z) const {
+    if (!InBounds(x, z)) return false;
+    int i = Index(x, z);
+    return !std::isnan(height[i]) && blocked[i] <= 0;
+  }
+  glm::ivec2 CellOf(const glm::vec3& p) const {
+    return {static_cast<int>(std::floor((p.x - origin.x) / cell)), static_cast<int>(std::floor((p.z - origin.y) / cell))};
+  }
+  glm::vec3 Center(int x, int z) const {
+    return {origin.x + (x + 0.5f) * cell, height[Index(x, z)], origin.y + (z + 0.5f) * cell};
+  }
+};
+StaticState<Grid> g_grid(1);
+
+std::optional<glm::ivec2> NearestWalkable(const Grid& g, const glm::vec3& p, float maxDistance) {
+  glm::ivec2 c = g.CellOf(p);
+  if (g.Walkable(c.x, c.y)) return c;
+  int reach = static_cast<int>(std::ceil(maxDistance / g.cell)) + 1;
+  std::optional<glm::ivec2> best;
+  float bestD = std::numeric_limits<float>::max();
+  for (int r = 1; r <= reach; ++r) {
+    for (int dz = -r; dz <= r; ++dz)
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dz)) != r) continue;
+        int x = c.x + dx, z = c.y + dz;
+        if (!g.Walkable(x, z)) continue;
+        glm::vec3 q = g.Center(x, z);
+        float d = glm::length(glm::vec2(q.x - p.x, q.z - p.z));
+        if (d <= maxDistance + g.cell * 0.5f && d < bestD) {
+          bestD = d;
+          best = glm::ivec2(x, z);
+        }
+      }
+    if (best && r * g.cell > bestD + g.cell) break;
+  }
+  return best;
+}
+
+bool LineWalkable(const Grid& g, glm::ivec2 a, glm::ivec2 b) {
+  // Supercover-ish walk: sample at quarter-cell steps.
+  glm::vec2 fa(a), fb(b);
+  float len = glm::length(fb - fa);
+  int steps = std::max(1, static_cast<int>(std::ceil(len * 4)));
+  for (int i = 0; i <= steps; ++i) {
+    glm::vec2 p = fa + (fb - fa) * (static_cast<float>(i) / steps);
+    if (!g.Walkable(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)))) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void NavMesh::Build(std::uint32_t layerMask, float cellSize) {
+  Grid g;
+  g.cell = std::max(cellSize, 0.01f);
+  Bounds all{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
+  std::vector<Collider*> colliders;
+  for (Collider* c : Physics::Colliders())
+    if (!c->isTrigger && (layerMask & (1u << (c->gameObject()->layer() & 31)))) {
+      colliders.push_back(c);
+      Bounds b = c->bounds();
+      all.Encapsulate(b.min);
+      all.Encapsulate(b.max);
+    }
+  if (colliders.empty()) {
+    *g_grid = Grid{};
+    return;
+  }
+  // One cell of margin on every side, so that links may end just off the land.
+  g.origin = {all.min.x - g.cell, all.min.z - g.cell};
+  g.width = static_cast<int>(std::ceil((all.max.x - all.min.x) / g.cell)) + 2;
+  g.depth = static_cast<int>(std::ceil((all.max.z - all.min.z) / g.cell)) + 2;
+  g.height.assign(static_cast<std::size_t>(g.width) * g.depth, std::numeric_limits<float>::quiet_NaN());
+  g.blocked.assign(g.height.size(), 0);
+  float top = all.max.y + 1.0f;
+  float drop = all.max.y - all.min.y + 2.0f;
+  for (Collider* c : colliders) {
+    Bounds b = c->bounds();
+    glm::ivec2 lo = g.CellOf(b.min), hi = g.CellOf(b.max);
+    for (int z = std::max(lo.y, 0); z <= std::min(hi.y, g.depth - 1); ++z)
+      for (int x = std::max(lo.x, 0); x <= std::min(hi.x, g.width - 1); ++x) {
+        glm::vec3 p{g.origin.x + (x + 0.5f) * g.cell, top, g.origin.y + (z + 0.5f) * g.cell};
+        if (auto hit = c->Raycast({p, {0, -1, 0}}, drop)) {
+          float& h = g.height[g.Index(x, z)];
+          if (std::isnan(h) || hit->point.y > h) h = hit->point.y;
+        }
+      }
+  }
+  g.built = true;
+  *g_grid = std::move(g);
+}
+
+void NavMesh::Clear() { *g_grid = Grid{}; }
+bool NavMesh::IsBuilt() { return g_grid->built; }
+float NavMesh::cellSize() { return g_grid->cell; }
+
+void NavMesh::AddLink(const glm::vec3& a, const glm::vec3& b, float width) {
+  Grid& g = *g_grid;
+  if (!g.built) return;
+  float len = glm::length(glm::vec2(b.x - a.x, b.z - a.z));
+  int steps = std::max(1, static_cast<int>(std::ceil(len / (g.cell * 0.5f))));
+  int half = std::max(0, static_cast<int>(std::ceil(width * 0.5f / g.cell)) - 1);
+  for (int i = 0; i <= steps; ++i) {
+    glm::vec3 p = a + (b - a) * (static_cast<float>(i) / steps);
+    glm::ivec2 c = g.CellOf(p);
+    for (int dz = -half; dz <= half; ++dz)
+      for (int dx = -half; dx <= half; ++dx)
+        if (g.InBounds(c.x + dx, c.y + dz)) {
+          float& h = g.height[g.Index(c.x + dx, c.y + dz)];
+          if (std::isnan(h)) h = p.y;
+        }
+  }
+}
+
+std::optional<glm::vec3> NavMesh::SamplePosition(const glm::vec3& position, float maxDistance) {
+  const Grid& g = *g_grid;
+  if (!g.built) return std::nullopt;
+  auto c = NearestWalkable(g, position, maxDistance);
+  if (!c) return std::nullopt;
+  glm::ivec2 own = g.CellOf(position);
+  // Inside a walkable cell keep the exact x, z; otherwise the nearest cell's centre.
+  if (*c == own) return glm::vec3(position.x, g.height[g.Index(c->x, c->y)], position.z);
+  return g.Center(c->x, c->y);
+}
+
+bool NavMesh::IsWalkable(const glm::vec3& position) {
+  const Grid& g = *g_grid;
+  glm::ivec2 c = g.CellOf(position);
+  return g.built && g.Walkable(c.x, c.y);
+}
+
+std::vector<glm::vec3> NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to) {
+  const Grid& g = *g_grid;
+  if (!g.built) return {};
+  auto s = NearestWalkable(g, from, 2.0f);
+  auto t = NearestWalkable(g, to, 2.0f);
+  if (!s || !t) return {};
+  const int n = g.width * g.depth;
+  std::vector<float> cost(n, std::numeric_limits<float>::max());
+  std::vector<int> came(n, -1);
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  int start = g.Index(s->x, s->y), goal = g.Index(t->x, t->y);
+  auto heuristic = [&](int i) {
+    int x = i % g.width, z = i / g.width;
+    float dx = std::abs(x - t->x), dz = std::abs(z - t->y);
+    return (dx + dz) + (1.41421356f - 2.0f) * std::min(dx, dz);
+  };
+  cost[start] = 0;
+  open.push({heuristic(start), start});
+  while (!open.empty()) {
+    auto [f, i] = open.top();
+    open.pop();
+    if (i == goal) break;
+    if (f - heuristic(i) > cost[i] + 1e-4f) continue;  // stale entry
+    int x = i % g.width, z = i / g.width;
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!dx && !dz) continue;
+        int nx = x + dx, nz = z + dz;
+        if (!g.Walkable(nx, nz)) continue;
+        if (dx && dz && (!g.Walkable(x + dx, z) || !g.Walkable(x, z + dz))) continue;  // no corner cutting
+        float step = dx && dz ? 1.41421356f : 1.0f;
+        int j = g.Index(nx, nz);
+        if (cost[i] + step < cost[j]) {
+          cost[j] = cost[i] + step;
+          came[j] = i;
+          open.push({cost[j] + heuristic(j), j});
+        }
+      }
+  }
+  if (start != goal && came[goal] < 0) return {};
+  std::vector<glm::ivec2> cells;
+  for (int i = goal; i != -1; i = i == start ? -1 : came[i]) cells.push_back({i % g.width, i / g.width});
+  std::reverse(cells.begin(), cells.end());
+  // Keep only the corners that line of sight cannot skip.
+  std::vector<glm::ivec2> corners{cells.front()};
+  std::size_t anchor = 0;
+  for (std::size_t k = 2; k < cells.size(); ++k)
+    if (!LineWalkable(g, cells[anchor], cells[k])) {
+      anchor = k - 1;
+      corners.push_back(cells[anchor]);
+    }
+  if (cells.size() > 1) corners.push_back(cells.back());
+  std::vector<glm::vec3> out;
+  for (auto& c : corners) out.push_back(g.Center(c.x, c.y));
+  out.front() = glm::vec3(from.x, out.front().y, from.z);
+  if (NavMesh::IsWalkable(to)) out.back() = glm::vec3(to.x, out.back().y, to.z);
+  return out;
+}
+
+void NavMesh::SetBlocked(const glm::vec3& center, const glm::vec3& halfExtents, int delta) {
+  Grid& g = *g_grid;
+  if (!g.built) return;
+  glm::ivec2 lo = g.CellOf(center - halfExtents), hi = g.CellOf(center + halfExtents);
+  for (int z = std::max(lo.y, 0); z <= std::min(hi.y, g.depth - 1); ++z)
+    for (int x = std::max(lo.x, 0); x <= std::min(hi.x, g.width - 1); ++x) g.blocked[g.Index(x, z)] += delta;
+}
+
+// ---- agent -------------------------------------------------------------------------
+
+bool NavMeshAgent::Warp(const glm::vec3& position) {
+  auto p = NavMesh::SamplePosition(position, 1.0f);
+  corners_.clear();
+  velocity_ = glm::vec3(0.0f);
+  if (!p) {
+    transform().SetPosition(position);
+    return false;
+  }
+  transform().SetPosition(*p);
+  return true;
+}
+
+bool NavMeshAgent::SetDestination(const glm::vec3& target) {
+  destination_ = target;
+  auto path = NavMesh::CalculatePath(transform().position(), target);
+  if (path.empty()) {
+    corners_.clear();
+    return false;
+  }
+  corners_.assign(path.begin() + 1, path.end());
+  if (corners_.empty()) corners_.push_back(path.front());
+  return true;
+}
+
+void NavMeshAgent::ResetPath() {
+  corners_.clear();
+  velocity_ = glm::vec3(0.0f);
+}
+
+bool NavMeshAgent::isOnNavMesh() const { return NavMesh::IsWalkable(transform().position()); }
+
+float NavMeshAgent::remainingDistance() const {
+  if (corners_.empty()) return 0.0f;
+  glm::vec3 at = transform().position();
+  float d = 0;
+  for (auto& c : corners_) {
+    d += glm::length(c - at);
+    at = c;
+  }
+  return d;
+}
+
+void NavMeshAgent::Update() {
+  float dt = static_cast<float>(Time::deltaTime());
+  if (corners_.empty() || isStopped_ || dt <= 0) {
+    velocity_ = glm::vec3(0.0f);
+    return;
+  }
+  glm::vec3 pos = transform().position();
+  float budget = speed * dt;
+  glm::vec3 heading(0.0f);
+  while (budget > 0 && !corners_.empty()) {
+    glm::vec3 to = corners_.front() - pos;
+    float len = glm::length(to);
+    bool last = corners_.size() == 1;
+    float stopAt = last ? stoppingDistance : 0.0f;
+    if (len - stopAt <= budget) {
+      pos += len > 1e-6f ? to * ((len - stopAt) / len) : glm::vec3(0.0f);
+      budget -= std::max(0.0f, len - stopAt);
+      if (len > 1e-6f) heading = to / len;
+      corners_.erase(corners_.begin());
+    } else {
+      heading = to / len;
+      pos += heading * budget;
+      budget = 0;
+    }
+  }
+  velocity_ = heading * speed;
+  if (corners_.empty()) velocity_ = glm::vec3(0.0f);
+  transform().SetPosition(pos);
+  if (updateRotation && glm::length(glm::vec2(heading.x, heading.z)) > 1e-4f)
+    transform().LookAt(pos + glm::vec3(heading.x, 0, heading.z));
+}
+
+// ---- obstacle ----------------------------------------------------------------------
+
+void NavMeshObstacle::OnEnable() {
+  if (!carving) return;
+  appliedCenter_ = transform().TransformPoint(center);
+  appliedHalf_ = glm::abs(size * transform().lossyScale() * 0.5f);
+  NavMesh::SetBlocked(appliedCenter_, appliedHalf_, 1);
+  applied_ = true;
+}
+
+void NavMeshObstacle::OnDisable() {
+  if (!applied_) return;
+  NavMesh::SetBlocked(appliedCenter_, appliedHalf_, -1);
+  applied_ = false;
+}
+
+}  // namespace engine

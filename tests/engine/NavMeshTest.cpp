@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Statics.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+// A flat rectangle [x0,x1] x [z0,z1] at height y on the terrain layer.
+void Island(const char* name, float x0, float x1, float z0, float z1, float y = 0) {
+  auto* go = GameObject::Create(name);
+  go->SetLayer(Layers::NameToLayer("NavMeshTerrain"));
+  auto* mc = go->AddComponent<MeshCollider>();
+  mc->SetMesh(std::make_shared<TriangleMesh>(
+      std::vector<glm::vec3>{{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}},
+      std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+}
+
+class NavMeshTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStatics();
+    Island("West", -10, -2, -2, 2);
+    Island("East", 2, 10, -2, 2, 0.1f);
+    GameObject::Create("Sea")->AddComponent<BoxCollider>();  // not terrain: ignored
+    NavMesh::Build(Layers::GetMask({"NavMeshTerrain"}), 0.25f);
+  }
+  void TearDown() override { ResetStatics(); }
+};
+}  // namespace
+
+TEST_F(NavMeshTest, SamplesTheSurfaceAndItsHeight) {
+  auto p = NavMesh::SamplePosition({-5, 3, 0}, 1.0f);
+  ASSERT_TRUE(p);
+  EXPECT_FLOAT_EQ(p->x, -5);
+  EXPECT_NEAR(p->y, 0, 1e-5);
+  auto q = NavMesh::SamplePosition({5, 0, 0}, 1.0f);
+  ASSERT_TRUE(q);
+  EXPECT_NEAR(q->y, 0.1f, 1e-5);
+  EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 1.0f));  // mid-sea, 2 units from either shore
+  auto r = NavMesh::SamplePosition({-1.5f, 0, 0}, 1.0f);
+  ASSERT_TRUE(r);
+  EXPECT_LT(r->x, -2 + 0.25f);
+}
+
+TEST_F(NavMeshTest, IslandsConnectOnlyThroughALink) {
+  EXPECT_TRUE(NavMesh::CalculatePath({-8, 0, 0}, {8, 0, 0}).empty());
+  NavMesh::AddLink({-2.5f, 0, 0}, {2.5f, 0.1f, 0}, 0.5f);
+  auto path = NavMesh::CalculatePath({-8, 0, 1}, {8, 0, -1});
+  ASSERT_GE(path.size(), 2u);
+  EXPECT_FLOAT_EQ(path.front().x, -8);
+  EXPECT_FLOAT_EQ(path.back().x, 8);
+  for (auto& c : path) EXPECT_TRUE(NavMesh::IsWalkable(c));
+}
+
+TEST_F(NavMeshTest, AgentWalksOnGameTimeAndObstaclesCarve) {
+  NavMesh::AddLink({-2.5f, 0, 0}, {2.5f, 0.1f, 0}, 0.5f);
+  auto* go = GameObject::Create("Assassin");
+  auto* agent = go->AddComponent<NavMeshAgent>();
+  agent->speed = 4;
+  ASSERT_TRUE(agent->Warp({-8, 5, 0}));
+  ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
+  EXPECT_TRUE(agent->hasPath());
+  float total = agent->remainingDistance();
+  EXPECT_GT(total, 15.9f);
+  FrameLoop::RunFrames(60);  // one second at speed 4
+  EXPECT_NEAR(agent->remainingDistance(), total - 4, 0.1);
+  EXPECT_GT(glm::length(agent->velocity()), 3.9f);
+  FrameLoop::RunFrames(240);
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_NEAR(go->transform().position().x, 8, 1e-3);
+  // An obstacle across the link cuts the islands apart while it is enabled.
+  auto* block = GameObject::Create("Block");
+  auto* obstacle = block->AddComponent<NavMeshObstacle>();
+  obstacle->size = {1, 1, 2};
+  EXPECT_FALSE(agent->SetDestination({-8, 0, 0}));
+  block->SetActive(false);
+  EXPECT_TRUE(agent->SetDestination({-8, 0, 0}));
+}
