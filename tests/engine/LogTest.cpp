@@ -21,8 +21,10 @@ TEST(Statics, ResetRestoresDefaultsInOrder) {
   static StaticState<int> early(10);
   *late = 5;
   *early = 7;
-  std::vector<int> order;
-  RegisterStaticReset([&order] { order.push_back(1); }, 50);
+  // Registered resets live for the process: keep what they touch alive too.
+  static std::vector<int> order;
+  order.clear();
+  RegisterStaticReset([] { order.push_back(1); }, 50);
   ResetStatics();
   EXPECT_EQ(*late, 0);
   EXPECT_EQ(*early, 0);
