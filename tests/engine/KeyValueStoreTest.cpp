@@ -59,6 +59,7 @@ TEST_F(KeyValueStoreTest, SaveThenLoadGivesBackEveryFloatBitForBit) {
       {"tiny", std::numeric_limits<float>::denorm_min()},
       {"negative zero", -0.0f},
       {"big integer", 16777216.0f},
+      {"rounds wrong through a double", std::bit_cast<float>(std::uint32_t{0x15ae43fd})},  // 7.038531e-26
       {"quote\"and\\slash", -2.5e-30f},
       {"\xE9\x9F\xB3\xE9\x87\x8F", 7.0f},
   };

@@ -1,9 +1,13 @@
 #include "engine/data/KeyValueStore.h"
 
+#include <algorithm>
 #include <cmath>
-#include <system_error>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -16,9 +20,72 @@ namespace engine {
 namespace {
 
 // Written with single-precision numbers so that the file shows the shortest text that reads
-// back as the same float ("0.1", not the double nearest to it). Read as doubles: a number
-// too large for a float then still parses and is skipped alone instead of failing the file.
+// back as the same float ("0.1", not the double nearest to it).
 using FloatJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+
+// Reads the top-level object's entries straight from the number texts. Going through a
+// double would round twice and give the wrong float for a few values (7.038531e-26 is one),
+// and a number too large for a float but not for a double skips only its own entry.
+struct FlatReader {
+  using json = nlohmann::json;
+  std::map<std::string, float, std::less<>> values;
+  std::vector<std::string> skipped;
+  std::string currentKey;
+  int depth = 0;
+  bool notObject = false;
+  std::string error;
+
+  // A scalar, or (empty) the start of a nested object or list.
+  bool Value(std::optional<float> value) {
+    if (depth == 0) {
+      notObject = true;
+      return false;
+    }
+    if (depth == 1) {
+      if (value && std::isfinite(*value)) {
+        values[currentKey] = *value;
+        skipped.erase(std::remove(skipped.begin(), skipped.end(), currentKey), skipped.end());
+      } else {
+        values.erase(currentKey);
+        skipped.push_back(currentKey);
+      }
+    }
+    return true;
+  }
+  bool Open() {
+    if (depth == 1) Value(std::nullopt);
+    ++depth;
+    return true;
+  }
+
+  bool null() { return Value(std::nullopt); }
+  bool boolean(bool) { return Value(std::nullopt); }
+  bool number_integer(json::number_integer_t v) { return Value(static_cast<float>(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value(static_cast<float>(v)); }
+  bool number_float(json::number_float_t, const json::string_t& text) {
+    return Value(std::strtof(text.c_str(), nullptr));  // correctly rounded; too large gives inf
+  }
+  bool string(json::string_t&) { return Value(std::nullopt); }
+  bool binary(json::binary_t&) { return Value(std::nullopt); }
+  bool start_object(std::size_t) { return Open(); }
+  bool start_array(std::size_t) {
+    if (depth == 0) {
+      notObject = true;
+      return false;
+    }
+    return Open();
+  }
+  bool end_object() { return --depth, true; }
+  bool end_array() { return --depth, true; }
+  bool key(json::string_t& k) {
+    if (depth == 1) currentKey = k;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const json::exception& e) {
+    error = e.what();
+    return false;
+  }
+};
 
 struct StoreState {
   bool loaded = false;
@@ -51,24 +118,16 @@ bool LoadLocked(StoreState& s) {
     Log::Error(fmt::format("Failed to load key-value store {}: {}", path.string(), error));
     return false;
   }
-  nlohmann::json root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!root.is_object()) {
+  FlatReader reader;
+  if (!nlohmann::json::sax_parse(*text, &reader)) {
     Log::Error(fmt::format("Failed to load key-value store {}: {}", path.string(),
-                           root.is_discarded() ? "not valid JSON" : "not a JSON object"));
+                           reader.notObject ? "not a JSON object" : reader.error));
     return false;
   }
-  std::map<std::string, float, std::less<>> values;
-  for (auto& [key, value] : root.items()) {
-    // Rounds to the nearest float; anything from the midpoint above FLT_MAX on is too large.
-    constexpr double kFloatOverflow = 0x1.ffffffp127;
-    double d = value.is_number() ? value.get<double>() : NAN;
-    if (!(std::fabs(d) < kFloatOverflow)) {
-      Log::Warning(fmt::format("Skipping key-value store entry '{}' in {}: not a finite number", key, path.string()));
-      continue;
-    }
-    values[key] = static_cast<float>(d);
-  }
-  s.values = std::move(values);
+  // Reported only once the whole file proved good: a broken file is one error, not many.
+  for (const std::string& key : reader.skipped)
+    Log::Warning(fmt::format("Skipping key-value store entry '{}' in {}: not a finite number", key, path.string()));
+  s.values = std::move(reader.values);
   return true;
 }
 
