@@ -286,8 +286,10 @@ TEST(Record, EveryKindOfFieldRoundTrips) {
   EXPECT_EQ(*read.owned, (Point{9, 9, 9}));
   EXPECT_EQ(read.shared, nullptr);
   ASSERT_EQ(read.notes.size(), 2u);
-  EXPECT_EQ(typeid(*read.notes[0]), typeid(Note));
-  EXPECT_EQ(typeid(*read.notes[1]), typeid(BribeNote));
+  const Note& plain = *read.notes[0];
+  const Note& bribe = *read.notes[1];
+  EXPECT_EQ(typeid(plain), typeid(Note));
+  EXPECT_EQ(typeid(bribe), typeid(BribeNote));
   ASSERT_EQ(read.log.size(), 2u);
   const auto* shot = dynamic_cast<const Assassination*>(read.log[0].get());
   ASSERT_NE(shot, nullptr);
@@ -389,7 +391,8 @@ TEST(Record, ReadingRules) {
          EXPECT_EQ(d.pending, (Point{8, 2, 2}));
          EXPECT_EQ(*d.owned, (Point{8, 0, 0}));
          ASSERT_TRUE(d.note);
-         EXPECT_EQ(typeid(*d.note), typeid(Note));
+         const Note& note = *d.note;
+         EXPECT_EQ(typeid(note), typeid(Note));
          EXPECT_EQ(d.note->day, 4);
        }},
       {"enumerations read numbers and names", R"({"state": "LOST"})",
@@ -537,9 +540,11 @@ TEST(Record, HugeValuesAreValuesNotCrashes) {
   ASSERT_TRUE(engine::FromJsonText(R"({"name": ")" + huge + R"("})", save));
   EXPECT_EQ(save.name.size(), huge.size());
 
-  const engine::ReadResult result = engine::FromJsonText(R"({"name": 7, "x": ")" + huge + R"("})", save);
-  EXPECT_FALSE(result);
-  EXPECT_LT(result.error.size(), 200u);
+  // Messages quote values shortened.
+  const engine::ReadResult longMember =
+      engine::FromJsonText(R"({"countryDataList": [{"continent": ")" + huge + R"("}]})", save);
+  EXPECT_FALSE(longMember);
+  EXPECT_LT(longMember.error.size(), 300u);
   const engine::ReadResult longName = engine::FromJsonText(R"({"log": [{"$type": ")" + huge + R"("}]})", save);
   EXPECT_FALSE(longName);
   EXPECT_LT(longName.error.size(), 300u);
