@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/Options.h"
+#include "core/GameScene.h"
 #include "engine/core/Log.h"
+#include "engine/data/Files.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 int RunHeadless(const graft::app::Options& options) {
   const double kFrame = 1.0 / 60.0;
+  graft::BuildGameScene();
   long long frames = options.frames.value_or(-1);
   for (long long i = 0; frames < 0 || i < frames; ++i) engine::FrameLoop::RunFrame(kFrame);
   engine::Scene::SendApplicationQuit();
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
     std::printf("graft %s\n", GRAFT_VERSION);
     return 0;
   }
+  if (!options->dataDir.empty()) engine::Files::SetDataDir(options->dataDir);
   if (options->headless) return RunHeadless(*options);
   std::fprintf(stderr, "graft: this build has no window yet; run with --headless\n");
   return 1;

@@ -100,7 +100,6 @@ TEST_F(PhysicsTest, OverlapsOfSpheresAndBoxes) {
 }
 
 TEST_F(PhysicsTest, TriggerEnterAndExitReachBothObjects) {
-  Physics::Install();
   auto* mover = GameObject::Create("Mover");
   mover->AddComponent<SphereCollider>()->isTrigger = true;
   auto* moverLog = mover->AddComponent<TriggerLog>();

@@ -4,8 +4,10 @@
 #include <map>
 #include <vector>
 
+#include "engine/async/Scheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -54,14 +56,17 @@ void FrameLoop::RunFrame(double realDelta) {
   for (int i = 0; i < fixedSteps; ++i) {
     Time::AdvanceFixedStep();
     Scene::RunFixedUpdate();
+    Physics::StepTriggers();
     RunHooks(LoopPhase::Physics);
   }
   Scene::RunUpdate();
   Scene::RunRoutines();
+  TaskScheduler::OnFrame();
   RunHooks(LoopPhase::Async);
   Scene::RunLateUpdate();
   RunHooks(LoopPhase::Render);
   RunHooks(LoopPhase::EndOfFrame);
+  TaskScheduler::OnEndOfFrame();
   Scene::RunEndOfFrame();
 }
 

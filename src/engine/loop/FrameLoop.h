@@ -6,9 +6,10 @@
 //          by more than a third of a second), and the time scale (0 = paused).
 // Order:   clocks advance -> Input hooks (platform events, pointer routing) -> Start for
 //          newly live components -> FixedUpdate once per fixed step of game time (none
-//          while paused) with the Physics hooks after each step -> Update -> routines, then
-//          the Async hooks (task waits) -> LateUpdate -> Render hooks -> end-of-frame
-//          routines and EndOfFrame hooks -> destroys asked for this frame take effect.
+//          while paused), each followed by the trigger step and the Physics hooks -> Update
+//          -> routines, task waits, Async hooks -> LateUpdate -> Render hooks -> EndOfFrame
+//          hooks, end-of-frame task waits and routines -> destroys asked for this frame
+//          take effect.
 // Outputs: callbacks delivered; objects destroyed this frame are gone and their handles
 //          empty when RunFrame returns.
 #include <functional>

@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
-#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
@@ -139,11 +138,5 @@ void Physics::StepTriggers() {
     }
 }
 
-void Physics::Install() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  FrameLoop::AddHook(LoopPhase::Physics, [] { StepTriggers(); });
-}
 
 }  // namespace engine

@@ -32,11 +32,9 @@ class Physics {
                                            const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                                            std::uint32_t layerMask = Layers::kAll,
                                            TriggerQuery triggers = TriggerQuery::Collide);
-  // Runs after every fixed step (a Physics hook of the frame loop): delivers trigger
-  // enter/exit to the components of both objects.
+  // Runs after every fixed step of the frame loop: delivers trigger enter/exit to the
+  // components of both objects.
   static void StepTriggers();
-  // Wires StepTriggers into the frame loop once per process.
-  static void Install();
 
   static const std::vector<Collider*>& Colliders();
 

@@ -1,0 +1,22 @@
+#pragma once
+// The one place where the player's money changes. Money is 64-bit: running totals never
+// overflow (the save file still holds plain JSON numbers).
+#include <string>
+
+#include "core/PlayerData.h"
+
+namespace graft {
+
+class EconomyService {
+ public:
+  static bool CanAfford(long long price);
+  static bool Pay(long long price, CostCategories category);
+  static void Collect(long long income);
+  static long long CalculateMonthlyIncomes();
+  // Grouped whole number ("N0"), "$ " first when `currency`.
+  static std::string ProperFormat(long long amount, bool currency);
+  static void CreateIncomeStatement(long long amount);
+  static void WipeIncomeStatements();
+};
+
+}  // namespace graft

@@ -1,0 +1,76 @@
+#include "core/EventManager.h"
+
+#include "engine/core/Statics.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace graft {
+namespace {
+struct BusState {
+  engine::Handle<EventManager> instance;
+};
+engine::StaticState<BusState> g_bus;
+}  // namespace
+
+EventManager* EventManager::Instance() {
+  if (auto* bus = g_bus->instance.get()) return bus;
+  auto* found = engine::Scene::FindComponent<EventManager>();
+  if (!found) {
+    engine::Log::Error("No EventManager found in the scene!");
+    return nullptr;
+  }
+  g_bus->instance = found;
+  return found;
+}
+
+void EventManager::Add(GameEvents kind, std::type_index type, std::string typeName, std::shared_ptr<Listener> listener) {
+  auto it = eventDictionary_.find(kind);
+  if (it == eventDictionary_.end()) {
+    Entry e;
+    e.payload = type;
+    e.payloadName = std::move(typeName);
+    it = eventDictionary_.emplace(kind, std::move(e)).first;
+  } else if (it->second.payload != type) {
+    // A listener of another payload type: the kind's raises report the mismatch and call
+    // none of them, as the raise checks the payload against the first subscriber's type.
+    engine::Log::Error(std::string("Event type mismatch for ") + std::string(engine::EnumName(kind)) + ". Expected " +
+                       it->second.payloadName + ", got " + typeName);
+    return;
+  }
+  it->second.listeners.push_back(std::move(listener));
+}
+
+EventManager::Entry* EventManager::Find(GameEvents kind) {
+  auto it = eventDictionary_.find(kind);
+  return it == eventDictionary_.end() ? nullptr : &it->second;
+}
+
+void EventManager::StopListeningKey(GameEvents kind, const void* owner, const std::string& key) {
+  auto* bus = g_bus->instance.get();
+  if (!bus) bus = engine::Scene::FindComponent<EventManager>();
+  if (!bus) return;
+  Entry* entry = bus->Find(kind);
+  if (!entry) return;
+  auto& list = entry->listeners;
+  // The most recently added equal subscription goes.
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if ((*it)->owner == owner && (*it)->key == key) {
+      list.erase(std::next(it).base());
+      break;
+    }
+  if (list.empty()) bus->eventDictionary_.erase(kind);
+}
+
+std::size_t EventManager::ListenerCount(GameEvents kind) {
+  auto* bus = g_bus->instance.get();
+  if (!bus) return 0;
+  Entry* e = bus->Find(kind);
+  return e ? e->listeners.size() : 0;
+}
+
+void EventManager::LogMismatch(GameEvents kind, const std::string& expected, const std::string& got) {
+  engine::Log::Error(std::string("Event type mismatch for ") + std::string(engine::EnumName(kind)) + ". Expected " +
+                     expected + ", got " + got);
+}
+
+}  // namespace graft

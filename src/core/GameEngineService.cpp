@@ -1,0 +1,15 @@
+#include "core/GameEngine.h"
+#include "engine/core/Log.h"
+
+namespace graft {
+
+// The session flows come with saving and sessions; until then a save is a no-op and the
+// old-age game over only marks the run as no longer running.
+void GameEngineService::SaveGame() {}
+
+void GameEngineService::GameOverAge() {
+  engine::Log::Info("Game over: the player died of old age.");
+  SetIsRunning(false);
+}
+
+}  // namespace graft

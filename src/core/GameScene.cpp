@@ -1,0 +1,78 @@
+#include "core/GameScene.h"
+
+#include "core/EventManager.h"
+#include "core/GameEngine.h"
+#include "core/Player.h"
+#include "core/WorldTimer.h"
+#include "engine/scene/Scene.h"
+#include "screens/GameGUI.h"
+#include "screens/IncomeStatement.h"
+#include "screens/WelcomeModal.h"
+
+namespace graft {
+namespace {
+using engine::GameObject;
+
+GameObject* Make(const char* name, GameObject* parent = nullptr, bool active = true) {
+  auto* go = GameObject::Create(name, parent);
+  if (!active) go->SetActive(false);
+  return go;
+}
+}  // namespace
+
+void RegisterGameTypes() { RegisterLogEntryTypes(); }
+
+void BuildGameScene() {
+  RegisterGameTypes();
+  engine::Scene::BuildBatch batch;
+
+  Make("EventSystem")->AddComponent<EventManager>();
+
+  auto* gui = Make("GameGUI");
+  gui->AddComponent<GameGUI>();
+  auto* top = Make("Top", gui);
+  auto* timeHolder = Make("TimeHolder", top);
+  Make("WorldTimer", timeHolder)->AddComponent<WorldTimer>();
+  Make("Controls", top, false);
+  auto* economy = Make("Economy", top);
+  auto* cash = Make("Cash", economy);
+  auto* statements = Make("IncomeStatements", cash);
+  IncomeStatement::BuildTemplate(statements);
+  auto* bottom = Make("Bottom", gui);
+  Make("CorruptionMeter", bottom, false);
+  Make("MessageFolder", bottom, false);
+  Make("Debugger2", bottom);
+  Make("Debugger3", bottom);
+  auto* modals = Make("GameModals", gui);
+  for (const char* name : {"Win", "GameOver", "WorldEvent", "MessageLog", "TutorialModal", "AssassinModal",
+                           "PoliceModal", "CountryModal", "HQModal"})
+    Make(name, modals, false);
+  auto* notifications = Make("Notifications", modals);
+  for (const char* name : {"Newspaper", "NewspaperPortrait", "Intel", "LeaderMessage"}) Make(name, notifications, false);
+  auto* boss = Make("BossMessage", notifications, false);
+  auto* bossColumn = Make("MessageColumn", Make("BossBackground", boss));
+  Make("Description", Make("Message", bossColumn));
+  Make("Text", Make("Title", bossColumn));
+  Make("CloseButton", Make("Bottom", bossColumn));
+  Make("WelcomeModal", gui, false)->AddComponent<WelcomeModal>();
+  Make("MainMenu", gui, false);
+
+  // The player's first frame runs before the engine's, so the saved volumes are known when
+  // the engine applies them.
+  auto* actors = Make("Actors");
+  Make("HQ", actors)->AddComponent<Player>();
+  Make("WorldLeaders", actors);
+  Make("Police", actors);
+
+  auto* world = Make("World");
+  Make("Countries", world);
+  Make("OuterPlane", world);
+  Make("OceanBackground", Make("World", Make("WorldHolder")));
+  Make("Music");
+  Make("SFX");
+  Make("Main Camera");
+
+  Make("GameEngine")->AddComponent<GameEngine>();
+}
+
+}  // namespace graft

@@ -1,0 +1,59 @@
+#pragma once
+// The player component on "Actors/HQ": the player record, the preferences and the two
+// calendar handlers (income and old age on day 25, message bookkeeping every month).
+#include <memory>
+#include <string>
+
+#include "core/GameEvents.h"
+#include "core/ModelBase.h"
+#include "core/PlayerData.h"
+#include "core/PlayerPreferences.h"
+
+namespace graft {
+
+struct GameState;
+
+class Player : public ModelBase {
+ public:
+  std::shared_ptr<PlayerData> data;
+  std::shared_ptr<PlayerPreferences> preferences;
+
+  void ResumeWithState(GameState& state);
+  int GetMyAge() const;
+  bool DeathByAge() const;
+  bool HasUnlockedBuilding(BuildingNames kind) const;
+  void AddUnlockedBuilding(BuildingNames kind);
+  bool HasContinent(ContinentNames continent) const;
+  bool HasBeenNotifiedEnough(const std::string& identity, int times) const;
+  bool AddToHasBeenNotified(const std::string& identity, int times);
+
+  void UsePreferences();
+  void SavePreference(const std::string& key, const std::string& value);
+  bool UnlockNGPlusIfNeeded();
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnDayChange(TimeChangedEvent e);
+  void OnMonthChange(TimeChangedEvent e);
+  bool listening_ = false;
+};
+
+class PlayerService {
+ public:
+  static Player* GetPlayer();
+  static PlayerHistoryData* GetPlayerHistoryData();
+  static PlayerData* GetPlayerData();
+};
+
+class PlayerLogService {
+ public:
+  static bool IsFirstTime(StatNames stat);
+  static void AddOrModifyStat(StatNames stat, long long value);
+  static long long GetStat(StatNames stat);
+  static void LogEvent(std::shared_ptr<LogEntry> entry);
+};
+
+}  // namespace graft

@@ -1,0 +1,174 @@
+#include "engine/assets/Assets.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/data/Files.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO_FALLBACK
+#include <stb_image.h>
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+struct Catalogue {
+  fs::path root;
+  bool scanned = false;
+  std::vector<AssetEntry> entries;  // sorted by key
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
+  std::map<std::string, std::vector<std::string>, std::less<>> templateLabels;  // key -> labels
+};
+
+// Process configuration, like the data folder: survives ResetStatics.
+Catalogue& Cat() {
+  static Catalogue& c = *new Catalogue;
+  if (c.root.empty()) {
+    const char* env = std::getenv("GRAFT_ASSETS");
+    c.root = env && *env ? fs::path(env) : fs::path(GRAFT_ASSET_DIR);
+  }
+  return c;
+}
+
+void Scan() {
+  auto& c = Cat();
+  if (c.scanned) return;
+  c.scanned = true;
+  c.entries.clear();
+  std::error_code ec;
+  if (!fs::is_directory(c.root, ec)) {
+    Log::Error("Assets: no assets folder at " + c.root.string());
+    return;
+  }
+  for (auto it = fs::recursive_directory_iterator(c.root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    fs::path rel = fs::relative(it->path(), c.root, ec);
+    std::string key = rel.generic_string();
+    if (key.empty() || key.front() == '.' || key.find("/.") != std::string::npos) continue;
+    auto slash = key.find('/');
+    if (slash == std::string::npos) continue;  // files at the top are documentation
+    c.entries.push_back({key, it->path().stem().string(), key.substr(0, slash), it->path()});
+  }
+  std::sort(c.entries.begin(), c.entries.end(), [](auto& a, auto& b) { return a.key < b.key; });
+}
+}  // namespace
+
+void Assets::SetRoot(fs::path root) {
+  Cat().root = std::move(root);
+  Rescan();
+}
+
+fs::path Assets::Root() { return Cat().root; }
+
+void Assets::Rescan() {
+  auto& c = Cat();
+  c.scanned = false;
+  c.textures.clear();
+}
+
+std::vector<AssetEntry> Assets::List(std::string_view label) {
+  Scan();
+  std::vector<AssetEntry> out;
+  for (auto& e : Cat().entries)
+    if (e.label == label) out.push_back(e);
+  return out;
+}
+
+std::vector<AssetEntry> Assets::ListByPrefix(std::string_view prefix) {
+  Scan();
+  std::vector<AssetEntry> out;
+  for (auto& e : Cat().entries)
+    if (e.key.compare(0, prefix.size(), prefix) == 0) out.push_back(e);
+  return out;
+}
+
+const AssetEntry* Assets::Find(std::string_view key) {
+  Scan();
+  auto& v = Cat().entries;
+  auto it = std::lower_bound(v.begin(), v.end(), key, [](const AssetEntry& e, std::string_view k) { return e.key < k; });
+  return it != v.end() && it->key == key ? &*it : nullptr;
+}
+
+bool Assets::HasKey(std::string_view key) { return Find(key) != nullptr || Scene::HasTemplate(key); }
+
+std::optional<std::string> Assets::LoadText(std::string_view key) {
+  const AssetEntry* e = Find(key);
+  if (!e) return std::nullopt;
+  return Files::ReadText(e->path);
+}
+
+Task<void> Assets::LoadTextAssetsAsync(std::string label, std::function<void(const AssetEntry&, const std::string&)> step) {
+  auto entries = List(label);
+  if (entries.empty()) throw std::runtime_error("No assets found for label '" + label + "'");
+  for (auto& e : entries) {
+    auto text = Files::ReadText(e.path);
+    if (!text) throw std::runtime_error("Failed to read asset '" + e.key + "'");
+    try {
+      step(e, *text);
+    } catch (const std::exception& ex) {
+      throw std::runtime_error("Asset '" + e.key + "': " + ex.what());
+    }
+  }
+  co_return;
+}
+
+std::shared_ptr<Texture> Assets::LoadTexture(std::string_view key) {
+  auto& c = Cat();
+  if (auto it = c.textures.find(key); it != c.textures.end()) return it->second;
+  const AssetEntry* e = Find(key);
+  if (!e) return nullptr;
+  auto bytes = Files::ReadText(e->path);
+  if (!bytes) return nullptr;
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                                static_cast<int>(bytes->size()), &w, &h, &n, 4);
+  if (!pixels) {
+    Log::Error("Assets: cannot decode image '" + e->key + "': " + stbi_failure_reason());
+    return nullptr;
+  }
+  auto tex = Texture::Create(w, h, e->name);
+  auto& dst = tex->MutablePixels();
+  std::copy(pixels, pixels + static_cast<std::size_t>(w) * h * 4, dst.begin());
+  stbi_image_free(pixels);
+  c.textures.emplace(std::string(key), tex);
+  return tex;
+}
+
+Task<std::shared_ptr<Texture>> Assets::LoadTextureAsync(std::string key) { co_return LoadTexture(key); }
+
+std::optional<std::string> Assets::LoadTextResource(std::string_view path) {
+  for (const char* ext : {".json", ".txt", ""}) {
+    std::string key = std::string(path) + ext;
+    if (Find(key)) return LoadText(key);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Assets::ListTextResources(std::string_view folder) {
+  std::string prefix = std::string(folder);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<std::string> names;
+  for (auto& e : ListByPrefix(prefix)) names.push_back(e.name);
+  return names;
+}
+
+void Assets::RegisterTemplate(std::string key, std::vector<std::string> labels, Scene::TemplateBuilder builder) {
+  Cat().templateLabels[key] = std::move(labels);
+  Scene::RegisterTemplate(std::move(key), std::move(builder));
+}
+
+std::vector<std::string> Assets::TemplateKeys(std::string_view label) {
+  std::vector<std::string> keys;
+  for (auto& [key, labels] : Cat().templateLabels)
+    if (key == label || std::find(labels.begin(), labels.end(), label) != labels.end()) keys.push_back(key);
+  return keys;
+}
+
+Task<std::vector<std::string>> Assets::LoadTemplateKeysAsync(std::string label) { co_return TemplateKeys(label); }
+
+}  // namespace engine

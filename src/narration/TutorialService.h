@@ -1,0 +1,13 @@
+#pragma once
+// What the core needs of the tutorial. (Stand-in until the narration lands.)
+namespace graft {
+
+struct PlayerData;
+
+class TutorialService {
+ public:
+  static void ResetForNewGame(PlayerData* data);
+  static void ResumeWithPlayerData(PlayerData* data);
+};
+
+}  // namespace graft

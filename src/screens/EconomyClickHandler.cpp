@@ -1,0 +1,7 @@
+#include "screens/EconomyClickHandler.h"
+
+namespace graft {
+
+void EconomyClickHandler::OnPointerClick() {}
+
+}  // namespace graft
