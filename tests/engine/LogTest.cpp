@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
@@ -21,12 +24,12 @@ TEST(Statics, ResetRestoresDefaultsInOrder) {
   static StaticState<int> early(10);
   *late = 5;
   *early = 7;
-  // Registered resets live for the process: keep what they touch alive too.
-  static std::vector<int> order;
-  order.clear();
-  RegisterStaticReset([] { order.push_back(1); }, 50);
+  // The reset stays registered for the life of the process and runs again at every later
+  // ResetStatics, so it must not refer to this test's stack.
+  auto order = std::make_shared<std::vector<int>>();
+  RegisterStaticReset([order] { order->push_back(1); }, 50);
   ResetStatics();
   EXPECT_EQ(*late, 0);
   EXPECT_EQ(*early, 0);
-  EXPECT_EQ(order, std::vector<int>{1});
+  EXPECT_EQ(*order, std::vector<int>{1});
 }

@@ -1,59 +1,33 @@
 #pragma once
-// Invariant formatting: "{0}" templates, grouped numbers, month names, UTC stamps, ticks,
-// half-to-even rounding and case-insensitive text helpers.
-#include <chrono>
+// Text formatting: positional templates and grouped whole numbers.
+// For convenience this header also brings in the other small text and number helpers
+// (dates and stamps, half-to-even rounding, ASCII string helpers), each in its own file.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
-#include "engine/core/Log.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Rounding.h"
+#include "engine/core/Strings.h"
 
 namespace engine {
 
-// Positional templates ("{0} of {1}"). A template that does not fit its arguments is logged
-// and returned unchanged rather than thrown.
-template <class... Args>
-std::string Format(std::string_view templ, const Args&... args) {
-  try {
-    return fmt::format(fmt::runtime(templ), args...);
-  } catch (const std::exception& e) {
-    Log::Error("Format failed for template '" + std::string(templ) + "': " + e.what());
-    return std::string(templ);
-  }
+namespace detail {
+std::string FormatChecked(std::string_view templ, fmt::format_args args);
 }
 
-// Whole number with "," between groups of three digits: 1,234,567 and -1,234.
-std::string FormatN0(long long value);
+// Fills a positional template: Format("{0} of {1}", a, b). A template that is malformed or
+// names an argument that was not given never throws: the error is logged with the
+// template, and the template itself is returned unchanged.
+template <class... Args>
+std::string Format(std::string_view templ, const Args&... args) {
+  return detail::FormatChecked(templ, fmt::make_format_args(args...));
+}
 
-std::string MonthName(int month);    // "January".."December"; "" out of range
-std::string MonthAbbrev(int month);  // "Jan".."Dec"; "" out of range
-int DaysInMonth(int year, int month);
-bool IsLeapYear(int year);
-
-using TimePoint = std::chrono::system_clock::time_point;
-TimePoint UtcNow();
-std::string UtcStamp14(TimePoint t);  // yyyyMMddHHmmss
-std::string UtcStamp17(TimePoint t);  // yyyyMMddHHmmssfff
-std::optional<TimePoint> ParseUtcStamp14(std::string_view text);
-// 100-nanosecond ticks since 0001-01-01T00:00:00 UTC.
-long long TicksSinceYear1(TimePoint t);
-
-// Half to even, in the precision given (std::nearbyint under the default rounding mode).
-float RoundHalfEven(float v);
-double RoundHalfEven(double v);
-int RoundToIntHalfEven(float v);    // saturates at the int range; NaN gives 0
-int RoundToIntHalfEven(double v);
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-int CompareIgnoreCase(std::string_view a, std::string_view b);  // ordinal, ASCII case folded
-std::string ToLowerAscii(std::string_view s);
-std::string ToUpperAscii(std::string_view s);
-std::string_view Trim(std::string_view s);
-bool IsBlank(std::string_view s);
-std::vector<std::string> Split(std::string_view s, char separator);
+// Whole number with "," between groups of three digits: 1234567 -> "1,234,567",
+// -1234 -> "-1,234". Invariant: the same on every machine.
+std::string FormatN0(std::int64_t value);
 
 }  // namespace engine

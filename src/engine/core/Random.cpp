@@ -1,90 +1,128 @@
 #include "engine/core/Random.h"
 
-#include <mutex>
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
-std::uint32_t SplitMix32(std::uint32_t& x) {
-  std::uint32_t z = (x += 0x9e3779b9u);
-  z = (z ^ (z >> 16)) * 0x85ebca6bu;
-  z = (z ^ (z >> 13)) * 0xc2b2ae35u;
-  return z ^ (z >> 16);
-}
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
-struct GlobalRandom {
-  Xoshiro128 gen{0x5eed};
+std::uint64_t SplitMix64(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+struct GlobalGenerator {
+  Xorshift128 gen{Random::kDefaultSeed};
 };
-StaticState<GlobalRandom> g_random(0);
+
+Xorshift128& Global() {
+  // Function-local so that a static initialiser elsewhere may already draw.
+  static StaticState<GlobalGenerator> state;
+  return state->gen;
+}
+
 }  // namespace
 
-void Xoshiro128::Seed(std::uint32_t seed) {
-  std::uint32_t x = seed;
-  for (auto& s : s_) s = SplitMix32(x);
-  if (!(s_[0] | s_[1] | s_[2] | s_[3])) s_[0] = 1;
+Xorshift128::Xorshift128(std::uint64_t seed) {
+  std::uint64_t s = seed;
+  std::uint64_t a = SplitMix64(s);
+  std::uint64_t b = SplitMix64(s);
+  x_ = static_cast<std::uint32_t>(a);
+  y_ = static_cast<std::uint32_t>(a >> 32);
+  z_ = static_cast<std::uint32_t>(b);
+  w_ = static_cast<std::uint32_t>(b >> 32);
+  if ((x_ | y_ | z_ | w_) == 0) w_ = 1;  // the one state xorshift never leaves
 }
 
-std::uint32_t Xoshiro128::Next() {
-  std::uint32_t result = Rotl(s_[1] * 5, 7) * 9;
-  std::uint32_t t = s_[1] << 9;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 11);
-  return result;
+std::uint32_t Xorshift128::NextU32() {
+  std::uint32_t t = x_ ^ (x_ << 11);
+  x_ = y_;
+  y_ = z_;
+  z_ = w_;
+  w_ = w_ ^ (w_ >> 19) ^ (t ^ (t >> 8));
+  return w_;
 }
 
-float Xoshiro128::NextFloat01Exclusive() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
-float Xoshiro128::NextFloat01Inclusive() { return static_cast<float>(Next() >> 8) * (1.0f / 16777215.0f); }
-double Xoshiro128::NextDouble() {
-  std::uint64_t hi = Next() >> 5, lo = Next() >> 6;
-  return static_cast<double>((hi << 26) | lo) * (1.0 / 9007199254740992.0);
+std::uint32_t Xorshift128::Below(std::uint32_t bound) {
+  assert(bound > 0);
+  std::uint64_t m = std::uint64_t{NextU32()} * bound;
+  auto low = static_cast<std::uint32_t>(m);
+  if (low < bound) {
+    std::uint32_t threshold = (0u - bound) % bound;  // 2^32 mod bound
+    while (low < threshold) {
+      m = std::uint64_t{NextU32()} * bound;
+      low = static_cast<std::uint32_t>(m);
+    }
+  }
+  return static_cast<std::uint32_t>(m >> 32);
 }
 
-Xoshiro128& Random::Generator() { return g_random->gen; }
+int Xorshift128::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  auto span = static_cast<std::uint32_t>(std::int64_t{maxExclusive} - minInclusive);
+  return static_cast<int>(std::int64_t{minInclusive} + Below(span));
+}
 
-void Random::InitState(std::int32_t seed) { g_random->gen.Seed(static_cast<std::uint32_t>(seed)); }
+void Random::InitState(std::uint32_t seed) { Global() = Xorshift128(seed); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-  std::uint64_t r = (static_cast<std::uint64_t>(g_random->gen.Next()) * span) >> 32;
-  return static_cast<int>(minInclusive + static_cast<std::int64_t>(r));
+  return Global().Range(minInclusive, maxExclusive);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-  float t = g_random->gen.NextFloat01Inclusive();
-  float v = minInclusive + (maxInclusive - minInclusive) * t;
-  if (minInclusive <= maxInclusive) return std::min(std::max(v, minInclusive), maxInclusive);
-  return std::min(std::max(v, maxInclusive), minInclusive);
+  float t = Value();
+  // Weighted form: exact at both ends and no overflow for ends of opposite sign.
+  float r = minInclusive * (1.0f - t) + maxInclusive * t;
+  float lo = std::min(minInclusive, maxInclusive);
+  float hi = std::max(minInclusive, maxInclusive);
+  return std::clamp(r, lo, hi);  // rounding in between must not step outside the ends
 }
 
-float Random::Value() { return g_random->gen.NextFloat01Inclusive(); }
+float Random::Value() {
+  std::uint32_t k = Global().NextU32() >> 8;  // 0 .. 2^24 - 1
+  return static_cast<float>(static_cast<double>(k) / 16777215.0);
+}
 
-int SeededRandom::Next() { return static_cast<int>(gen_.Next() >> 1) % 2147483647; }
-int SeededRandom::Next(int maxExclusive) { return maxExclusive <= 0 ? 0 : Next(0, maxExclusive); }
+std::uint32_t Random::NextU32() { return Global().NextU32(); }
+
+SeededRandom::SeededRandom(std::int32_t seed) : gen_(static_cast<std::uint32_t>(seed)) {}
+
+int SeededRandom::Next() { return static_cast<int>(gen_.Below(0x7FFFFFFFu)); }
+
+int SeededRandom::Next(int maxExclusive) { return gen_.Range(0, maxExclusive); }
+
 int SeededRandom::Next(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-  return static_cast<int>(minInclusive + static_cast<std::int64_t>((static_cast<std::uint64_t>(gen_.Next()) * span) >> 32));
+  return gen_.Range(minInclusive, maxExclusive);
 }
-double SeededRandom::NextDouble() { return gen_.NextDouble(); }
+
+double SeededRandom::NextDouble() {
+  std::uint64_t high = gen_.NextU32() >> 5;  // 27 bits
+  std::uint64_t low = gen_.NextU32() >> 6;   // 26 bits
+  return static_cast<double>((high << 26) | low) * 0x1.0p-53;
+}
 
 std::string NewGuidHex() {
-  static std::mutex mutex;
-  static std::mt19937_64 source{std::random_device{}()};
-  std::lock_guard lock(mutex);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (int i = 0; i < 2; ++i) {
-    std::uint64_t v = source();
-    for (int k = 0; k < 16; ++k) out += kHex[(v >> (k * 4)) & 0xf];
-  }
+  thread_local std::mt19937_64 source = [] {
+    std::random_device device;
+    auto now = static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::seed_seq seq{device(), device(), device(), device(), device(), device(),
+                      static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(now >> 32)};
+    return std::mt19937_64(seq);
+  }();
+  std::uint64_t words[2] = {source(), source()};
+  words[0] = (words[0] & ~0xF000ull) | 0x4000ull;                             // version 4
+  words[1] = (words[1] & ~(0xC0ull << 56)) | (0x80ull << 56);                 // RFC variant
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(32, '0');
+  for (int w = 0; w < 2; ++w)
+    for (int i = 0; i < 16; ++i)
+      out[static_cast<std::size_t>(w * 16 + i)] = kDigits[(words[w] >> (60 - 4 * i)) & 0xF];
   return out;
 }
 
