@@ -291,6 +291,27 @@ TEST_F(TaskTest, RealDelayRunsWhilePaused) {
   EXPECT_TRUE(second.IsDone());
 }
 
+TEST_F(TaskTest, ManyDelaysKeepDeadlineOrderWhileMostAreCancelled) {
+  CancellationTokenSource cts;
+  std::vector<Task<void>> tasks;
+  std::vector<std::pair<int, int>> survivors;  // (frame due, id)
+  for (int id = 0; id < 200; ++id) {
+    const int frame = 1 + (id * 37) % 50;
+    const bool cancelled = id % 3 != 2;
+    tasks.push_back(MarkAfter(&ev, std::to_string(id), Delay(frame * 0.25, cancelled ? cts.Token() : CancellationToken{})));
+    if (!cancelled) survivors.emplace_back(frame, id);
+  }
+  cts.Cancel();
+  RunFrames(51);
+  std::sort(survivors.begin(), survivors.end());
+  std::vector<std::string> expected;
+  for (auto [frame, id] : survivors) expected.push_back(std::to_string(frame) + "F:" + std::to_string(id));
+  EXPECT_EQ(ev.list, expected);
+  int cancelled = 0;
+  for (auto& t : tasks) cancelled += t.IsCanceled();
+  EXPECT_EQ(cancelled, 200 - static_cast<int>(survivors.size()));
+}
+
 TEST_F(TaskTest, WaitUntilCompletesAtOnceWhenAlreadyTrueAndFaultsWhenThePredicateThrows) {
   EXPECT_TRUE(WaitUntil([] { return true; }).IsDone());
   int calls = 0;

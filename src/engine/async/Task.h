@@ -67,6 +67,12 @@ class Continuations {
     auto& slot = index == 0 ? first_ : rest_[index - 1];
     if (slot == h) slot = nullptr;
   }
+  // The waiter if there is exactly one, removed from the list; otherwise null.
+  std::coroutine_handle<> TakeSingle() noexcept {
+    if (count_ != 1) return nullptr;
+    count_ = 0;
+    return std::exchange(first_, nullptr);
+  }
   void ResumeAll() noexcept {
     // Nothing can be added meanwhile: the task is already marked done.
     for (std::size_t i = 0; i < count_; ++i) {
@@ -99,10 +105,16 @@ class PromiseBase {
   struct FinalAwaiter {
     PromiseBase* promise;
     bool await_ready() noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) noexcept {
-      promise->done_ = true;
-      promise->continuations_.ResumeAll();
-      promise->Release();  // the frame's own reference; may destroy the frame
+    // A single waiter (the usual case) is resumed by symmetric transfer, so a chain of
+    // tasks finishing together does not nest one stack frame per link. The waiter holds
+    // its own reference, so releasing the frame's one first keeps the result alive.
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept {
+      PromiseBase* p = promise;
+      p->done_ = true;
+      std::coroutine_handle<> next = p->continuations_.TakeSingle();
+      if (!next) p->continuations_.ResumeAll();
+      p->Release();  // the frame's own reference; may destroy the frame
+      return next ? next : std::noop_coroutine();
     }
     void await_resume() noexcept {}
   };
