@@ -18,7 +18,6 @@ namespace {
 // Clocks are sums of frame deltas; a deadline reached up to rounding counts as reached.
 constexpr double kDueTolerance = 1e-9;
 
-
 struct SchedulerState {
   SchedulerState() = default;
   SchedulerState(const SchedulerState&) = delete;
