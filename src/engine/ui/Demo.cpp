@@ -25,6 +25,7 @@ LayoutElement* Fixed(GameObject* o, float height, float width = -1) {
   auto* le = o->AddComponent<LayoutElement>();
   le->SetMinHeight(height);
   le->SetPreferredHeight(height);
+  le->SetFlexibleHeight(0);
   if (width >= 0) le->SetPreferredWidth(width);
   return le;
 }

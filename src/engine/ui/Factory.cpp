@@ -144,6 +144,7 @@ Slider* CreateSlider(GameObject* parent, const std::string& name) {
   handleArea->SetOffsetMax({-10, 0});
   Image* handle = CreateImage(handleArea->gameObject(), "Handle");
   handle->SetSprite(DiscSprite());
+  handle->SetPreserveAspect(true);
   handle->rectTransform()->Set({0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {20, 0});
   slider->SetTargetGraphic(handle);
   slider->SetFillRect(fill->rectTransform());
