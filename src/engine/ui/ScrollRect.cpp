@@ -134,7 +134,7 @@ void ScrollRect::SetContentPosition(glm::vec2 p) {
 float ScrollRect::NormalizedPosition(int axis) {
   UpdateBounds();
   float contentSize = content_.size()[axis], viewSize = view_.size()[axis];
-  if (contentSize <= viewSize + 0.001f) return view_.min[axis] > content_.min[axis] + 0.001f ? 1.0f : 0.0f;
+  if (contentSize <= viewSize + 0.001f) return axis == 1 ? 1.0f : 0.0f;  // all shown: at the top, at the left
   return (view_.min[axis] - content_.min[axis]) / (contentSize - viewSize);
 }
 

@@ -2,7 +2,8 @@
 // A scroll view: a content rect moved inside a viewport by dragging, the wheel or its
 // scrollbars. Normalised positions run 0..1; vertically 1 is the top. With Clamped
 // movement the content never leaves the viewport's edges (content smaller than the
-// viewport stays at its pivot's side); the position is clamped again after every layout.
+// viewport stays at its pivot's side, and reads as top / left); the position is clamped
+// again after every layout.
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 
