@@ -205,7 +205,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!isActiveAndEnabled() || !content()) return;
   velocity_ = {0, 0};
   glm::vec2 local;
-  if (!viewport()->ScreenPointToLocalPoint(e.position, local)) return;
+  // From where the press began, so that the content stays under the finger.
+  if (!viewport()->ScreenPointToLocalPoint(e.pressPosition, local)) return;
   dragStartCursor_ = local;
   dragStartContent_ = content()->anchoredPosition();
   dragging_ = true;
