@@ -37,4 +37,14 @@ TEST_F(UiScreenshotTest, DemoScreenDrawsItsWidgets) {
   std::uint32_t px = image.At(int(ok.x) - 40, int(ok.y));
   EXPECT_GT(px >> 24, 150u) << std::hex << px;
   EXPECT_LT((px >> 16) & 255, 100u) << std::hex << px;
+
+  // Opened, the dropdown's list covers what lies below it, drawn in its light item colour.
+  EventSystem::Click(Center("UiDemo/Panel/Left/SpeedRow/SpeedDropdown"));
+  auto* dd = Scene::Find("UiDemo/Panel/Left/SpeedRow/SpeedDropdown")->GetComponent<Dropdown>();
+  ASSERT_TRUE(dd->IsExpanded());
+  glm::vec2 item = dd->list()->Find("Viewport/Content/Item 2: Fast")->GetComponent<RectTransform>()->ScreenRect().center();
+  EXPECT_LT(image.At(int(item.x) + 60, int(item.y)) >> 24, 0x80u);  // the dark panel before
+  auto open = graft::test::RasterizeDrawList(Canvas::FrameDrawList(), 1280, 720);
+  ASSERT_TRUE(graft::test::WritePng("/tmp/ui_test_screen_dropdown.png", open));
+  EXPECT_GT(open.At(int(item.x) + 60, int(item.y)) >> 24, 0xe0u);
 }

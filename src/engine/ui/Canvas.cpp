@@ -29,6 +29,14 @@ struct CanvasLayerSet {
     std::vector<Hit> hits;
   };
   std::vector<Layer> layers;
+  std::size_t used = 0;  // layers in use; the rest keep their buffers for the next build
+  Layer& Add() {
+    if (used == layers.size()) layers.emplace_back();
+    Layer& l = layers[used++];
+    l.list.Clear();
+    l.hits.clear();
+    return l;
+  }
 };
 
 namespace {
@@ -404,11 +412,18 @@ void EmitMesh(const UiMesh& mesh, const Graphic& g, const Affine2D& m, float alp
   glm::vec2 uvScale = mesh.atlasUv ? glm::vec2(1.0f / float(atlas.width()), 1.0f / float(atlas.height())) : glm::vec2(1);
   bool snap = m.IsAxisAligned() && std::fabs(m.a - pixelScale) < 1e-4f && std::fabs(-m.d - pixelScale) < 1e-4f;
   Color base = g.color() * g.tint();
+  Color baseWithAlpha{base.r, base.g, base.b, base.a * alpha};
+  std::uint32_t baseRgba = ToRgba(baseWithAlpha);
   for (const UiQuad& q : mesh.quads) {
-    Color c = q.useGraphicColor ? base : Color(glm::vec3(q.color) * glm::vec3(g.tint()), q.color.a * base.a);
-    c.a *= alpha;
-    if (c.a <= 0.0f) continue;
-    std::uint32_t rgba = ToRgba(c);
+    std::uint32_t rgba;
+    if (q.useGraphicColor) {
+      if (baseWithAlpha.a <= 0.0f) continue;
+      rgba = baseRgba;
+    } else {
+      Color c(glm::vec3(q.color) * glm::vec3(g.tint()), q.color.a * base.a * alpha);
+      if (c.a <= 0.0f) continue;
+      rgba = ToRgba(c);
+    }
     glm::vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = m.Apply(q.pos[i]);
     if (snap && q.snap) {
@@ -432,11 +447,10 @@ void DrawNode(RectTransform* rt, const Affine2D& m, const Rect& rect, DrawContex
     if (auto* own = CanvasInternals::OwnCanvas(rt); Live(own)) {
       ctx.raycast = Live(roles.raycaster);
       if (own->overrideSorting()) {
-        auto& layers = ctx.set->layers;
-        layers.emplace_back();
-        layers.back().sortingOrder = own->sortingOrder();
-        layers.back().sequence = ++*ctx.sequence;
-        ctx.layer = static_cast<int>(layers.size()) - 1;
+        auto& layer = ctx.set->Add();
+        layer.sortingOrder = own->sortingOrder();
+        layer.sequence = ++*ctx.sequence;
+        ctx.layer = static_cast<int>(ctx.set->used) - 1;
       }
     }
   }
@@ -473,9 +487,9 @@ void DrawNode(RectTransform* rt, const Affine2D& m, const Rect& rect, DrawContex
 
 void BuildCanvas(Canvas* c) {
   auto& set = CanvasAccess::Layers(c);
-  set.layers.clear();
-  set.layers.emplace_back();
-  set.layers[0].sortingOrder = c->sortingOrder();
+  set.used = 0;
+  set.Add().sortingOrder = c->sortingOrder();
+  set.layers[0].sequence = 0;
   int sequence = 0;
   RectTransform* rt = c->rectTransform();
   float k = CanvasAccess::Scale(c);
@@ -512,7 +526,7 @@ void Combine(const std::vector<Canvas*>& roots) {
   std::vector<Entry> entries;
   for (std::size_t i = 0; i < keyed.size(); ++i) {
     auto& set = CanvasAccess::Layers(keyed[i].second);
-    for (std::size_t l = 0; l < set.layers.size(); ++l)
+    for (std::size_t l = 0; l < set.used; ++l)
       entries.push_back({keyed[i].second, int(l), set.layers[l].sortingOrder, i, set.layers[l].sequence});
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {

@@ -3,31 +3,11 @@
 #include <cmath>
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Font.h"
 
 namespace engine::ui {
 
 namespace {
-// Coverage of a rounded rectangle (or a disc when radius is half the size), 4x4 samples.
-std::shared_ptr<Texture> MakeShape(const char* name, int size, float radius) {
-  auto tex = Texture::Create(size, size, name);
-  auto& px = tex->MutablePixels();
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      int inside = 0;
-      for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx) {
-          float fx = float(x) + (float(sx) + 0.5f) / 4, fy = float(y) + (float(sy) + 0.5f) / 4;
-          float cx = std::clamp(fx, radius, float(size) - radius), cy = std::clamp(fy, radius, float(size) - radius);
-          float dx = fx - cx, dy = fy - cy;
-          if (dx * dx + dy * dy <= radius * radius) ++inside;
-        }
-      auto* p = &px[(static_cast<std::size_t>(y) * size + x) * 4];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<std::uint8_t>(inside * 255 / 16);
-    }
-  return tex;
-}
-
 template <class T>
 T* Add(GameObject* o) {
   return o->AddComponent<T>();
@@ -40,13 +20,16 @@ RectTransform* RectOf(GameObject* o) {
 }  // namespace
 
 std::shared_ptr<const Sprite> RoundedSprite() {
-  static std::shared_ptr<const Sprite> s = Sprite::Create(MakeShape("ui_rounded", 32, 8), {0, 0, 32, 32},
-                                                          {0.5f, 0.5f}, 100, glm::vec4(10));
+  constexpr float n = GlyphAtlas::kShapeSize;
+  static std::shared_ptr<const Sprite> s = Sprite::Create(
+      GlyphAtlas::Get().texture(), {float(GlyphAtlas::kRoundedX), 0, n, n}, {0.5f, 0.5f}, 100, glm::vec4(10));
   return s;
 }
 
 std::shared_ptr<const Sprite> DiscSprite() {
-  static std::shared_ptr<const Sprite> s = Sprite::Create(MakeShape("ui_disc", 32, 16), {0, 0, 32, 32});
+  constexpr float n = GlyphAtlas::kShapeSize;
+  static std::shared_ptr<const Sprite> s =
+      Sprite::Create(GlyphAtlas::Get().texture(), {float(GlyphAtlas::kDiscX), 0, n, n});
   return s;
 }
 

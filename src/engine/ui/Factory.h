@@ -37,9 +37,9 @@ Scrollbar* CreateScrollbar(GameObject* parent, const std::string& name, bool ver
 ScrollRect* CreateScrollView(GameObject* parent, const std::string& name);
 Dropdown* CreateDropdown(GameObject* parent, const std::string& name);
 
-// A white rounded rectangle for sliced images (32 x 32 pixels, borders of 10).
+// A white rounded rectangle for sliced images (32 x 32 pixels, borders of 10) and a white
+// disc, both cut from the UI atlas so that they batch with text.
 std::shared_ptr<const Sprite> RoundedSprite();
-// A white disc (32 x 32 pixels).
 std::shared_ptr<const Sprite> DiscSprite();
 
 }  // namespace engine::ui

@@ -204,6 +204,22 @@ namespace {
 constexpr int kInitialAtlas = 512;
 constexpr int kMaxAtlas = 4096;
 constexpr int kWhiteBlock = 4;
+
+// Coverage of a rounded rectangle (a disc when the radius is half the size), 4 x 4 samples.
+void DrawShape(std::vector<std::uint8_t>& px, int stride, int ox, int size, float radius) {
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+          float fx = float(x) + (float(sx) + 0.5f) / 4, fy = float(y) + (float(sy) + 0.5f) / 4;
+          float cx = std::clamp(fx, radius, float(size) - radius), cy = std::clamp(fy, radius, float(size) - radius);
+          float dx = fx - cx, dy = fy - cy;
+          if (dx * dx + dy * dy <= radius * radius) ++inside;
+        }
+      px[(static_cast<std::size_t>(y) * stride + ox + x) * 4 + 3] = static_cast<std::uint8_t>(inside * 255 / 16);
+    }
+}
 }  // namespace
 
 GlyphAtlas& GlyphAtlas::Get() {
@@ -223,9 +239,10 @@ void GlyphAtlas::Clear() {
     }
   // White RGB everywhere, so that bilinear filtering at glyph edges never darkens them.
   for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+  DrawShape(px, texture_->width(), kRoundedX, kShapeSize, 8);
+  DrawShape(px, texture_->width(), kDiscX, kShapeSize, kShapeSize / 2.0f);
   shelves_.clear();
-  shelves_.push_back({0, kWhiteBlock, kWhiteBlock + 1});
-  nextShelfY_ = kWhiteBlock + 1;
+  nextShelfY_ = kShapeSize + 2;
   glyphs_.clear();
   ++generation_;
 }

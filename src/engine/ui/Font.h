@@ -93,6 +93,10 @@ class GlyphAtlas {
   std::uint64_t sizeGeneration() const { return sizeGeneration_; }
   // Centre of the white block, in atlas pixels.
   glm::vec2 WhitePixel() const { return {1.5f, 1.5f}; }
+  // Built-in white shapes kept in the atlas (pixel rects), so that widgets drawn with
+  // them batch with text: a rounded rectangle (borders of 10) and a disc, 32 x 32 each.
+  static constexpr int kShapeSize = 32;
+  static constexpr int kRoundedX = 8, kDiscX = 8 + kShapeSize + 2;
 
   // Reserves room for a w x h bitmap and copies it in (one byte of coverage per pixel).
   // Returns false only when the atlas is at its largest and full; then it is emptied

@@ -195,8 +195,13 @@ void Image::OnPopulateMesh(UiMesh& mesh, const Rect& rectIn, float) {
     mesh.AddSolidRect(r);
     return;
   }
-  mesh.texture = s->texture;
-  float tw = float(s->texture->width()), th = float(s->texture->height());
+  // Sprites cut from the UI atlas keep pixel coordinates: the atlas may grow.
+  bool inAtlas = s->texture == GlyphAtlas::Get().texture();
+  if (inAtlas)
+    mesh.atlasUv = true;
+  else
+    mesh.texture = s->texture;
+  float tw = inAtlas ? 1.0f : float(s->texture->width()), th = inAtlas ? 1.0f : float(s->texture->height());
   glm::vec2 uv0{s->rect.x / tw, s->rect.y / th};
   glm::vec2 uv1{(s->rect.x + s->rect.width) / tw, (s->rect.y + s->rect.height) / th};
   if (ImageData::preserveAspect && s->rect.width > 0 && s->rect.height > 0 && r.width > 0 && r.height > 0) {
