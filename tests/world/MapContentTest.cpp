@@ -465,10 +465,10 @@ TEST_F(MapContentBroken, OneBadFileIsNamedWithItsField) {
          auto& n = j["neighbours"];
          n.erase(std::find(n.begin(), n.end(), "CUBA"));
        }); }, "cuba.json", "neighbours"},
-      {"leader in the sea", [](auto& t) { t.Edit("chile.json", [](json& j) { j["worldLeaderPosition"] = {{"x", 0.99}, {"y", 0.99}}; }); }, "chile.json", "worldLeaderPosition"},
-      {"HQ spot (0, 0)", [](auto& t) { t.Edit("chile.json", [](json& j) { j["headquarterPosition"] = {{"x", 0}, {"y", 0}}; }); }, "chile.json", "headquarterPosition"},
+      {"leader in the sea", [](auto& t) { t.Edit("chile.json", [](json& j) { j["worldLeaderPosition"] = json::object({{"x", 0.99}, {"y", 0.99}}); }); }, "chile.json", "worldLeaderPosition"},
+      {"HQ spot (0, 0)", [](auto& t) { t.Edit("chile.json", [](json& j) { j["headquarterPosition"] = json::object({{"x", 0}, {"y", 0}}); }); }, "chile.json", "headquarterPosition"},
       {"single building spot", [](auto& t) { t.Edit("japan.json", [](json& j) { j["buildingPositions"] = json::array({j["buildingPositions"][0]}); }); }, "japan.json", "buildingPositions"},
-      {"unknown ethnicity", [](auto& t) { t.Edit("japan.json", [](json& j) { j["ethnicities"] = {4}; }); }, "japan.json", "ethnicities"},
+      {"unknown ethnicity", [](auto& t) { t.Edit("japan.json", [](json& j) { j["ethnicities"] = json::array({4}); }); }, "japan.json", "ethnicities"},
       {"misspelt key", [](auto& t) { t.Edit("japan.json", [](json& j) { j["neighbors"] = j["neighbours"]; }); }, "japan.json", "neighbors"},
       {"empty evil pool", [](auto& t) { t.Edit("japan.json", [](json& j) { j["lastnameEvil"] = json::array(); }); }, "japan.json", "lastnameEvil"},
       {"not JSON", [](auto& t) { t.Write("india.json", "{\"name\": \"India\","); }, "india.json", "(file)"},
