@@ -1,6 +1,7 @@
 #include "app/DemoScenes.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <numbers>
@@ -375,6 +376,8 @@ class BenchOverlay : public engine::Component {
 };
 
 void BuildBench() {
+  // GRAFT_BENCH_NOGLOW=1 measures the frame without the glow passes.
+  if (std::getenv("GRAFT_BENCH_NOGLOW")) engine::Graphics::bloomIntensity = 0;
   MakeCameraAndSun({0, 16, -14}, {0, 0, 1});
   auto lit = NewMaterial("Lit", "Bench/Lit");
   auto box = Mesh::Box({0.6f, 0.6f, 0.6f});
@@ -399,6 +402,7 @@ void BuildBench() {
   for (int i = 0; i < 10; ++i) {
     auto* ps = AddSmoke({(i - 4.5f) * 2.0f, 0.4f, (i % 2) * 3.0f - 1.5f}, Color(0.8f, 0.1f, 0.1f), SmokeMaterial());
     ps->main.maxParticles = 200;
+    ps->main.startSize = {0.06f, 0.14f};  // the map's smoke is small: 0.025 to 0.1 units
     ps->main.startLifetime = {9.0f, 11.0f};
     ps->emission.rateOverTime = 40;
     ps->Simulate(12.0f);

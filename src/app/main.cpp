@@ -54,8 +54,11 @@ int RunDisplay(const graft::app::Options& options) {
   long long frames = options.frames.value_or(-1);
   std::vector<double> frameMillis;
   auto last = std::chrono::steady_clock::now();
+  // Without a frame count the run may end at any frame: keep every frame then.
+  if (!options.screenshot.empty() && frames < 0) Display::CaptureFrames(true);
   for (long long i = 0; (frames < 0 || i < frames) && !Display::quitRequested(); ++i) {
     Display::PumpEvents();
+    if (!options.screenshot.empty() && i == frames - 1) Display::CaptureFrames(true);
     auto now = std::chrono::steady_clock::now();
     double real = std::chrono::duration<double>(now - last).count();
     last = now;

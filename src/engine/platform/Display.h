@@ -7,7 +7,8 @@
 //   engine::platform::DisplayOptions o;  o.offscreen = true;
 //   if (!Display::Open(o, error)) ...;
 //   while (!Display::quitRequested()) { Display::PumpEvents(); FrameLoop::RunFrame(dt); }
-//   Display::SaveScreenshot("out.png", error);   // the last drawn frame
+//   Display::CaptureFrames(true);  // before the last frame
+//   Display::SaveScreenshot("out.png", error);
 //   Display::Close();
 // The renderer draws and presents in the frame's Render phase.
 #include <string>
@@ -40,7 +41,10 @@ class Display {
     int width = 0, height = 0;
     int distinctColors = 0;  // a blank frame has one
   };
-  // Writes the most recent presented frame as a PNG.
+  // While on, each presented frame is kept (a read-back per frame, so switch it on only
+  // for the frames a screenshot may be taken of).
+  static void CaptureFrames(bool on);
+  // Writes the most recent captured frame as a PNG.
   static bool SaveScreenshot(const std::string& path, std::string& error, ScreenshotInfo* info = nullptr);
   // Renderer and driver names ("4.5 (Core Profile) Mesa ...", "llvmpipe ...").
   static std::string rendererInfo();

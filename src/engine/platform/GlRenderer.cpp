@@ -1,9 +1,15 @@
 // The OpenGL 3.3 core renderer. Per screen frame:
-//   scene of each screen camera -> high-range target (RGBA16F, depth+stencil)
+//   scene of each screen camera straight into the window's framebuffer
 //     opaque meshes (sorted by material and mesh) -> outlines (stencil) -> decals
 //     -> transparent meshes, lines and particles (back to front)
-//   glow: bright parts at 1/4 and 1/16 size, blurred -> composite into the final RGBA8
-//   target -> 2D overlay (UI) on top -> copied to the window.
+//   glow: the opaque meshes again at 1/4 size into a high-range target, keeping only
+//     what is brighter than the threshold (emission, intensities up to ~6), blurred and
+//     added over the scene; skipped when no mesh in view can glow
+//   -> 2D overlay (UI) on top.
+// (On a software renderer a full-size high-range scene and its copy to the window cost
+// more than the whole scene, hence the glow drawn apart.)
+// Meshes are drawn instanced: renderers sharing mesh, material and textures go in one
+// call, each instance carrying its matrix and its resolved per-renderer properties.
 // Render-to-texture draws the same scene passes straight into an RGBA8 target, without
 // glow, then the overlay for that camera, and reads the pixels back.
 #include "engine/platform/GlRenderer.h"
@@ -161,6 +167,23 @@ struct Target {
   }
 };
 
+struct Instance {
+  glm::mat4 model;
+  glm::vec4 base, emission, flowColor, flowParams, flowParams2, objectAxis, worldAxis;
+};
+
+struct MeshGroup {
+  MeshRenderer* first;  // the renderer whose mesh, material and textures the group shares
+  std::shared_ptr<Texture> a, b;
+  std::uint32_t firstInstance, count;
+};
+
+struct OverlayVertex {
+  float x, y, u, v;
+  std::uint32_t rgba;
+  float slot;  // texture unit + 1; 0: plain colour
+};
+
 struct SpriteVertex {
   glm::vec3 position;
   glm::vec2 uv;
@@ -197,7 +220,6 @@ class GlRendererImpl final : public GlRenderer {
   void RenderFrame() override;
   void RenderToTexture(Camera& camera, RenderTexture& target) override;
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
-  void PresentToDefault(int drawableWidth, int drawableHeight) override;
 
  private:
   struct View {
@@ -210,12 +232,13 @@ class GlRendererImpl final : public GlRenderer {
 
   void DrawScene(const Camera& camera, int width, int height);
   void DrawOverlay(const OverlayContext& context);
-  void Glow();
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
   void SetLight();
-  void DrawMesh(const View& v, MeshRenderer& r, bool transparent);
+  Instance MakeInstance(MeshRenderer& r, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
+                       std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB);
+  void DrawGroup(const MeshGroup& g, bool transparent);
   void BuildLine(const View& v, LineRenderer& line);
   void BuildParticles(const View& v, ParticleSystem& ps);
   // Returns true when a new run was started, false when merged into the last one.
@@ -223,14 +246,28 @@ class GlRendererImpl final : public GlRenderer {
   void Purge();
   void FullscreenPass();
 
-  Program mesh_, outline_, decal_, sprite_, overlay_, bright_, blur_, composite_;
+  Program mesh_, outline_, decal_, sprite_, overlay_, blur_;
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
   GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+  GLuint instanceVbo_ = 0;
+  std::vector<Instance> instances_;
+  std::vector<OverlayVertex> overlayVerts_;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
-  Target hdr_, final_, bloomA_, bloomB_, wideA_, wideB_, rtTarget_;
+  Target bloomA_, bloomB_, rtTarget_;
+  std::vector<MeshGroup> groups_;  // the opaque groups of the view drawn last
+  bool glowSources_ = false;       // a mesh of that view may be brighter than the threshold
+  bool glowCleared_ = false;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  void GlowOf(const glm::mat4& viewProj);
+  // The glow is added tile by tile, only over tiles near something that glows.
+  static constexpr int kTilesX = 32, kTilesY = 18;
+  std::vector<std::uint8_t> glowTiles_ = std::vector<std::uint8_t>(kTilesX * kTilesY, 0);
+  void MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b);
+  GLuint tileVao_ = 0, tileVbo_ = 0;
+  Program tile_;
   std::vector<SpriteVertex> spriteVerts_;
   std::vector<std::uint32_t> spriteIdx_;
   std::vector<SpriteRun> runs_;
@@ -248,9 +285,8 @@ bool GlRendererImpl::Init(std::string& error) {
       !decal_.Build(glsl::kDecalVertex, glsl::kDecalFragment, error) ||
       !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
       !overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error) ||
-      !bright_.Build(glsl::kFullscreenVertex, glsl::kBrightFragment, error) ||
       !blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment, error) ||
-      !composite_.Build(glsl::kFullscreenVertex, glsl::kCompositeFragment, error))
+      !tile_.Build(glsl::kTileVertex, glsl::kCompositeFragment, error))
     return false;
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -280,11 +316,21 @@ bool GlRendererImpl::Init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, x));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, x));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, u));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, u));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, rgba));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, rgba));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, slot));
+  glBindVertexArray(0);
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &tileVao_);
+  glBindVertexArray(tileVao_);
+  glGenBuffers(1, &tileVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
   glBindVertexArray(0);
 
   // Faces whose (b - a) x (c - a) points at the viewer appear clockwise in this frame.
@@ -334,6 +380,10 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, (void*)12);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, (void*)24);
+  for (GLuint a = 3; a <= 13; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
   return &g;
@@ -423,55 +473,74 @@ void GlRendererImpl::SetLight() {
   }
 }
 
-void GlRendererImpl::DrawMesh(const View& v, MeshRenderer& r, bool transparent) {
-  GpuMesh* g = MeshFor(r.mesh);
-  if (!g || g->count == 0) return;
+Instance GlRendererImpl::MakeInstance(MeshRenderer& r, const std::shared_ptr<Texture>&, const std::shared_ptr<Texture>&,
+                                      std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB) {
   const auto& ids = PropIds();
+  ShaderKind kind = r.sharedMaterial()->shader()->kind();
+  Instance in;
+  in.model = r.transform().localToWorldMatrix();
+  in.base = r.ResolveVector(ids.baseColor);
+  in.emission = r.ResolveVector(ids.emission);
+  in.flowColor = glm::vec4(0.0f);
+  in.flowParams = glm::vec4(0.0f);
+  in.flowParams2 = glm::vec4(0.0f);
+  in.objectAxis = glm::vec4(0.0f);
+  in.worldAxis = glm::vec4(0.0f);
+  if (kind == ShaderKind::BlendTwo) {
+    outA = r.ResolveTexture(ids.textureA);
+    outB = r.ResolveTexture(ids.textureB);
+    in.objectAxis.w = r.ResolveFloat(ids.blend);
+  } else {
+    outA = r.ResolveTexture(ids.baseMap);
+    if (!outA) outA = r.ResolveTexture(ids.mainTex);
+    outB = nullptr;
+  }
+  if (kind == ShaderKind::Flow) {
+    in.flowColor = r.ResolveVector(ids.flowColor);
+    in.flowParams = {r.ResolveFloat(ids.flowDirection), r.ResolveFloat(ids.flowSpeed), r.ResolveFloat(ids.flowFrequency),
+                     r.ResolveFloat(ids.flowWidth)};
+    in.flowParams2 = {r.ResolveFloat(ids.flowIntensity), r.ResolveFloat(ids.useWorldFlowAxis),
+                      r.ResolveFloat(ids.worldFlowScale), r.ResolveFloat(ids.flowOffset)};
+    glm::vec4 axis = r.ResolveVector(ids.objectFlowAxis);
+    in.objectAxis = {axis.x, axis.y, axis.z, 0.0f};
+    in.worldAxis = r.ResolveVector(ids.worldFlowAxis);
+  }
+  return in;
+}
+
+void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
+  MeshRenderer& r = *group.first;
+  GpuMesh* g = MeshFor(r.mesh);
+  if (!g || g->count == 0 || group.count == 0) return;
   const auto& mat = r.sharedMaterial();
   ShaderKind kind = mat->shader()->kind();
   int mode = kind == ShaderKind::Unlit ? 1 : kind == ShaderKind::Flow ? 2 : kind == ShaderKind::BlendTwo ? 3 : 0;
-  glm::mat4 model = r.transform().localToWorldMatrix();
-  glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(mesh_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(mesh_["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normal));
   glUniform1i(mesh_["uMode"], mode);
-  glUniform4fv(mesh_["uBaseColor"], 1, glm::value_ptr(r.ResolveVector(ids.baseColor)));
-  glUniform4fv(mesh_["uEmission"], 1, glm::value_ptr(r.ResolveVector(ids.emission)));
   glUniform1f(mesh_["uAlpha"], transparent ? 1.0f : 0.0f);
-  std::shared_ptr<Texture> a, b;
-  if (mode == 3) {
-    a = r.ResolveTexture(ids.textureA);
-    b = r.ResolveTexture(ids.textureB);
-    glUniform1f(mesh_["uBlend"], r.ResolveFloat(ids.blend));
-  } else {
-    a = r.ResolveTexture(ids.baseMap);
-    if (!a) a = r.ResolveTexture(ids.mainTex);
-  }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureFor(a));
+  glBindTexture(GL_TEXTURE_2D, TextureFor(group.a));
   if (mode == 3) {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(b));
+    glBindTexture(GL_TEXTURE_2D, TextureFor(group.b));
     glActiveTexture(GL_TEXTURE0);
-  }
-  if (mode == 2) {
-    glUniform4fv(mesh_["uFlowColor"], 1, glm::value_ptr(r.ResolveVector(ids.flowColor)));
-    glUniform4f(mesh_["uFlowParams"], r.ResolveFloat(ids.flowDirection), r.ResolveFloat(ids.flowSpeed),
-                r.ResolveFloat(ids.flowFrequency), r.ResolveFloat(ids.flowWidth));
-    glUniform4f(mesh_["uFlowParams2"], r.ResolveFloat(ids.flowIntensity), r.ResolveFloat(ids.useWorldFlowAxis),
-                r.ResolveFloat(ids.worldFlowScale), r.ResolveFloat(ids.flowOffset));
-    glUniform3fv(mesh_["uObjectFlowAxis"], 1, glm::value_ptr(glm::vec3(r.ResolveVector(ids.objectFlowAxis))));
-    glUniform3fv(mesh_["uWorldFlowAxis"], 1, glm::value_ptr(glm::vec3(r.ResolveVector(ids.worldFlowAxis))));
   }
   if (mat->twoSided)
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  (void)v;
   glBindVertexArray(g->vao);
-  glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+  // No base instance in GL 3.3: point the instance attributes at this group's slice.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  auto offset = std::uintptr_t(group.firstInstance) * sizeof(Instance);
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + c * sizeof(glm::vec4)));
+  for (GLuint k = 0; k < 7; ++k)
+    glVertexAttribPointer(7 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(offset + offsetof(Instance, base) + k * sizeof(glm::vec4)));
+  glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
   ++stats_.drawCalls;
-  ++stats_.meshes;
+  stats_.meshes += int(group.count);
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -568,6 +637,7 @@ void GlRendererImpl::DrawScene(const Camera& camera, int width, int height) {
     }
   }
 
+  SetLight();
   // Gather.
   std::vector<MeshRenderer*> opaque;
   std::vector<TransparentItem> transparent;
@@ -601,6 +671,48 @@ void GlRendererImpl::DrawScene(const Camera& camera, int width, int height) {
     return a->mesh.get() < b->mesh.get();
   });
 
+  // Instances for every mesh of this view: opaque ones grouped, transparent ones single.
+  instances_.clear();
+  auto& groups = groups_;
+  groups.clear();
+  glowSources_ = false;
+  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
+                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
+  for (auto* r : opaque) {
+    std::shared_ptr<Texture> a, b;
+    Instance in = MakeInstance(*r, nullptr, nullptr, a, b);
+    float lit = std::max({in.base.x, in.base.y, in.base.z}) * lightMax;
+    float glowing = std::max({in.emission.x, in.emission.y, in.emission.z, in.flowColor.x * in.flowParams2.x,
+                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
+    if (lit + glowing > Graphics::bloomThreshold) {
+      glowSources_ = true;
+      MarkGlowTiles(v.viewProj, r->bounds());
+    }
+    if (!groups.empty()) {
+      auto& last = groups.back();
+      if (last.first->sharedMaterial() == r->sharedMaterial() && last.first->mesh == r->mesh && last.a == a &&
+          last.b == b) {
+        instances_.push_back(in);
+        ++last.count;
+        continue;
+      }
+    }
+    groups.push_back({r, a, b, std::uint32_t(instances_.size()), 1});
+    instances_.push_back(in);
+  }
+  std::unordered_map<Renderer*, MeshGroup> transparentGroups;
+  for (auto& item : transparent)
+    if (auto* mr = dynamic_cast<MeshRenderer*>(item.renderer)) {
+      std::shared_ptr<Texture> a, b;
+      Instance in = MakeInstance(*mr, nullptr, nullptr, a, b);
+      transparentGroups[mr] = {mr, a, b, std::uint32_t(instances_.size()), 1};
+      instances_.push_back(in);
+    }
+  if (!instances_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+  }
+
   // Opaque.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -609,7 +721,7 @@ void GlRendererImpl::DrawScene(const Camera& camera, int width, int height) {
   glEnable(GL_CULL_FACE);
   SetLight();
   glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-  for (auto* r : opaque) DrawMesh(v, *r, false);
+  for (auto& g : groups) DrawGroup(g, false);
 
   // Outlines: the silhouette into the stencil, then the pushed-out mesh around it.
   auto& outlines = RenderRegistry::Get().outlines;
@@ -743,7 +855,7 @@ void GlRendererImpl::DrawScene(const Camera& camera, int width, int height) {
           spriteState = false;
         }
         glDepthMask(op.mesh->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
-        DrawMesh(v, *static_cast<MeshRenderer*>(op.mesh), true);
+        DrawGroup(transparentGroups[op.mesh], true);
         continue;
       }
       if (!spriteState) {
@@ -773,6 +885,42 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
   Graphics::BuildOverlay(context, overlayList_);
   const auto& list = overlayList_;
   if (list.commands.empty() || list.indices.empty()) return;
+  // Batches: consecutive commands with one clip rectangle and at most one texture (plain
+  // quads join any batch), drawn in one call in list order (blending keeps the painter's
+  // order).
+  struct Batch {
+    ClipRect clip;
+    std::shared_ptr<Texture> texture;
+    std::uint32_t first = 0, count = 0;
+  };
+  std::vector<Batch> batches;
+  overlayVerts_.clear();
+  auto nIdx = static_cast<std::uint32_t>(list.indices.size());
+  auto nVert = static_cast<std::uint32_t>(list.vertices.size());
+  for (const auto& cmd : list.commands) {
+    if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx) continue;
+    bool fits = !batches.empty() && batches.back().clip == cmd.clip &&
+                (!cmd.texture || !batches.back().texture || batches.back().texture == cmd.texture);
+    if (!fits) {
+      Batch b;
+      b.clip = cmd.clip;
+      b.first = static_cast<std::uint32_t>(overlayVerts_.size());
+      batches.push_back(b);
+    }
+    auto& batch = batches.back();
+    if (cmd.texture) batch.texture = cmd.texture;
+    float slot = cmd.texture ? 1.0f : 0.0f;
+    std::uint32_t end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
+    for (std::uint32_t i = cmd.firstIndex; i < end; ++i) {
+      std::uint32_t vi = list.indices[i];
+      if (vi >= nVert) continue;
+      const Vertex2D& s2 = list.vertices[vi];
+      overlayVerts_.push_back({s2.x, s2.y, s2.u, s2.v, s2.rgba, slot});
+    }
+    batch.count = static_cast<std::uint32_t>(overlayVerts_.size()) - batch.first;
+    stats_.overlayQuads += int((end - cmd.firstIndex) / 6);
+  }
+  if (overlayVerts_.empty()) return;
   glViewport(0, 0, context.width, context.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -782,27 +930,22 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
   glEnable(GL_SCISSOR_TEST);
   glUseProgram(overlay_.id);
   glUniform2f(overlay_["uScreen"], float(context.width), float(context.height));
-  glUniform1i(overlay_["uTexture"], 0);
+  glUniform1i(overlay_["uTex0"], 0);
   glBindVertexArray(overlayVao_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(Vertex2D)), list.vertices.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * 4), list.indices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVerts_.size() * sizeof(OverlayVertex)), overlayVerts_.data(),
+               GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  auto count = static_cast<std::uint32_t>(list.indices.size());
-  for (const auto& cmd : list.commands) {
-    if (cmd.indexCount == 0 || cmd.firstIndex >= count) continue;
-    std::uint32_t n = std::min(cmd.indexCount, count - cmd.firstIndex);
+  for (const auto& b : batches) {
     // Clip rectangles are top-left based; the scissor box is bottom-left based.
-    float x0 = std::max(cmd.clip.x, 0.0f), y0 = std::max(cmd.clip.y, 0.0f);
-    float x1 = std::min(cmd.clip.x + cmd.clip.width, float(context.width));
-    float y1 = std::min(cmd.clip.y + cmd.clip.height, float(context.height));
-    if (x1 <= x0 || y1 <= y0) continue;
+    float x0 = std::max(b.clip.x, 0.0f), y0 = std::max(b.clip.y, 0.0f);
+    float x1 = std::min(b.clip.x + b.clip.width, float(context.width));
+    float y1 = std::min(b.clip.y + b.clip.height, float(context.height));
+    if (x1 <= x0 || y1 <= y0 || b.count == 0) continue;
     glScissor(GLint(x0), GLint(float(context.height) - y1), GLsizei(std::ceil(x1 - x0)), GLsizei(std::ceil(y1 - y0)));
-    glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture));
-    glDrawElements(GL_TRIANGLES, GLsizei(n), GL_UNSIGNED_INT, (void*)(std::uintptr_t(cmd.firstIndex) * 4));
+    glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
     ++stats_.drawCalls;
-    stats_.overlayQuads += int(n / 6);
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
@@ -815,54 +958,66 @@ void GlRendererImpl::FullscreenPass() {
   ++stats_.drawCalls;
 }
 
-void GlRendererImpl::Glow() {
-  int w = hdr_.width, h = hdr_.height;
-  int qw = std::max(w / 4, 1), qh = std::max(h / 4, 1);
-  int ww = std::max(w / 16, 1), wh = std::max(h / 16, 1);
-  bloomA_.Ensure(qw, qh, GL_RGBA16F, false);
-  bloomB_.Ensure(qw, qh, GL_RGBA16F, false);
-  wideA_.Ensure(ww, wh, GL_RGBA16F, false);
-  wideB_.Ensure(ww, wh, GL_RGBA16F, false);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glActiveTexture(GL_TEXTURE0);
+void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    glm::vec3 c = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
+    if (clip.w <= 1e-4f) {  // crosses the camera plane: assume anywhere
+      std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{1});
+      return;
+    }
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    lo = glm::min(lo, ndc);
+    hi = glm::max(hi, ndc);
+  }
+  // The blur spreads the glow by about 5 quarter-size texels: 20 pixels, with margin.
+  float mx = 28.0f * 2.0f / float(std::max(frameWidth_, 1)), my = 28.0f * 2.0f / float(std::max(frameHeight_, 1));
+  int x0 = std::max(0, int(std::floor((lo.x - mx + 1) * 0.5f * kTilesX)));
+  int x1 = std::min(kTilesX - 1, int(std::floor((hi.x + mx + 1) * 0.5f * kTilesX)));
+  int y0 = std::max(0, int(std::floor((lo.y - my + 1) * 0.5f * kTilesY)));
+  int y1 = std::min(kTilesY - 1, int(std::floor((hi.y + my + 1) * 0.5f * kTilesY)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * kTilesX + x)] = 1;
+}
 
-  auto bright = [&](Target& from, Target& to, float threshold) {
-    glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
-    glViewport(0, 0, to.width, to.height);
-    glUseProgram(bright_.id);
-    glUniform1i(bright_["uSource"], 0);
-    glUniform2f(bright_["uTexel"], 1.0f / float(from.width), 1.0f / float(from.height));
-    glUniform1f(bright_["uThreshold"], threshold);
-    glBindTexture(GL_TEXTURE_2D, from.color);
-    FullscreenPass();
-  };
-  auto blur = [&](Target& a, Target& b) {
-    glUseProgram(blur_.id);
-    glUniform1i(blur_["uSource"], 0);
-    glViewport(0, 0, a.width, a.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
-    glUniform2f(blur_["uStep"], 1.0f / float(a.width), 0.0f);
-    glBindTexture(GL_TEXTURE_2D, a.color);
-    FullscreenPass();
-    glBindFramebuffer(GL_FRAMEBUFFER, a.fbo);
-    glUniform2f(blur_["uStep"], 0.0f, 1.0f / float(a.height));
-    glBindTexture(GL_TEXTURE_2D, b.color);
-    FullscreenPass();
-  };
-  bright(hdr_, bloomA_, Graphics::bloomThreshold);
-  blur(bloomA_, bloomB_);
-  bright(bloomA_, wideA_, 0.0f);
-  blur(wideA_, wideB_);
+// The opaque meshes of the view just drawn, again at a quarter of the size, into the glow
+// target: only their brightness above the threshold, occluded by each other.
+void GlRendererImpl::GlowOf(const glm::mat4& viewProj) {
+  if (!glowSources_ || groups_.empty()) return;
+  int qw = std::max(frameWidth_ / 4, 1), qh = std::max(frameHeight_ / 4, 1);
+  bloomA_.Ensure(qw, qh, GL_RGBA16F, true);
+  bloomB_.Ensure(qw, qh, GL_RGBA16F, false);
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+  glViewport(0, 0, qw, qh);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear((glowCleared_ ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
+  glowCleared_ = true;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glUseProgram(mesh_.id);
+  glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(mesh_["uGlowPass"], 1);
+  glUniform1f(mesh_["uGlowThreshold"], Graphics::bloomThreshold);
+  FrameStats keep = stats_;
+  for (auto& g : groups_) DrawGroup(g, false);
+  stats_.meshes = keep.meshes;
+  glUniform1i(mesh_["uGlowPass"], 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRendererImpl::RenderFrame() {
   stats_ = {};
   int w = Screen::width(), h = Screen::height();
-  hdr_.Ensure(w, h, GL_RGBA16F, true);
-  final_.Ensure(w, h, GL_RGBA8, false);
-  glBindFramebuffer(GL_FRAMEBUFFER, hdr_.fbo);
+  frameWidth_ = w;
+  frameHeight_ = h;
+  glowCleared_ = false;
+  std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{0});
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   auto cams = RenderRegistry::Get().cameras;
   std::erase_if(cams, [](Camera* c) { return c->targetTexture != nullptr; });
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -871,41 +1026,55 @@ void GlRendererImpl::RenderFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
-  for (auto* c : cams) DrawScene(*c, w, h);
-
   bool glow = Graphics::bloomIntensity > 0;
-  if (glow) Glow();
-  glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
-  glViewport(0, 0, w, h);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glUseProgram(composite_.id);
-  glUniform1i(composite_["uScene"], 0);
-  glUniform1i(composite_["uBloom"], 1);
-  glUniform1i(composite_["uBloomWide"], 2);
-  glUniform1f(composite_["uBloomIntensity"], glow ? Graphics::bloomIntensity : 0.0f);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, hdr_.color);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, glow ? bloomA_.color : white_);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, glow ? wideA_.color : white_);
-  glActiveTexture(GL_TEXTURE0);
-  FullscreenPass();
-
-  DrawOverlay({nullptr, w, h});
+  for (auto* c : cams) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawScene(*c, w, h);
+    if (glow) GlowOf(c->viewProjection());
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (glow && glowCleared_) {
+    // Blur the glow, then add it over the scene.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
+    glViewport(0, 0, bloomB_.width, bloomB_.height);
+    glUseProgram(blur_.id);
+    glUniform1i(blur_["uSource"], 0);
+    glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
+    glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+    FullscreenPass();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    std::vector<float> quads;
+    for (int y = 0; y < kTilesY; ++y)
+      for (int x = 0; x < kTilesX; ++x) {
+        if (!glowTiles_[std::size_t(y * kTilesX + x)]) continue;
+        float ax = float(x) / kTilesX * 2 - 1, bx = float(x + 1) / kTilesX * 2 - 1;
+        float ay = float(y) / kTilesY * 2 - 1, by = float(y + 1) / kTilesY * 2 - 1;
+        quads.insert(quads.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
+      }
+    if (!quads.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      glUseProgram(tile_.id);
+      glUniform1i(tile_["uBloom"], 0);
+      glUniform1f(tile_["uBloomIntensity"], Graphics::bloomIntensity);
+      glBindTexture(GL_TEXTURE_2D, bloomB_.color);
+      glBindVertexArray(tileVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(float)), quads.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size() / 2));
+      ++stats_.drawCalls;
+      glBindVertexArray(0);
+      glDisable(GL_BLEND);
+    }
+  }
+  DrawOverlay({nullptr, w, h});
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;
-}
-
-void GlRendererImpl::PresentToDefault(int dw, int dh) {
-  if (!final_.fbo) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, final_.width, final_.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                    dw == final_.width && dh == final_.height ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
@@ -926,12 +1095,13 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
 }
 
 bool GlRendererImpl::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-  if (!final_.fbo) return false;
-  width = final_.width;
-  height = final_.height;
+  if (frameWidth_ <= 0) return false;
+  width = frameWidth_;
+  height = frameHeight_;
   std::size_t row = std::size_t(width) * 4;
   std::vector<std::uint8_t> raw(row * std::size_t(height));
-  glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -14,10 +14,9 @@ class GlRenderer : public RenderBackend {
  public:
   static std::unique_ptr<GlRenderer> Create(std::string& error);
   ~GlRenderer() override = default;
-  // The last frame as shown (overlay included): rows top to bottom, RGBA8.
+  // The frame just drawn into the window's back buffer (call before the swap): rows top
+  // to bottom, RGBA8.
   virtual bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
-  // Copies the finished frame to the window's framebuffer (before the swap).
-  virtual void PresentToDefault(int drawableWidth, int drawableHeight) = 0;
 };
 
 }  // namespace engine::platform

@@ -7,19 +7,40 @@ invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// One instance per renderer: its matrix and its resolved properties.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iBase;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iFlowColor;
+layout(location = 10) in vec4 iFlowParams;   // direction, speed, frequency, width
+layout(location = 11) in vec4 iFlowParams2;  // intensity, use world axis, world scale, offset
+layout(location = 12) in vec4 iObjectAxis;   // xyz: object flow axis, w: blend of the two textures
+layout(location = 13) in vec4 iWorldAxis;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vObject;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vBase;
+flat out vec4 vEmission;
+flat out vec4 vFlowColor;
+flat out vec4 vFlowParams;
+flat out vec4 vFlowParams2;
+flat out vec4 vObjectAxis;
+flat out vec3 vWorldAxis;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vObject = aPosition;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
   vUv = aUv;
+  vBase = iBase;
+  vEmission = iEmission;
+  vFlowColor = iFlowColor;
+  vFlowParams = iFlowParams;
+  vFlowParams2 = iFlowParams2;
+  vObjectAxis = iObjectAxis;
+  vWorldAxis = iWorldAxis.xyz;
   gl_Position = uViewProj * world;
 }
 )";
@@ -29,12 +50,16 @@ in vec3 vWorld;
 in vec3 vObject;
 in vec3 vNormal;
 in vec2 vUv;
+flat in vec4 vBase;
+flat in vec4 vEmission;
+flat in vec4 vFlowColor;
+flat in vec4 vFlowParams;
+flat in vec4 vFlowParams2;
+flat in vec4 vObjectAxis;
+flat in vec3 vWorldAxis;
 uniform int uMode;            // 0 lit, 1 unlit, 2 flow, 3 blend of two textures
-uniform vec4 uBaseColor;
-uniform vec4 uEmission;
 uniform sampler2D uBaseMap;
 uniform sampler2D uTextureB;
-uniform float uBlend;
 uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -44,20 +69,17 @@ uniform vec3 uCookieRight;
 uniform vec3 uCookieUp;
 uniform vec4 uCookieTransform;  // 1/size.x, 1/size.y, offset.x, offset.y
 uniform float uTime;
-uniform vec4 uFlowColor;
-uniform vec4 uFlowParams;     // direction, speed, frequency, width
-uniform vec4 uFlowParams2;    // intensity, use world axis, world scale, offset
-uniform vec3 uObjectFlowAxis;
-uniform vec3 uWorldFlowAxis;
-uniform float uAlpha;         // 1 opaque; transparent materials use the colour's alpha
+uniform float uAlpha;         // 0 opaque; 1: transparent materials keep the colour's alpha
+uniform int uGlowPass;        // 1: write only what is brighter than the threshold
+uniform float uGlowThreshold;
 out vec4 oColor;
 
 vec2 Flip(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }
 
 void main() {
-  vec4 base = uBaseColor;
+  vec4 base = vBase;
   if (uMode == 3) {
-    base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), clamp(uBlend, 0.0, 1.0));
+    base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), clamp(vObjectAxis.w, 0.0, 1.0));
   } else {
     base *= texture(uBaseMap, Flip(vUv));
   }
@@ -74,16 +96,20 @@ void main() {
     }
     color = base.rgb * (uAmbient + uLightColor * diffuse * cookie);
   }
-  color += uEmission.rgb;
+  color += vEmission.rgb;
   if (uMode == 2) {
-    float s = uFlowParams2.y > 0.5 ? dot(vWorld, uWorldFlowAxis) * uFlowParams2.z - uFlowParams2.w
-                                   : dot(vObject, uObjectFlowAxis);
-    float phase = fract(s * uFlowParams.z - uTime * uFlowParams.y * uFlowParams.x);
+    float s = vFlowParams2.y > 0.5 ? dot(vWorld, vWorldAxis) * vFlowParams2.z - vFlowParams2.w
+                                   : dot(vObject, vObjectAxis.xyz);
+    float phase = fract(s * vFlowParams.z - uTime * vFlowParams.y * vFlowParams.x);
     float d = min(phase, 1.0 - phase);
-    float ring = 1.0 - smoothstep(0.0, max(uFlowParams.w, 1e-3), d);
-    color += uFlowColor.rgb * ring * uFlowParams2.x;
+    float ring = 1.0 - smoothstep(0.0, max(vFlowParams.w, 1e-3), d);
+    color += vFlowColor.rgb * ring * vFlowParams2.x;
   }
-  oColor = vec4(color, mix(1.0, base.a, uAlpha));
+  if (uGlowPass == 1) {
+    oColor = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)), 1.0);
+  } else {
+    oColor = vec4(color, mix(1.0, base.a, uAlpha));
+  }
 }
 )";
 
@@ -175,22 +201,31 @@ const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;  // bytes of 0xRRGGBBAA, little-endian: a, b, g, r
+layout(location = 3) in float aSlot;  // texture unit of this quad, -1: plain colour
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
   vUv = aUv;
   vColor = aColor.wzyx;
+  vSlot = int(aSlot + 0.5) - 1;
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// Plain-colour quads and quads of one texture share a draw: each quad says which it is,
+// and the texture is sampled either way (one sample, no divergent branch).
 const char* kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in int vSlot;
+uniform sampler2D uTex0;
 out vec4 oColor;
-void main() { oColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  vec4 t = texture(uTex0, vUv);
+  oColor = (vSlot == 0 ? t : vec4(1.0)) * vColor;
+}
 )";
 
 const char* kFullscreenVertex = R"(#version 330 core
@@ -202,54 +237,41 @@ void main() {
 }
 )";
 
-// Keeps what is brighter than the threshold, averaging a 4x4 block of the source.
-const char* kBrightFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform vec2 uTexel;  // one source texel
-uniform float uThreshold;
-out vec4 oColor;
+// Screen tiles given in clip space (the glow is added only where something glows).
+const char* kTileVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
 void main() {
-  vec3 sum = vec3(0.0);
-  for (int y = -1; y <= 1; y += 2)
-    for (int x = -1; x <= 1; x += 2) {
-      vec3 c = texture(uSource, vUv + vec2(x, y) * uTexel).rgb;
-      float b = max(c.r, max(c.g, c.b));
-      sum += c * (max(b - uThreshold, 0.0) / max(b, 1e-4));
-    }
-  oColor = vec4(sum * 0.25, 1.0);
+  vUv = aPosition * 0.5 + 0.5;
+  gl_Position = vec4(aPosition, 0.0, 1.0);
 }
 )";
 
+// A 2D blur in one pass: 13 bilinear taps on two rings, the outer one wide for a soft halo.
 const char* kBlurFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uSource;
-uniform vec2 uStep;  // texel step along the blur direction
+uniform vec2 uStep;  // one texel
 out vec4 oColor;
 void main() {
-  // 9 taps folded into 5 bilinear reads.
-  vec3 c = texture(uSource, vUv).rgb * 0.2270270270;
-  c += texture(uSource, vUv + uStep * 1.3846153846).rgb * 0.3162162162;
-  c += texture(uSource, vUv - uStep * 1.3846153846).rgb * 0.3162162162;
-  c += texture(uSource, vUv + uStep * 3.2307692308).rgb * 0.0702702703;
-  c += texture(uSource, vUv - uStep * 3.2307692308).rgb * 0.0702702703;
+  vec3 c = texture(uSource, vUv).rgb * 0.16;
+  for (int i = 0; i < 6; ++i) {
+    float a = float(i) * 1.0471976;
+    vec2 d = vec2(cos(a), sin(a));
+    c += texture(uSource, vUv + d * uStep * 1.5).rgb * 0.09;
+    c += texture(uSource, vUv + vec2(d.y, -d.x) * uStep * 4.5).rgb * 0.05;
+  }
   oColor = vec4(c, 1.0);
 }
 )";
 
+// The glow, added onto the finished scene.
 const char* kCompositeFragment = R"(#version 330 core
 in vec2 vUv;
-uniform sampler2D uScene;
 uniform sampler2D uBloom;
-uniform sampler2D uBloomWide;
 uniform float uBloomIntensity;
 out vec4 oColor;
-void main() {
-  vec3 c = texture(uScene, vUv).rgb;
-  vec3 glow = texture(uBloom, vUv).rgb + texture(uBloomWide, vUv).rgb;
-  c += glow * uBloomIntensity;
-  oColor = vec4(clamp(c, 0.0, 1.0), 1.0);
-}
+void main() { oColor = vec4(texture(uBloom, vUv).rgb * uBloomIntensity, 1.0); }
 )";
 
 }  // namespace engine::platform::glsl

@@ -19,7 +19,7 @@ extern const char* kOverlayVertex;
 extern const char* kOverlayFragment;
 // Full-screen passes.
 extern const char* kFullscreenVertex;
-extern const char* kBrightFragment;
+extern const char* kTileVertex;
 extern const char* kBlurFragment;
 extern const char* kCompositeFragment;
 

@@ -36,7 +36,10 @@ struct DisplayState {
   bool minimised = false, focused = true;
   std::map<SDL_FingerID, int> fingers;  // SDL finger ids to small engine ids
   std::vector<double> renderMillis;
-  bool measure = false;  // wait for the GPU each frame so render times include its work
+  bool measure = false;
+  bool capture = false;  // keep a copy of each presented frame for SaveScreenshot
+  std::vector<std::uint8_t> shot;
+  int shotWidth = 0, shotHeight = 0;  // wait for the GPU each frame so render times include its work
 };
 DisplayState& S() {
   static DisplayState s;
@@ -120,12 +123,10 @@ void RenderAndPresent() {
   if (!s.renderer) return;
   auto t0 = std::chrono::steady_clock::now();
   s.renderer->RenderFrame();
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(s.window, &w, &h);
-  s.renderer->PresentToDefault(w, h);
   if (s.measure) glFinish();
   auto t1 = std::chrono::steady_clock::now();
   s.renderMillis.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  if (s.capture && !s.renderer->ReadFrame(s.shot, s.shotWidth, s.shotHeight)) s.shot.clear();
   SDL_GL_SwapWindow(s.window);
 }
 
@@ -149,7 +150,8 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own targets
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // outlines
   Uint32 flags = SDL_WINDOW_OPENGL | (o.offscreen ? 0u : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!s.window) {
@@ -194,7 +196,7 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
   }
   s.quit = false;
   s.measure = o.offscreen;
-  Log::Info("Display: " + rendererInfo() + ", " + std::to_string(Screen::width()) + "x" +
+  Log::Info(std::string("Display: ") + SDL_GetCurrentVideoDriver() + " video, " + rendererInfo() + ", " + std::to_string(Screen::width()) + "x" +
             std::to_string(Screen::height()) + (o.offscreen ? " offscreen" : ""));
   return true;
 }
@@ -214,6 +216,8 @@ void Display::Close() {
   s.fingers.clear();
   SDL_Quit();
 }
+
+void Display::CaptureFrames(bool on) { S().capture = on; }
 
 bool Display::isOpen() { return S().window != nullptr; }
 bool Display::quitRequested() { return S().quit; }
@@ -292,12 +296,12 @@ bool Display::SaveScreenshot(const std::string& path, std::string& error, Screen
     error = "no display is open";
     return false;
   }
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  if (!s.renderer->ReadFrame(px, w, h)) {
-    error = "nothing has been drawn yet";
+  if (s.shot.empty()) {
+    error = "no frame was captured (CaptureFrames before the last frame)";
     return false;
   }
+  const auto& px = s.shot;
+  int w = s.shotWidth, h = s.shotHeight;
   if (info) {
     info->width = w;
     info->height = h;

@@ -24,7 +24,7 @@ GraphicsState& State() {
 
 Color Graphics::ambientColor{0.36f, 0.38f, 0.42f, 1.0f};
 float Graphics::bloomThreshold = 1.0f;
-float Graphics::bloomIntensity = 0.8f;
+float Graphics::bloomIntensity = 1.0f;
 FrameStats Graphics::lastFrame;
 
 void Graphics::SetBackend(RenderBackend* backend) { State().backend = backend; }
