@@ -179,6 +179,8 @@ void ParticleSystem::Emit(int count) {
     std::uniform_real_distribution<float> u01(0.0f, 1.0f);
     p.startColor = p.color = Color::Lerp(main.startColor.min, main.startColor.max, u01(rng_));
     p.noiseSeed = u01(rng_) * 100.0f;
+    if (sizeOverLifetime.enabled) p.size = p.startSize * sizeOverLifetime.size.Evaluate(0);
+    if (colorOverLifetime.enabled) p.color = p.startColor * colorOverLifetime.color.Evaluate(0);
     particles_.push_back(p);
   }
 }
