@@ -517,6 +517,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   int mode = kind == ShaderKind::Unlit ? 1 : kind == ShaderKind::Flow ? 2 : kind == ShaderKind::BlendTwo ? 3 : 0;
   glUniform1i(mesh_["uMode"], mode);
   glUniform1f(mesh_["uAlpha"], transparent ? 1.0f : 0.0f);
+  glUniform1i(mesh_["uHasBaseMap"], group.a ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureFor(group.a));
   if (mode == 3) {

@@ -32,7 +32,10 @@ void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vObject = aPosition;
-  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+  // The cofactor matrix turns normals right under any scale (up to length) and costs three
+  // cross products instead of an inverse.
+  mat3 m = mat3(iModel);
+  vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
   vUv = aUv;
   vBase = iBase;
   vEmission = iEmission;
@@ -59,6 +62,7 @@ flat in vec4 vObjectAxis;
 flat in vec3 vWorldAxis;
 uniform int uMode;            // 0 lit, 1 unlit, 2 flow, 3 blend of two textures
 uniform sampler2D uBaseMap;
+uniform int uHasBaseMap;      // 0: plain colour, no texture read
 uniform sampler2D uTextureB;
 uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
@@ -80,7 +84,7 @@ void main() {
   vec4 base = vBase;
   if (uMode == 3) {
     base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), clamp(vObjectAxis.w, 0.0, 1.0));
-  } else {
+  } else if (uHasBaseMap == 1) {
     base *= texture(uBaseMap, Flip(vUv));
   }
   vec3 color = base.rgb;
