@@ -8,7 +8,9 @@
 
 #include "app/DemoScenes.h"
 #include "app/Options.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr double kFixedFrame = 1.0 / 60.0;
 
 int RunHeadless(const graft::app::Options& options) {
+  engine::Input::Install();
+  engine::Audio::Install();
   if (!options.demo.empty()) graft::app::BuildDemoScene(options.demo);
   long long frames = options.frames.value_or(-1);
   for (long long i = 0; frames < 0 || i < frames; ++i) engine::FrameLoop::RunFrame(kFixedFrame);

@@ -31,6 +31,9 @@ class Screen {
   static int width();
   static int height();
   static void SetSize(int width, int height);  // the display backend, and tests
+  // Between screen points (bottom-left, y up) and draw-list pixels (top-left, y down).
+  static glm::vec2 ToTopLeft(glm::vec2 screenPoint) { return {screenPoint.x, float(height()) - screenPoint.y}; }
+  static glm::vec2 FromTopLeft(glm::vec2 drawPoint) { return {drawPoint.x, float(height()) - drawPoint.y}; }
 };
 
 // An off-screen colour target a camera renders into; RGBA8 with a depth buffer.
