@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -101,6 +103,19 @@ TEST_F(AudioTest, ClipsDecodeFromWavAndBadFilesSayWhy) {
   EXPECT_EQ(AudioClip::Decode("x", adpcm, error), nullptr);
   EXPECT_NE(error.find("unsupported"), std::string::npos) << error;
   EXPECT_EQ(AudioClip::LoadFile("/nonexistent/sound.wav", error), nullptr);
+}
+
+TEST_F(AudioTest, OggVorbisDecodes) {
+  std::string error;
+  auto clip = AudioClip::LoadFile(std::string(GRAFT_TEST_FIXTURES) + "/audio/tone_quarter_second.ogg", error);
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_EQ(clip->name(), "tone_quarter_second");
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_EQ(clip->frequency(), 22050);
+  EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+  int peak = 0;
+  for (auto s : clip->samples()) peak = std::max(peak, std::abs(int(s)));
+  EXPECT_GT(peak, 8000) << "a half-scale sine, not silence";
 }
 
 TEST_F(AudioTest, OneShotsOverlapWithTheirOwnVolumeScale) {
