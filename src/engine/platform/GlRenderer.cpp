@@ -230,7 +230,11 @@ class GlRendererImpl final : public GlRenderer {
     std::uint32_t mask;
   };
 
-  void DrawScene(const Camera& camera, int width, int height);
+  // Full: clears and draws the view into the bound framebuffer. GlowOnly: draws only the
+  // view's glow into the glow target (done before the full scenes, so that blurring the
+  // glow never waits for a whole scene to finish rasterising).
+  enum class Pass { Full, GlowOnly };
+  void DrawScene(const Camera& camera, int width, int height, Pass pass = Pass::Full);
   void DrawOverlay(const OverlayContext& context);
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -603,14 +607,16 @@ void GlRendererImpl::BuildParticles(const View& v, ParticleSystem& ps) {
   stats_.particles += ps.particleCount();
 }
 
-void GlRendererImpl::DrawScene(const Camera& camera, int width, int height) {
+void GlRendererImpl::DrawScene(const Camera& camera, int width, int height, Pass pass) {
   const auto& ids = PropIds();
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glStencilMask(0xff);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  if (camera.clearFlags == CameraClear::SolidColor) {
+  if (pass == Pass::GlowOnly) {
+    // nothing to clear in the target: the glow target is cleared by GlowOf
+  } else if (camera.clearFlags == CameraClear::SolidColor) {
     auto& bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -714,6 +720,11 @@ void GlRendererImpl::DrawScene(const Camera& camera, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
   }
 
+  if (pass == Pass::GlowOnly) {
+    GlowOf(v.viewProj);
+    return;
+  }
+
   // Opaque.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -737,8 +748,8 @@ void GlRendererImpl::DrawScene(const Camera& camera, int width, int height) {
       if (!o->isOn()) continue;
       auto parts = o->gameObject()->GetComponentsInChildren<MeshRenderer>(false);
       glClear(GL_STENCIL_BUFFER_BIT);
-      for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 0) {
+      for (int step = 0; step < 2; ++step) {
+        if (step == 0) {  // the silhouette, into the stencil only
           glStencilFunc(GL_ALWAYS, 1, 0xff);
           glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
           glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -987,8 +998,9 @@ void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
 void GlRendererImpl::GlowOf(const glm::mat4& viewProj) {
   if (!glowSources_ || groups_.empty()) return;
   int qw = std::max(frameWidth_ / 4, 1), qh = std::max(frameHeight_ / 4, 1);
-  bloomA_.Ensure(qw, qh, GL_RGBA16F, true);
-  bloomB_.Ensure(qw, qh, GL_RGBA16F, false);
+  // 8-bit targets: half-float ones are several times slower to sample in software.
+  bloomA_.Ensure(qw, qh, GL_RGBA8, true);
+  bloomB_.Ensure(qw, qh, GL_RGBA8, false);
   glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
   glViewport(0, 0, qw, qh);
   glDepthMask(GL_TRUE);
@@ -1028,25 +1040,29 @@ void GlRendererImpl::RenderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   bool glow = Graphics::bloomIntensity > 0;
+  if (glow) {
+    for (auto* c : cams) DrawScene(*c, w, h, Pass::GlowOnly);
+    if (glowCleared_) {
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_BLEND);
+      glActiveTexture(GL_TEXTURE0);
+      glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
+      glViewport(0, 0, bloomB_.width, bloomB_.height);
+      glUseProgram(blur_.id);
+      glUniform1i(blur_["uSource"], 0);
+      glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
+      glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+      FullscreenPass();
+    }
+  }
   for (auto* c : cams) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawScene(*c, w, h);
-    if (glow) GlowOf(c->viewProjection());
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (glow && glowCleared_) {
-    // Blur the glow, then add it over the scene.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glActiveTexture(GL_TEXTURE0);
-    glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
-    glViewport(0, 0, bloomB_.width, bloomB_.height);
-    glUseProgram(blur_.id);
-    glUniform1i(blur_["uSource"], 0);
-    glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
-    glBindTexture(GL_TEXTURE_2D, bloomA_.color);
-    FullscreenPass();
+    // Add the blurred glow over the scene, on the tiles near something that glows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     std::vector<float> quads;

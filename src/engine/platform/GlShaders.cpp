@@ -109,8 +109,8 @@ void main() {
     float ring = 1.0 - smoothstep(0.0, max(vFlowParams.w, 1e-3), d);
     color += vFlowColor.rgb * ring * vFlowParams2.x;
   }
-  if (uGlowPass == 1) {
-    oColor = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)), 1.0);
+  if (uGlowPass == 1) {  // 8-bit glow target: a quarter of the excess, so up to 4 above fits
+    oColor = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)) * 0.25, 1.0);
   } else {
     oColor = vec4(color, mix(1.0, base.a, uAlpha));
   }
@@ -257,13 +257,15 @@ in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uStep;  // one texel
 out vec4 oColor;
+const vec2 kInner[6] = vec2[6](vec2(1.5, 0.0), vec2(0.75, 1.299), vec2(-0.75, 1.299),
+                               vec2(-1.5, 0.0), vec2(-0.75, -1.299), vec2(0.75, -1.299));
+const vec2 kOuter[6] = vec2[6](vec2(0.0, -4.5), vec2(3.897, -2.25), vec2(3.897, 2.25),
+                               vec2(0.0, 4.5), vec2(-3.897, 2.25), vec2(-3.897, -2.25));
 void main() {
   vec3 c = texture(uSource, vUv).rgb * 0.16;
   for (int i = 0; i < 6; ++i) {
-    float a = float(i) * 1.0471976;
-    vec2 d = vec2(cos(a), sin(a));
-    c += texture(uSource, vUv + d * uStep * 1.5).rgb * 0.09;
-    c += texture(uSource, vUv + vec2(d.y, -d.x) * uStep * 4.5).rgb * 0.05;
+    c += texture(uSource, vUv + kInner[i] * uStep).rgb * 0.09;
+    c += texture(uSource, vUv + kOuter[i] * uStep).rgb * 0.05;
   }
   oColor = vec4(c, 1.0);
 }
@@ -275,7 +277,7 @@ in vec2 vUv;
 uniform sampler2D uBloom;
 uniform float uBloomIntensity;
 out vec4 oColor;
-void main() { oColor = vec4(texture(uBloom, vUv).rgb * uBloomIntensity, 1.0); }
+void main() { oColor = vec4(texture(uBloom, vUv).rgb * (4.0 * uBloomIntensity), 1.0); }
 )";
 
 }  // namespace engine::platform::glsl
