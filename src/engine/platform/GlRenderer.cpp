@@ -1,17 +1,24 @@
 // The OpenGL 3.3 core renderer. Per screen frame:
-//   scene of each screen camera straight into the window's framebuffer
+//   glow first: the opaque meshes of each view at 1/4 size, keeping only what is brighter
+//     than the threshold (emission, intensities up to ~6; stored as a quarter of the
+//     excess in 8 bits), then blurred; skipped when no mesh in view can glow
+//   scene of each screen camera straight into the window's framebuffer:
 //     opaque meshes (sorted by material and mesh) -> outlines (stencil) -> decals
 //     -> transparent meshes, lines and particles (back to front)
-//   glow: the opaque meshes again at 1/4 size into a high-range target, keeping only
-//     what is brighter than the threshold (emission, intensities up to ~6), blurred and
-//     added over the scene; skipped when no mesh in view can glow
+//   the blurred glow added over the tiles near something that glows
 //   -> 2D overlay (UI) on top.
 // (On a software renderer a full-size high-range scene and its copy to the window cost
-// more than the whole scene, hence the glow drawn apart.)
+// more than the whole scene, hence the glow drawn apart; and drawing it before the scene
+// means sampling it never waits for the scene to finish.)
 // Meshes are drawn instanced: renderers sharing mesh, material and textures go in one
 // call, each instance carrying its matrix and its resolved per-renderer properties.
 // Render-to-texture draws the same scene passes straight into an RGBA8 target, without
 // glow, then the overlay for that camera, and reads the pixels back.
+//
+// In this file, in order: property ids and GL helpers (programs, meshes, textures,
+// targets); per-draw records; the renderer class; set-up; uploads and purging; light and
+// instances; lines and particles; DrawScene (gather, instances, opaque, outlines, decals,
+// transparent); the overlay; the glow; RenderFrame; render-to-texture; read-back.
 #include "engine/platform/GlRenderer.h"
 
 #include <epoxy/gl.h>
