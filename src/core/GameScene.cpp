@@ -5,6 +5,7 @@
 #include "core/Player.h"
 #include "core/WorldTimer.h"
 #include "engine/scene/Scene.h"
+#include "presentation/NotificationPanels.h"
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
@@ -48,8 +49,12 @@ void BuildGameScene() {
                            "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
   auto* notifications = Make("Notifications", modals);
-  for (const char* name : {"Newspaper", "NewspaperPortrait", "Intel", "LeaderMessage"}) Make(name, notifications, false);
+  Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
+  Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
+  Make("Intel", notifications, false)->AddComponent<IntelNotification>();
+  Make("LeaderMessage", notifications, false)->AddComponent<WorldLeaderNotification>();
   auto* boss = Make("BossMessage", notifications, false);
+  boss->AddComponent<BossBossNotification>();
   auto* bossColumn = Make("MessageColumn", Make("BossBackground", boss));
   Make("Description", Make("Message", bossColumn));
   Make("Text", Make("Title", bossColumn));

@@ -20,6 +20,10 @@ void AudioService::PausePauseAwareSfx() {}
 void AudioService::UnpausePauseAwareSfx() {}
 void AudioService::StopControlledSounds() {}
 void AudioService::PlaySFX(const std::string&, float) {}
+void AudioService::PlayPaperNotification() {}
+void AudioService::PlayIntelNotification() {}
+void AudioService::PlayBossMessageMusic() {}
+void AudioService::StopBossMessageMusic() {}
 engine::Task<void> AudioService::PreloadMusicTheme(const std::string&) { co_return; }
 
 }  // namespace graft

@@ -17,6 +17,10 @@ class AudioService {
   static void UnpausePauseAwareSfx();
   static void StopControlledSounds();
   static void PlaySFX(const std::string& key, float volume = 1.0f);
+  static void PlayPaperNotification();
+  static void PlayIntelNotification();
+  static void PlayBossMessageMusic();
+  static void StopBossMessageMusic();
   static engine::Task<void> PreloadMusicTheme(const std::string& label);
 };
 
