@@ -4,6 +4,10 @@
 #include "core/GameEngine.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
+#include "headquarters/HQ.h"
+#include "narration/BossBoss.h"
+#include "presentation/Music.h"
+#include "world/World.h"
 #include "engine/scene/Scene.h"
 #include "presentation/NotificationPanels.h"
 #include "screens/GameGUI.h"
@@ -65,15 +69,19 @@ void BuildGameScene() {
   // The player's first frame runs before the engine's, so the saved volumes are known when
   // the engine applies them.
   auto* actors = Make("Actors");
-  Make("HQ", actors)->AddComponent<Player>();
+  auto* hq = Make("HQ", actors);
+  hq->AddComponent<Player>();
+  hq->AddComponent<HQ>();
+  hq->AddComponent<BossBoss>();
   Make("WorldLeaders", actors);
   Make("Police", actors);
 
   auto* world = Make("World");
+  world->AddComponent<World>();
   Make("Countries", world);
   Make("OuterPlane", world);
-  Make("OceanBackground", Make("World", Make("WorldHolder")));
-  Make("Music");
+  Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
+  Make("Music")->AddComponent<Music>();
   Make("SFX");
   Make("Main Camera");
 

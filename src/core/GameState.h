@@ -1,10 +1,21 @@
 #pragma once
-// The saved-game root. (The subsystems' own records join it as they land.)
+// The saved-game root: everything a run needs to continue. The snapshot puts the live
+// records themselves in (shared pointers), not copies.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/PlayerData.h"
+#include "headquarters/HQData.h"
+#include "leaders/WorldLeaderData.h"
+#include "narration/BossBossData.h"
+#include "operations/AssassinData.h"
+#include "operations/PoliceData.h"
+#include "presentation/MusicData.h"
+#include "world/CountryData.h"
+#include "world/WorldData.h"
 
 namespace graft {
 
@@ -26,16 +37,28 @@ struct GameState {
   std::optional<std::string> sessionId;
   int seed = 0;
   std::optional<PendingWorldEventState> pendingWorldEvent;
+  std::shared_ptr<BossBossData> bossBossData = std::make_shared<BossBossData>();
   std::shared_ptr<PlayerData> playerData = std::make_shared<PlayerData>();
+  std::shared_ptr<HQData> hqData = std::make_shared<HQData>();
+  std::shared_ptr<WorldData> worldData = std::make_shared<WorldData>();
+  std::shared_ptr<MusicData> musicData = std::make_shared<MusicData>();
+  std::vector<std::shared_ptr<AssassinData>> assassinDataList;
+  std::vector<std::shared_ptr<PoliceData>> worldPoliceDataList;
+  std::vector<std::shared_ptr<CountryData>> countryDataList;
+  std::map<std::string, std::shared_ptr<WorldLeaderData>> worldLeaderList;
 
   static constexpr auto Fields() {
     using G = GameState;
-    return engine::Fields(engine::Field("day", &G::day), engine::Field("month", &G::month),
-                          engine::Field("year", &G::year),
-                          engine::Field("corruptionPercentage", &G::corruptionPercentage),
-                          engine::Field("sessionId", &G::sessionId), engine::Field("seed", &G::seed),
-                          engine::Field("pendingWorldEvent", &G::pendingWorldEvent),
-                          engine::Field("playerData", &G::playerData));
+    return engine::Fields(
+        engine::Field("day", &G::day), engine::Field("month", &G::month), engine::Field("year", &G::year),
+        engine::Field("corruptionPercentage", &G::corruptionPercentage), engine::Field("sessionId", &G::sessionId),
+        engine::Field("seed", &G::seed), engine::Field("pendingWorldEvent", &G::pendingWorldEvent),
+        engine::Field("bossBossData", &G::bossBossData), engine::Field("playerData", &G::playerData),
+        engine::Field("hqData", &G::hqData), engine::Field("worldData", &G::worldData),
+        engine::Field("musicData", &G::musicData), engine::Field("assassinDataList", &G::assassinDataList),
+        engine::Field("worldPoliceDataList", &G::worldPoliceDataList),
+        engine::Field("countryDataList", &G::countryDataList),
+        engine::Field("worldLeaderList", &G::worldLeaderList));
   }
 };
 

@@ -6,7 +6,6 @@
 #include "core/GameState.h"
 #include "engine/core/Format.h"
 #include "engine/core/Statics.h"
-#include "headquarters/HQService.h"
 
 namespace graft {
 namespace {
@@ -20,7 +19,7 @@ bool GameStateService::IsPlayable(const GameState* state) {
   if (!state || !state->playerData) return false;
   auto& done = state->playerData->completedPhases;
   if (std::find(done.begin(), done.end(), Phases::WELCOME) == done.end()) return false;
-  return !engine::IsBlank(HQService::GetHomelandFormatName());
+  return state->hqData && !engine::IsBlank(state->hqData->homelandFormatName);
 }
 
 bool GameStateService::IsSavable(const GameState* state) {

@@ -1,17 +1,47 @@
 #include "headquarters/HQService.h"
 
+#include "core/GameState.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/scene/Scene.h"
+#include "headquarters/HQ.h"
 
 namespace graft {
 namespace {
 struct HQState {
-  std::string homeland;
+  engine::Handle<HQ> hq;
 };
 engine::StaticState<HQState> g_hq;
 }  // namespace
 
-std::string HQService::GetHomelandFormatName() { return g_hq->homeland; }
-void HQService::SetHomelandFormatName(const std::string& formatName) { g_hq->homeland = formatName; }
-void HQService::ResetHQ() {}
+void HQ::Awake() { HQService::Register(this); }
+void HQ::OnDestroy() { HQService::Unregister(this); }
+
+void HQ::ResumeWithState(GameState& state) {
+  data = state.hqData ? state.hqData : (state.hqData = std::make_shared<HQData>());
+  if (!data->homelandFormatName.empty()) engine::Log::Info("Resuming HQ to homeland: " + data->homelandFormatName);
+}
+
+void HQService::Register(HQ* hq) { g_hq->hq = hq; }
+void HQService::Unregister(HQ* hq) {
+  if (g_hq->hq.get() == hq) g_hq->hq.Reset();
+}
+
+HQ* HQService::GetHQ() {
+  HQ* hq = g_hq->hq.get();
+  if (!hq) engine::Log::Info("HQ script is not registered.");
+  return hq;
+}
+
+std::string HQService::GetHomelandFormatName() {
+  HQ* hq = g_hq->hq.get();
+  return hq && hq->data ? hq->data->homelandFormatName : std::string();
+}
+
+void HQService::ResetHQ() {
+  auto* hq = engine::Scene::FindByName("HQ");
+  auto* actors = engine::Scene::Find("Actors");
+  if (hq && actors && hq->parent() != actors) hq->SetParent(actors);
+}
 
 }  // namespace graft

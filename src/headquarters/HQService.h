@@ -1,17 +1,20 @@
 #pragma once
-// What the core needs of the headquarters. (Stand-in until the HQ lands: the homeland lives
-// here and nowhere else.)
+// What the rest of the game needs of the headquarters. The homeland is known in one place
+// only: the HQ record.
 #include <string>
 
 namespace graft {
 
-struct GameState;
+class HQ;
 
 class HQService {
  public:
+  // The registered HQ; none with the log line "HQ script is not registered.".
+  static HQ* GetHQ();
   static std::string GetHomelandFormatName();
-  static void SetHomelandFormatName(const std::string& formatName);
   static void ResetHQ();
+  static void Register(HQ* hq);
+  static void Unregister(HQ* hq);
 };
 
 }  // namespace graft

@@ -9,6 +9,10 @@ const std::vector<Country*>& WorldService::GetCountries() {
 }
 void WorldService::IncreaseWorldAggression(Country*, int) {}
 int WorldService::FailedBribeAggression() { return 1; }
+int WorldService::GetCorruptedCountriesPercent(bool) { return 0; }
+std::vector<std::shared_ptr<CountryData>> WorldService::GetCountryDataList() { return {}; }
+std::map<std::string, std::shared_ptr<WorldLeaderData>> WorldService::GetWorldLeaderDataList() { return {}; }
+void WorldService::ResetWorld() {}
 engine::Task<void> WorldService::BuildCountryModelsAsync() { co_return; }
 engine::Task<void> WorldService::GenerateCountriesByBaseDefinition() { co_return; }
 

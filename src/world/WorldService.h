@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <map>
+#include <memory>
+
 #include "engine/async/Task.h"
+#include "leaders/WorldLeaderData.h"
+#include "world/CountryData.h"
 
 namespace graft {
 
@@ -16,6 +21,11 @@ class WorldService {
   static void IncreaseWorldAggression(Country* country, int amount);
   // WorldLeaderConfig.AggressionIncreaseFailedBribe.
   static int FailedBribeAggression();
+  static int GetCorruptedCountriesPercent(bool cached = false);
+  static std::vector<std::shared_ptr<CountryData>> GetCountryDataList();
+  static std::map<std::string, std::shared_ptr<WorldLeaderData>> GetWorldLeaderDataList();
+  // The world reset before every start or load.
+  static void ResetWorld();
   static engine::Task<void> BuildCountryModelsAsync();
   static engine::Task<void> GenerateCountriesByBaseDefinition();
 };

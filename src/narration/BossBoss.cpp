@@ -1,0 +1,16 @@
+#include "narration/BossBoss.h"
+
+#include "core/GameState.h"
+
+namespace graft {
+
+void BossBoss::ResumeWithState(GameState& state) {
+  data = state.bossBossData ? state.bossBossData : (state.bossBossData = std::make_shared<BossBossData>());
+}
+
+void BossPortrait::ClearCache() {}
+
+void WorldEventService::Reset() {}
+engine::Task<bool> WorldEventService::ResumePendingEventAsync() { co_return false; }
+
+}  // namespace graft

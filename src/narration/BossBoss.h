@@ -1,0 +1,31 @@
+#pragma once
+// The employer component on "Actors/HQ": its saved record. (Memos, bounties and successors
+// come with the narration.)
+#include <memory>
+
+#include "core/ModelBase.h"
+#include "engine/async/Task.h"
+#include "narration/BossBossData.h"
+
+namespace graft {
+
+struct GameState;
+
+class BossBoss : public ModelBase {
+ public:
+  std::shared_ptr<BossBossData> data = std::make_shared<BossBossData>();
+  void ResumeWithState(GameState& state);
+};
+
+class BossPortrait {
+ public:
+  static void ClearCache();
+};
+
+class WorldEventService {
+ public:
+  static void Reset();
+  static engine::Task<bool> ResumePendingEventAsync();
+};
+
+}  // namespace graft

@@ -1,0 +1,13 @@
+#include "presentation/Music.h"
+
+#include "core/GameState.h"
+
+namespace graft {
+
+void Music::ResumeWithState(GameState& state) {
+  data = state.musicData ? state.musicData : (state.musicData = std::make_shared<MusicData>());
+}
+
+void Ocean::RefreshBackground() {}
+
+}  // namespace graft

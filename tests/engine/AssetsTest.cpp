@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Assets.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Statics.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStatics();
+    root_ = fs::temp_directory_path() / ("graft-assets-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    Write("countrydata/cuba.json", R"({"formatName":"CUBA"})");
+    Write("countrydata/peru.json", R"({"formatName":"PERU"})");
+    Write("Scenarios/Tutorial.json", "{}");
+    Write("README.md", "documentation, not an asset");
+    Write("sfx/.hidden.wav", "x");
+    // A 2x1 PNG: one red, one transparent pixel.
+    static const unsigned char png[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00,
+        0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x08, 0x18,
+        0x00, 0x00, 0x0b, 0xfb, 0x02, 0xfe, 0x6e, 0x7a, 0x89, 0x2b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e,
+        0x44, 0xae, 0x42, 0x60, 0x82};
+    Write("portraitpart/eyes--a.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
+    Assets::SetRoot(root_);
+  }
+  void TearDown() override {
+    Assets::SetRoot(GRAFT_ASSET_DIR);
+    fs::remove_all(root_);
+    ResetStatics();
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((root_ / rel).parent_path());
+    std::ofstream(root_ / rel, std::ios::binary) << text;
+  }
+  fs::path root_;
+};
+}  // namespace
+
+TEST_F(AssetsTest, LabelsKeysAndTextResources) {
+  auto countries = Assets::List("countrydata");
+  ASSERT_EQ(countries.size(), 2u);
+  EXPECT_EQ(countries[0].key, "countrydata/cuba.json");
+  EXPECT_EQ(countries[0].name, "cuba");
+  EXPECT_TRUE(Assets::List("sfx").empty());  // hidden files are not assets
+  EXPECT_FALSE(Assets::HasKey("README.md"));
+  EXPECT_FALSE(Assets::HasKey("countrydata/../README.md"));  // keys are looked up, never resolved
+  EXPECT_FALSE(Assets::LoadText("../" + root_.filename().string() + "/README.md"));
+  EXPECT_EQ(Assets::ListTextResources("Scenarios"), std::vector<std::string>{"Tutorial"});
+  EXPECT_TRUE(Assets::LoadTextResource("Scenarios/Tutorial"));
+  EXPECT_FALSE(Assets::LoadTextResource("Scenarios/../countrydata/cuba"));
+}
+
+TEST_F(AssetsTest, TextAssetsOfALabelWithAFailingStep) {
+  std::vector<std::string> seen;
+  auto ok = Assets::LoadTextAssetsAsync("countrydata", [&](const AssetEntry& e, const std::string&) { seen.push_back(e.name); });
+  EXPECT_TRUE(ok.IsDone());
+  EXPECT_EQ(seen, (std::vector<std::string>{"cuba", "peru"}));
+  auto bad = Assets::LoadTextAssetsAsync("countrydata", [](const AssetEntry& e, const std::string&) {
+    if (e.name == "peru") throw std::runtime_error("bad field 'economy'");
+  });
+  ASSERT_TRUE(bad.IsFaulted());
+  try {
+    bad.Result();
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("countrydata/peru.json"), std::string::npos) << e.what();
+  }
+  auto none = Assets::LoadTextAssetsAsync("vipleader", [](const AssetEntry&, const std::string&) {});
+  EXPECT_TRUE(none.IsFaulted());
+}
+
+TEST_F(AssetsTest, TexturesAreDecodedOnceAndTemplatesListedByLabel) {
+  auto tex = Assets::LoadTexture("portraitpart/eyes--a.png");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 2);
+  EXPECT_EQ(tex->GetPixel(0, 0), PackRgba(255, 0, 0, 255));
+  EXPECT_EQ(Assets::LoadTexture("portraitpart/eyes--a.png"), tex);  // cached
+  EXPECT_FALSE(Assets::LoadTexture("portraitpart/missing.png"));
+  Assets::RegisterTemplate("prefab_worldleader", {"worldleader"}, [](GameObject* parent) {
+    return GameObject::Create("WorldLeader", parent);
+  });
+  EXPECT_EQ(Assets::TemplateKeys("worldleader"), std::vector<std::string>{"prefab_worldleader"});
+  EXPECT_EQ(Assets::TemplateKeys("prefab_worldleader"), std::vector<std::string>{"prefab_worldleader"});
+  EXPECT_TRUE(Assets::TemplateKeys("nothing").empty());
+}
