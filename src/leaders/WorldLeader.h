@@ -1,17 +1,12 @@
 #pragma once
-// A leader piece on the map. (Stand-in until the leaders land: the record holds only what
-// the message pipeline asks, the country and whether the leader is in office.)
+// A leader piece on the map. (Stand-in until the leader pieces land: the piece holds its
+// record and answers whether the leader is in office.)
 #include <memory>
-#include <string>
 
 #include "core/ModelBase.h"
+#include "leaders/WorldLeaderData.h"
 
 namespace graft {
-
-struct WorldLeaderData {
-  std::string countryFormatName;
-  bool alive = true;
-};
 
 class WorldLeader : public ModelBase {
  public:

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "world/CountryConfig.h"
 
 namespace graft {
 namespace {
@@ -98,6 +99,10 @@ std::string ColorService::Wrap(const std::string& text, const Color& colour, boo
 
 std::string ColorService::StateColoredText(const std::string& text, PoliticalState state, bool bold) {
   return Wrap(text, GetColor(state, false), bold);
+}
+
+std::string ColorService::GetDisciplineColorHex(int discipline) {
+  return GetDisciplineColorHex(discipline, CountryConfig::MaxDiscipline(), CountryConfig::DisciplineBeforeRebellion());
 }
 
 std::string ColorService::GetDisciplineColorHex(int discipline, int maxDiscipline, int disciplineBeforeRebellion) {

@@ -148,8 +148,9 @@ class ColorService {
     return Wrap(text, GetColor(country, randomizeHue), bold);
   }
   static std::string StateColoredText(const std::string& text, PoliticalState state, bool bold = false);
-  // Red rising from black at full discipline to full red at the rebellion threshold.
-  // Takes the two tuning values until the country tuning exists; nothing in the game calls it.
+  // Red rising from black at full discipline to full red at the rebellion threshold of the
+  // country tuning. Nothing in the game calls it.
+  static std::string GetDisciplineColorHex(int discipline);
   static std::string GetDisciplineColorHex(int discipline, int maxDiscipline, int disciplineBeforeRebellion);
 
   // A colour moved `fraction` of the way to another, all four channels.

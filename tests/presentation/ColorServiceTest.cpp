@@ -89,7 +89,8 @@ TEST(ColorService, RichTextWrapsBoldInsideTheColour) {
   const FakeCountry* none = nullptr;
   EXPECT_EQ(ColorService::GetColored("Peru", none, true), "Peru");
 
-  EXPECT_EQ(ColorService::GetDisciplineColorHex(100, 100, 10), "000000");
+  EXPECT_EQ(ColorService::GetDisciplineColorHex(100), "000000");
+  EXPECT_EQ(ColorService::GetDisciplineColorHex(10), "FF0000");
   EXPECT_EQ(ColorService::GetDisciplineColorHex(10, 100, 10), "FF0000");
   EXPECT_EQ(ColorService::GetDisciplineColorHex(0, 100, 10), "FF0000");
   EXPECT_EQ(ColorService::GetDisciplineColorHex(55, 100, 10), "800000");

@@ -303,7 +303,8 @@ TEST_F(NotificationPipelineTest, DelaysRunOnRealTimeOnlyWhileNoBlockingScreenIsO
 
 TEST_F(NotificationPipelineTest, PortraitNewsNeedsALeaderInOffice) {
   auto* leader = engine::GameObject::Create("Leader")->AddComponent<WorldLeader>();
-  leader->data = std::make_shared<WorldLeaderData>(WorldLeaderData{"CUBA", true});
+  leader->data = std::make_shared<WorldLeaderData>();
+  leader->data->countryFormatName = "CUBA";
 
   std::size_t before = historyCount();
   NotificationService::NewsWithPortrait("nobody", "", "FRANCE");
