@@ -13,6 +13,13 @@
 
 #include "core/SharedTypes.h"
 
+namespace engine::ui {
+class Button;
+class Scrollbar;
+class Slider;
+class Dropdown;
+}  // namespace engine::ui
+
 namespace graft {
 namespace color_detail {
 
@@ -152,6 +159,15 @@ class ColorService {
   // country tuning. Nothing in the game calls it.
   static std::string GetDisciplineColorHex(int discipline);
   static std::string GetDisciplineColorHex(int discipline, int maxDiscipline, int disciplineBeforeRebellion);
+
+  // Widget theming in the game's dark-red and cream look. Each finds its parts by the child
+  // names the widget builders give them; a missing widget or part is skipped. Where not
+  // said, a colour block keeps its multiplier and fade duration.
+  static void ColorImageTextButton(engine::ui::Button* button);
+  static void ColorTextOnlyButton(engine::ui::Button* button);
+  static void ColorScrollbar(engine::ui::Scrollbar* scrollbar);
+  static void ColorSlider(engine::ui::Slider* slider);
+  static void ColorDropdown(engine::ui::Dropdown* dropdown);
 
   // A colour moved `fraction` of the way to another, all four channels.
   static Color Toward(const Color& from, const Color& to, float fraction) { return from + (to - from) * fraction; }
