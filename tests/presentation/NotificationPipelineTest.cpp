@@ -41,6 +41,15 @@ class NotificationPipelineTest : public PresentationFixture {
   std::map<std::string, int> completions;
 };
 
+TEST_F(NotificationPipelineTest, EveryRootCarriesThePanelOfItsMode) {
+  EXPECT_NE(panel<NewspaperGUI>("Newspaper"), nullptr);
+  EXPECT_NE(panel<NewspaperPortraitGUI>("NewspaperPortrait"), nullptr);
+  EXPECT_NE(panel<IntelNotification>("Intel"), nullptr);
+  EXPECT_NE(panel<BossBossNotification>("BossMessage"), nullptr);
+  EXPECT_NE(panel<WorldLeaderNotification>("LeaderMessage"), nullptr);
+  EXPECT_EQ(openPanel(), nullptr);  // all start hidden
+}
+
 TEST_F(NotificationPipelineTest, OneMessageAtATimeWhilePausedAndTheLastClosingResumes) {
   ASSERT_FALSE(engineObject().IsPaused);
   NotificationService::Intel("A", "first");
