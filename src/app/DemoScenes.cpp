@@ -1,5 +1,7 @@
 #include "app/DemoScenes.h"
 
+#include "engine/ui/Demo.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -419,6 +421,12 @@ bool BuildDemoScene(const std::string& name) {
   }
   if (name == "bench") {
     BuildBench();
+    return true;
+  }
+  if (name == "ui") {
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    cam->backgroundColor = Color(0.08f, 0.09f, 0.12f);
+    engine::ui::BuildUiDemoScreen();
     return true;
   }
   return false;
