@@ -8,6 +8,7 @@
 #include "narration/BossBoss.h"
 #include "presentation/Music.h"
 #include "world/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "presentation/NotificationPanels.h"
 #include "screens/GameGUI.h"
@@ -82,7 +83,7 @@ void BuildGameScene() {
   Make("OuterPlane", world);
   Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
   Make("Music")->AddComponent<Music>();
-  Make("SFX");
+  Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
 
   Make("GameEngine")->AddComponent<GameEngine>();
