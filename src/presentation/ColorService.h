@@ -6,12 +6,18 @@
 // Colours are linear RGBA floats, 0..1 for palette colours (products may go above 1: border
 // intensities make the map glow). Random hues draw from the engine's global generator in
 // the order red, green, blue, so a seeded session colours its map the same way every time.
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "core/SharedTypes.h"
+#include "engine/async/Task.h"
+
+namespace engine {
+class Renderer;
+}  // namespace engine
 
 namespace engine::ui {
 class Button;
@@ -159,6 +165,28 @@ class ColorService {
   // country tuning. Nothing in the game calls it.
   static std::string GetDisciplineColorHex(int discipline);
   static std::string GetDisciplineColorHex(int discipline, int maxDiscipline, int disciplineBeforeRebellion);
+
+  // Renderer colours: written into the renderer's own property block, read first so that
+  // its other values survive. A missing renderer is skipped.
+  static int BaseColorId();      // "_BaseColor"
+  static int EmissionColorId();  // "_EmissionColor"
+  static void SetColor(engine::Renderer* renderer, const Color& colour);
+  static void ApplyColor(engine::Renderer* renderer, const Color& baseColor, const Color& emissionColor);
+  // Base × intensity, emission × intensity × EmissionMultiplier. Nothing in the game calls it.
+  static void SetEmissionAndBase(engine::Renderer* renderer, const Color& colour, float intensity);
+  static void ApplyBorderVisual(engine::Renderer* renderer, const BorderVisual& visual);
+
+  // Fades, one step per frame, ending early once the renderer is gone. Fades of one renderer
+  // are not coordinated here: callers keep versions or pass `isCurrent` so an older fade
+  // stops. Errors are logged with the renderer's name and end the fade.
+  // On real time (runs while paused):
+  static engine::Task<void> StartFade(engine::Renderer* renderer, float duration, Color fromColor, Color toColor);
+  // On game time (stands still while paused); ends on the exact end look. No caller in the game.
+  static engine::Task<void> StartFadeWithEmission(engine::Renderer* renderer, float duration, Color fromColor,
+                                                  Color toColor, float fromIntensity, float toIntensity);
+  // On game time; once `isCurrent` answers false the fade stops without its end look.
+  static engine::Task<void> StartBorderVisualFade(engine::Renderer* renderer, float duration, BorderVisual from,
+                                                  BorderVisual to, std::function<bool()> isCurrent = nullptr);
 
   // Widget theming in the game's dark-red and cream look. Each finds its parts by the child
   // names the widget builders give them; a missing widget or part is skipped. Where not
