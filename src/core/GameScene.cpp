@@ -4,16 +4,16 @@
 #include "core/GameEngine.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "narration/BossBoss.h"
 #include "presentation/Music.h"
-#include "world/World.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/scene/Scene.h"
 #include "presentation/NotificationPanels.h"
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
+#include "world/World.h"
 
 namespace graft {
 namespace {
