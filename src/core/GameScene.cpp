@@ -4,14 +4,16 @@
 #include "core/GameEngine.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "narration/BossBoss.h"
 #include "presentation/Music.h"
-#include "world/World.h"
-#include "engine/scene/Scene.h"
+#include "presentation/NotificationPanels.h"
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
+#include "world/World.h"
 
 namespace graft {
 namespace {
@@ -52,8 +54,12 @@ void BuildGameScene() {
                            "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
   auto* notifications = Make("Notifications", modals);
-  for (const char* name : {"Newspaper", "NewspaperPortrait", "Intel", "LeaderMessage"}) Make(name, notifications, false);
+  Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
+  Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
+  Make("Intel", notifications, false)->AddComponent<IntelNotification>();
+  Make("LeaderMessage", notifications, false)->AddComponent<WorldLeaderNotification>();
   auto* boss = Make("BossMessage", notifications, false);
+  boss->AddComponent<BossBossNotification>();
   auto* bossColumn = Make("MessageColumn", Make("BossBackground", boss));
   Make("Description", Make("Message", bossColumn));
   Make("Text", Make("Title", bossColumn));
@@ -77,7 +83,7 @@ void BuildGameScene() {
   Make("OuterPlane", world);
   Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
   Make("Music")->AddComponent<Music>();
-  Make("SFX");
+  Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
 
   Make("GameEngine")->AddComponent<GameEngine>();

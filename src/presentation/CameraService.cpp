@@ -1,0 +1,7 @@
+#include "presentation/CameraService.h"
+
+namespace graft {
+
+void CameraService::FocusOn(const glm::vec3&) {}
+
+}  // namespace graft
