@@ -1,6 +1,7 @@
 // graft: the game's executable. Parses the command line, then runs the frame loop
 // headless or in a window until the run ends.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/Options.h"
@@ -37,6 +38,11 @@ std::optional<graft::SessionPlan> MakePlan(const graft::app::Options& o, int& st
     plan.start = Start::Resume;
   } else if (!o.loadFile.empty()) {
     plan.start = Start::Load;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(o.loadFile, ec)) {
+      status = BadValue("--load " + o.loadFile + ": no such save file");
+      return std::nullopt;
+    }
     std::string error;
     plan.loadState = graft::DataManagerService::Load(o.loadFile, &error);
     if (!plan.loadState) {

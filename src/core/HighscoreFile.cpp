@@ -112,9 +112,10 @@ bool DataManagerService::SaveHighscore(const HighscoreData& data) {
 engine::Task<void> DataManagerService::AddHighscoreEntryAsync(HighscoreEntry entry) {
   // Everything the job needs is taken here on the main thread: the path, and the loaded
   // definitions (immutable once loaded) for the start-country migration.
+  // Not a coroutine itself: the job's captures are made in a plain function.
   fs::path path = HighscorePath();
   std::shared_ptr<const GameInitData> definitions = CachedGameInitData();
-  co_await engine::RunOnWorker([path, definitions, entry = std::move(entry)]() {
+  return engine::RunOnWorker([path, definitions, entry = std::move(entry)]() {
     engine::FileLock lock(path);
     HighscoreData table;
     std::string error;
