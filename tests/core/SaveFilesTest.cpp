@@ -97,7 +97,7 @@ TEST_F(SaveFilesTest, DeletionRefusesAnythingButASaveFileInsideTheSavesFolder) {
   for (const auto& path : {outside, sibling, notes, nested}) WriteFile(path, "{}");
   const std::string dotdot = (saves / ".." / "game_x_20200101000000.json").string();
 
-  for (const std::string path : {outside.string(), sibling.string(), notes.string(), nested.string(), dotdot}) {
+  for (const std::string& path : {outside.string(), sibling.string(), notes.string(), nested.string(), dotdot}) {
     LogCapture log;
     DataManagerService::DeleteGameStateFile(path);
     EXPECT_EQ(log.Count(LogLevel::Warning, "Refusing to delete unexpected save path: " + path), 1u) << path;
