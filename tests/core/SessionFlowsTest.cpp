@@ -143,11 +143,16 @@ TEST_F(SessionFlowsTest, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
   EXPECT_EQ(HighscoreEntries(), 1u);
 }
 
-TEST_F(SessionFlowsTest, OldAgeThenThePoliceGiveOneGameOver) {
+TEST_F(SessionFlowsTest, OldAgeThenThePoliceGiveOneGameOverThatEndsTheSession) {
   StartNewGame(kSessionA);
   StopDriving();
+  GameEngineService::SaveGame();
+  ASSERT_EQ(SaveNames().size(), 1u);
   GameEngineService::GameOverAge();
   GameEngineService::GameOverWorldPolice();
+  EXPECT_FALSE(Engine()->GameIsRunning);
+  EXPECT_TRUE(SaveNames().empty());
+  EXPECT_TRUE(GameStateService::IsTerminalSession(kSessionA));
   EXPECT_TRUE(GameEngineService::IsGameOverTriggered());
   EXPECT_TRUE(SessionHooks::IsInputBlocked("GameOverTransition"));
   ASSERT_TRUE(RunFramesUntil([&] { return GameOverScreen()->IsShown(); }));
