@@ -34,6 +34,7 @@ const char* Usage() {
          "  --frames N          stop after N frames\n"
          "  --size WxH          window or offscreen size (default 1280x720)\n"
          "  --screenshot FILE   write the last frame to a PNG when the run ends\n"
+         "  --demo NAME         developer scene instead of the game: render, bench, ui\n"
          "  --data-dir DIR      where saves and preferences go (default $XDG_DATA_HOME/graft)\n"
          "A session, played headless as a passive player (one of the first four):\n"
          "  --new-game          start a new game and pick the homeland\n"
@@ -88,6 +89,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
+    } else if (arg == "--demo") {
+      if (!value(v)) return std::nullopt;
+      if (v != "render" && v != "bench" && v != "ui") {
+        error = "--demo needs render, bench or ui, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.demo = v;
     } else if (arg == "--data-dir") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {
@@ -156,6 +164,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       return std::nullopt;
     }
   }
+  if (o.headless && !o.screenshot.empty()) {
+    error = "--screenshot needs a display: use --offscreen instead of --headless";
+    return std::nullopt;
+  }
   const int starts = int(o.newGame) + int(o.resume) + int(!o.loadFile.empty()) + int(!o.scenario.empty());
   if (starts > 1) {
     error = "choose one of --new-game, --resume, --load and --scenario";
@@ -168,6 +180,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   }
   if (starts == 0 && (o.months || !o.speed.empty() || o.summary)) {
     error = "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
+    return std::nullopt;
+  }
+  if (starts == 1 && !o.demo.empty()) {
+    error = "--demo shows a developer scene, not a session";
     return std::nullopt;
   }
   if (starts == 1 && !o.headless) {

@@ -23,6 +23,8 @@ PlayerPreferences DataManagerService::LoadPreferences() {
     engine::Log::Error("Failed to load preferences: " + error);
     return PlayerPreferences{};
   }
+  // A file holding no object (empty, or null) gives the defaults.
+  if (engine::IsBlank(*text)) return PlayerPreferences{};
   nlohmann::json json;
   if (auto parsed = engine::ParseJsonText(*text, json); !parsed) {
     engine::Log::Error("Failed to load preferences: " + parsed.error);

@@ -8,7 +8,6 @@ const std::vector<Country*>& WorldService::GetCountries() {
   return none;
 }
 void WorldService::IncreaseWorldAggression(Country*, int) {}
-int WorldService::FailedBribeAggression() { return 1; }
 int WorldService::GetCorruptedCountriesPercent(bool) { return 0; }
 std::vector<std::shared_ptr<CountryData>> WorldService::GetCountryDataList() { return {}; }
 std::map<std::string, std::shared_ptr<WorldLeaderData>> WorldService::GetWorldLeaderDataList() { return {}; }

@@ -19,8 +19,6 @@ class WorldService {
   static Country* GetCountry(const std::string& formatName);
   static const std::vector<Country*>& GetCountries();
   static void IncreaseWorldAggression(Country* country, int amount);
-  // WorldLeaderConfig.AggressionIncreaseFailedBribe.
-  static int FailedBribeAggression();
   static int GetCorruptedCountriesPercent(bool cached = false);
   static std::vector<std::shared_ptr<CountryData>> GetCountryDataList();
   static std::map<std::string, std::shared_ptr<WorldLeaderData>> GetWorldLeaderDataList();

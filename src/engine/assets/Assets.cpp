@@ -30,6 +30,8 @@ Catalogue& Cat() {
   if (c.root.empty()) {
     const char* env = std::getenv("GRAFT_ASSETS");
     c.root = env && *env ? fs::path(env) : fs::path(GRAFT_ASSET_DIR);
+    // Absolute: a relative path would be read against the data folder by Files.
+    c.root = fs::absolute(c.root);
   }
   return c;
 }
@@ -52,6 +54,7 @@ void Scan() {
     if (key.empty() || key.front() == '.' || key.find("/.") != std::string::npos) continue;
     auto slash = key.find('/');
     if (slash == std::string::npos) continue;  // files at the top are documentation
+    if (it->path().extension() == ".md") continue;  // so are READMEs beside the assets
     c.entries.push_back({key, it->path().stem().string(), key.substr(0, slash), it->path()});
   }
   std::sort(c.entries.begin(), c.entries.end(), [](auto& a, auto& b) { return a.key < b.key; });
@@ -59,7 +62,7 @@ void Scan() {
 }  // namespace
 
 void Assets::SetRoot(fs::path root) {
-  Cat().root = std::move(root);
+  Cat().root = root.empty() ? fs::path() : fs::absolute(root);
   Rescan();
 }
 
