@@ -124,11 +124,25 @@ void SessionDriver::Update() {
   switch (phase_) {
     case Phase::WaitingForWorld:
       if (!engine) return;
-      if (GameEngineService::IsGameSetup()) {
-        Begin();
-      } else if (!engine->IsLoading) {
-        Fail("the world could not be built");
+      if (!GameEngineService::IsGameSetup()) {
+        if (!engine->IsLoading) Fail("the world could not be built");
+        return;
       }
+      // The homeland is checked against the country definitions when the world has no
+      // countries of its own yet: load them first (a failed load leaves the check to the
+      // name's form, and the world build reports the failure).
+      if (plan.start == SessionPlan::Start::NewGame && WorldService::GetCountryDataList().empty() &&
+          !DataManagerService::CachedGameInitData()) {
+        if (!definitions_.Valid()) definitions_ = DataManagerService::LoadGameInitDataAsync();
+        if (!definitions_.IsDone()) return;
+        if (definitions_.IsFaulted()) {
+          try {
+            definitions_.Result();
+          } catch (const std::exception&) {
+          }
+        }
+      }
+      Begin();
       return;
     case Phase::Starting:
       Autopilot();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/GameEvents.h"
+#include "core/Specifications.h"
 #include "core/GameState.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
@@ -64,6 +65,7 @@ class SessionDriver : public engine::Component {
   int monthsPlayed_ = 0;
   bool listening_ = false;
   std::string homelandName_;  // display name of the resolved homeland
+  engine::Task<std::shared_ptr<const GameInitData>> definitions_;
   engine::Task<void> flow_;
   engine::Task<void> closing_;
   engine::Task<void> quit_;

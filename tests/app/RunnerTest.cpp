@@ -86,6 +86,7 @@ TEST_F(RunnerTest, BadValuesExitWithStatusTwoAndOneLine) {
   const char* bad[] = {
       "--new-game --homeland cuba",
       "--new-game --homeland ../etc",
+      "--new-game --homeland NOWHERE",
       "--new-game --mode Hard",
       "--new-game --session-id ../../x",
       "--new-game --speed Ludicrous",
