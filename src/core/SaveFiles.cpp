@@ -207,11 +207,13 @@ void DataManagerService::DeleteGameStateFile(const std::string& path) {
     const std::string name = full.filename().string();
     // Equality of canonical folders, not a prefix: "saves_old/game_x.json" starts with the
     // saves folder's path but is not inside it.
-    std::error_code ec;
-    const fs::path parent = fs::weakly_canonical(full.parent_path(), ec);
-    const bool inside = !ec && !HasDotDot(full) && parent == fs::weakly_canonical(SavesFolder(), ec) && !ec;
+    std::error_code parentError, folderError, kindError;
+    const fs::path parent = fs::weakly_canonical(full.parent_path(), parentError);
+    const fs::path folder = fs::weakly_canonical(SavesFolder(), folderError);
+    const bool inside = !parentError && !folderError && !HasDotDot(full) && parent == folder;
     const bool named = engine::StartsWith(name, SaveFilePrefix) && engine::EndsWith(name, SaveFileExtension);
-    if (!inside || !named || fs::is_symlink(full, ec) || fs::is_directory(full, ec)) {
+    const bool plainFile = !fs::is_symlink(full, kindError) && !fs::is_directory(full, kindError);
+    if (!inside || !named || !plainFile) {
       engine::Log::Warning("Refusing to delete unexpected save path: " + path);
       return;
     }
