@@ -10,6 +10,8 @@
 #include "narration/BossBoss.h"
 #include "presentation/Music.h"
 #include "presentation/NotificationPanels.h"
+#include "engine/scene/Scene.h"
+#include "screens/EndScreens.h"
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
@@ -50,8 +52,10 @@ void BuildGameScene() {
   Make("Debugger2", bottom);
   Make("Debugger3", bottom);
   auto* modals = Make("GameModals", gui);
-  for (const char* name : {"Win", "GameOver", "WorldEvent", "MessageLog", "TutorialModal", "AssassinModal",
-                           "PoliceModal", "CountryModal", "HQModal"})
+  Make("Win", modals, false)->AddComponent<Win>();
+  Make("GameOver", modals, false)->AddComponent<GameOver>();
+  for (const char* name :
+       {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
@@ -66,6 +70,7 @@ void BuildGameScene() {
   Make("CloseButton", Make("Bottom", bossColumn));
   Make("WelcomeModal", gui, false)->AddComponent<WelcomeModal>();
   Make("MainMenu", gui, false);
+  for (const char* name : {"SettingsGUI", "LoadGamePicker", "CreditsGUI", "HighscoreGUI"}) Make(name, gui, false);
 
   // The player's first frame runs before the engine's, so the saved volumes are known when
   // the engine applies them.

@@ -10,4 +10,6 @@ void TutorialService::ResetForNewGame(PlayerData* data) {
 
 void TutorialService::ResumeWithPlayerData(PlayerData*) {}
 
+void TutorialService::BeginTutorialPhase() {}
+
 }  // namespace graft

@@ -8,6 +8,8 @@ class TutorialService {
  public:
   static void ResetForNewGame(PlayerData* data);
   static void ResumeWithPlayerData(PlayerData* data);
+  // The first tutorial memo of a new run, once the homeland is picked.
+  static void BeginTutorialPhase();
 };
 
 }  // namespace graft
