@@ -68,30 +68,37 @@ void Physics::Add(Collider* c) {
 
 void Physics::Remove(Collider* c) { std::erase(g_physics->colliders, c); }
 
-std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
-                                           TriggerQuery triggers) {
+namespace {
+// Calls `onHit` for each accepted collider the ray hits within `reach()`, which the caller
+// may shorten as it goes (the nearest-hit query prunes boxes beyond its best hit).
+template <class Reach, class OnHit>
+void CastRay(const Ray& ray, std::uint32_t layerMask, TriggerQuery triggers, Reach reach, OnHit onHit) {
   Ray r{ray.origin, glm::normalize(ray.direction)};
-  std::optional<RaycastHit> best;
   for (Collider* c : g_physics->colliders) {
     if (!Accepts(c, layerMask, triggers)) continue;
     auto enter = c->bounds().IntersectRay(r.origin, r.direction);
-    if (!enter || *enter > maxDistance || (best && *enter > best->distance)) continue;
-    auto hit = c->Raycast(r, maxDistance);
-    if (hit && (!best || hit->distance < best->distance)) best = hit;
+    if (!enter || *enter > reach()) continue;
+    if (auto hit = c->Raycast(r, reach())) onHit(*hit);
   }
+}
+}  // namespace
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                           TriggerQuery triggers) {
+  std::optional<RaycastHit> best;
+  CastRay(
+      ray, layerMask, triggers, [&] { return best ? std::min(best->distance, maxDistance) : maxDistance; },
+      [&](const RaycastHit& hit) {
+        if (!best || hit.distance < best->distance) best = hit;
+      });
   return best;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                             TriggerQuery triggers) {
-  Ray r{ray.origin, glm::normalize(ray.direction)};
   std::vector<RaycastHit> hits;
-  for (Collider* c : g_physics->colliders) {
-    if (!Accepts(c, layerMask, triggers)) continue;
-    auto enter = c->bounds().IntersectRay(r.origin, r.direction);
-    if (!enter || *enter > maxDistance) continue;
-    if (auto hit = c->Raycast(r, maxDistance)) hits.push_back(*hit);
-  }
+  CastRay(
+      ray, layerMask, triggers, [&] { return maxDistance; }, [&](const RaycastHit& hit) { hits.push_back(hit); });
   std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
   return hits;
 }
