@@ -66,6 +66,8 @@ class GameEngineService {
   // Session flows the core calls into (the full flows come with saving and sessions).
   static void SaveGame();
   static void GameOverAge();
+  // Every leader is corrupt: the victory sequence. Nobody awaits it.
+  static engine::Task<void> WinGame();
 };
 
 }  // namespace graft

@@ -7,6 +7,13 @@ namespace graft {
 // old-age game over only marks the run as no longer running.
 void GameEngineService::SaveGame() {}
 
+// (Stand-in until the session flows land: the run ends without its victory screen.)
+engine::Task<void> GameEngineService::WinGame() {
+  engine::Log::Info("GAME WON TRIGGERED");
+  SetIsRunning(false);
+  co_return;
+}
+
 void GameEngineService::GameOverAge() {
   engine::Log::Info("Game over: the player died of old age.");
   SetIsRunning(false);

@@ -9,5 +9,7 @@ void TutorialService::ResetForNewGame(PlayerData* data) {
 }
 
 void TutorialService::ResumeWithPlayerData(PlayerData*) {}
+void TutorialService::ShowDemocraticInfluenceTutorial(const std::string&) {}
+void TutorialService::ShowWorldAggressionTutorial() {}
 
 }  // namespace graft

@@ -1,5 +1,8 @@
 #pragma once
-// What the core needs of the tutorial. (Stand-in until the narration lands.)
+// What the core and the world need of the tutorial. (Stand-in until the narration lands:
+// no memo is shown.)
+#include <string>
+
 namespace graft {
 
 struct PlayerData;
@@ -8,6 +11,9 @@ class TutorialService {
  public:
   static void ResetForNewGame(PlayerData* data);
   static void ResumeWithPlayerData(PlayerData* data);
+  // One-time memos; each shows at most once per run.
+  static void ShowDemocraticInfluenceTutorial(const std::string& countryName);
+  static void ShowWorldAggressionTutorial();
 };
 
 }  // namespace graft

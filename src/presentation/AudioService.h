@@ -17,6 +17,8 @@ class AudioService {
   static void UnpausePauseAwareSfx();
   static void StopControlledSounds();
   static void PlaySFX(const std::string& key, float volume = 1.0f);
+  // A lost country bought by the player. (Stand-in: always the first of its two sounds.)
+  static void PlayCorruptedCountry() { PlaySFX("corrupted_country_1", 0.6f); }
   static engine::Task<void> PreloadMusicTheme(const std::string& label);
 };
 

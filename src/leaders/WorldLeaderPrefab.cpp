@@ -1,0 +1,133 @@
+#include "leaders/WorldLeaderPrefab.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/ModelBase.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/Assets.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "leaders/WorldLeader.h"
+#include "leaders/WorldLeaderIdle.h"
+#include "leaders/WorldLeaderInteract.h"
+#include "leaders/WorldLeaderStatuses.h"
+#include "leaders/WorldLeaderTimeChange.h"
+
+namespace graft {
+namespace {
+using engine::GameObject;
+
+// Moves the model by the state its machine plays: a bob when idle, a wiggle for shake, a
+// hop for dance, a turn of the head for the look-arounds, a fall for the exits (each fall
+// toward the side its state needs free) and a sinking for the exit without room.
+class LeaderFigurePose : public engine::Component {
+ protected:
+  void LateUpdate() override {
+    auto* animator = gameObject()->GetComponent<engine::Animator>();
+    if (!animator) return;
+    const std::string& state = animator->currentStateName();
+    const float t = animator->GetCurrentAnimatorStateInfo().normalizedTime;
+    const float k = std::fmin(t, 1.0f);
+    constexpr float kPi = 3.14159265f;
+    glm::vec3 position(0.0f), euler(0.0f);
+    if (state == "idle") {
+      position.y = 0.015f * std::sin(t * 2 * kPi);
+    } else if (state == "shake") {
+      euler.y = 25.0f * std::sin(k * 6 * kPi);
+    } else if (state == "dance") {
+      position.y = 0.12f * std::fabs(std::sin(k * 4 * kPi));
+      euler.y = 360.0f * k;
+    } else if (state == "lookaroundleft" || state == "lookaroundright") {
+      euler.y = (state == "lookaroundleft" ? 40.0f : -40.0f) * std::sin(k * kPi);
+    } else if (state == "death") {
+      euler = {90.0f * k, 0, 90.0f * k};  // backwards to the north-west
+    } else if (state == "death2") {
+      euler = {-90.0f * k, 0, -90.0f * k};  // to the south-east
+    } else if (state == "death3") {
+      euler.x = 90.0f * k;  // flat to the north
+    } else if (state == "deathnospace") {
+      position.y = -1.2f * k;
+    }
+    auto& tr = gameObject()->transform();
+    tr.SetLocalPosition(position);
+    tr.SetLocalEulerAngles(euler);
+  }
+};
+
+GameObject* Part(const char* name, GameObject* parent, glm::vec3 position, glm::vec3 size) {
+  auto* part = GameObject::Create(name, parent);
+  part->transform().SetLocalPosition(position);
+  part->transform().SetLocalScale(size);
+  return part;
+}
+
+void AddStates(engine::Animator* animator) {
+  using State = engine::Animator::State;
+  const std::vector<engine::Animator::Event> exitEnd{{1.0f, "KillMeAndMyParent"}};
+  animator->AddState(State{"idle", 2.0f, true, {}, ""});
+  animator->AddState(State{"shake", 0.6f, false, {}, "idle"});
+  animator->AddState(State{"dance", 1.6f, false, {}, "idle"});
+  animator->AddState(State{"lookaroundleft", 1.5f, false, {}, "idle"});
+  animator->AddState(State{"lookaroundright", 1.5f, false, {}, "idle"});
+  for (const char* exit : {"death", "death2", "death3", "deathnospace"})
+    animator->AddState(State{exit, WorldLeaderPrefab::kExitSeconds, false, exitEnd, ""});
+  animator->SetDefaultState("idle");
+}
+
+// A figure about 1.2 units tall with its feet at the model's origin.
+GameObject* BuildModel(GameObject* parent, bool female) {
+  auto* model = GameObject::Create(female ? "WorldLeaderFemale" : "WorldLeaderMale", parent);
+  AddStates(model->AddComponent<engine::Animator>());
+  model->AddComponent<AnimationHelper>();
+  model->AddComponent<LeaderFigurePose>();
+  if (female) {
+    Part("Body", model, {0, 0.38f, 0}, {0.42f, 0.76f, 0.42f});
+    Part("Head", model, {0, 0.9f, 0}, {0.26f, 0.26f, 0.26f});
+    Part("Hair", model, {0, 0.95f, -0.03f}, {0.3f, 0.24f, 0.3f});
+    Part("Hat", model, {0, 1.08f, 0}, {0.34f, 0.06f, 0.34f});
+  } else {
+    Part("Body", model, {0, 0.4f, 0}, {0.4f, 0.8f, 0.26f});
+    Part("Head", model, {0, 0.92f, 0}, {0.24f, 0.26f, 0.24f});
+    Part("Hat", model, {0, 1.12f, 0}, {0.3f, 0.18f, 0.3f});
+  }
+  return model;
+}
+
+GameObject* BuildPiece(GameObject* parent) {
+  auto* root = GameObject::Create("WorldLeader", parent);
+  auto* leader = root->AddComponent<WorldLeader>();
+  root->AddComponent<WorldLeaderInteract>();
+  root->AddComponent<WorldLeaderTimeChange>();
+  root->AddComponent<WorldLeaderIdle>();
+  root->AddComponent<WorldLeaderStatuses>();
+  auto* collider = root->AddComponent<engine::BoxCollider>();
+  collider->center = {0, 0.6f, 0};
+  collider->size = {0.45f, 1.2f, 0.45f};
+  auto* visual = GameObject::Create("Visual", root);
+  BuildModel(visual, false);
+  leader->visual = visual;
+  leader->maleModelTemplate = std::string(WorldLeaderPrefab::kMaleModelKey);
+  leader->femaleModelTemplate = std::string(WorldLeaderPrefab::kFemaleModelKey);
+  Part("StatusHolder", root, {0, 1.5f, 0}, {1, 1, 1});
+  auto* obstacle = GameObject::Create("NavObstacle", root)->AddComponent<engine::NavMeshObstacle>();
+  obstacle->center = {0, 0.6f, 0};
+  obstacle->size = {0.45f, 1.2f, 0.45f};
+  return root;
+}
+}  // namespace
+
+void WorldLeaderPrefab::EnsureRegistered() {
+  if (!engine::Scene::HasTemplate(kTemplateKey))
+    engine::Assets::RegisterTemplate(std::string(kTemplateKey), {std::string(kTemplateKey)}, BuildPiece);
+  if (!engine::Scene::HasTemplate(kMaleModelKey))
+    engine::Assets::RegisterTemplate(std::string(kMaleModelKey), {},
+                                     [](GameObject* parent) { return BuildModel(parent, false); });
+  if (!engine::Scene::HasTemplate(kFemaleModelKey))
+    engine::Assets::RegisterTemplate(std::string(kFemaleModelKey), {},
+                                     [](GameObject* parent) { return BuildModel(parent, true); });
+}
+
+}  // namespace graft

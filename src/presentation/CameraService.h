@@ -1,0 +1,26 @@
+#pragma once
+// What the map's actors need of the map camera. (Stand-in until the camera lands: the
+// camera stays where it is.)
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/async/Task.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace graft {
+
+class CameraService {
+ public:
+  // Sets the object's local scale from its base scale and the current zoom:
+  // base × clamp((1 − distance factor) / 10, 0.5, 1.5). The bracket never reaches the lower
+  // bound, so every zoom gives half the base scale.
+  static void ScaleAccordingToCamera(engine::GameObject* object, const glm::vec3& baseScale);
+  // Moves the camera to the country's leader; completes when it arrives.
+  static engine::Task<void> FocusCountryLeaderAsync(const std::string& formatName);
+};
+
+}  // namespace graft
