@@ -6,6 +6,7 @@
 #include "core/ModelBase.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Statics.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -19,6 +20,11 @@
 namespace graft {
 namespace {
 using engine::GameObject;
+
+struct PrefabState {
+  bool registered = false;
+};
+engine::StaticState<PrefabState> g_prefab;
 
 // Moves the model by the state its machine plays: a bob when idle, a wiggle for shake, a
 // hop for dance, a turn of the head for the look-arounds, a fall for the exits (each fall
@@ -120,14 +126,15 @@ GameObject* BuildPiece(GameObject* parent) {
 }  // namespace
 
 void WorldLeaderPrefab::EnsureRegistered() {
-  if (!engine::Scene::HasTemplate(kTemplateKey))
-    engine::Assets::RegisterTemplate(std::string(kTemplateKey), {std::string(kTemplateKey)}, BuildPiece);
-  if (!engine::Scene::HasTemplate(kMaleModelKey))
-    engine::Assets::RegisterTemplate(std::string(kMaleModelKey), {},
-                                     [](GameObject* parent) { return BuildModel(parent, false); });
-  if (!engine::Scene::HasTemplate(kFemaleModelKey))
-    engine::Assets::RegisterTemplate(std::string(kFemaleModelKey), {},
-                                     [](GameObject* parent) { return BuildModel(parent, true); });
+  // Once per reset of the statics; whatever else was registered under these keys before
+  // is replaced.
+  if (g_prefab->registered) return;
+  g_prefab->registered = true;
+  engine::Assets::RegisterTemplate(std::string(kTemplateKey), {std::string(kTemplateKey)}, BuildPiece);
+  engine::Assets::RegisterTemplate(std::string(kMaleModelKey), {},
+                                   [](GameObject* parent) { return BuildModel(parent, false); });
+  engine::Assets::RegisterTemplate(std::string(kFemaleModelKey), {},
+                                   [](GameObject* parent) { return BuildModel(parent, true); });
 }
 
 }  // namespace graft

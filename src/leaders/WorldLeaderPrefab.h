@@ -21,7 +21,7 @@ class WorldLeaderPrefab {
   // Seconds of game time each exit state plays before its end event.
   static constexpr float kExitSeconds = 1.2f;
 
-  // Registers the three templates unless they are registered already.
+  // Registers the three templates, once after every reset of the statics.
   static void EnsureRegistered();
 };
 

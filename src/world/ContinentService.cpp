@@ -45,6 +45,7 @@ Continent* ContinentService::GetContinent(ContinentNames name) {
   throw std::runtime_error(engine::Format("Continent '{0}' was not found. This is bad!", engine::EnumName(name)));
 }
 
-void ContinentService::ContinentCheck(ContinentNames) {}
+// Like the full check, it starts from the continent, so an unknown one raises here too.
+void ContinentService::ContinentCheck(ContinentNames name) { GetContinent(name); }
 
 }  // namespace graft

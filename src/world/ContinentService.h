@@ -1,7 +1,7 @@
 #pragma once
 // The seven continents and the check after every change of state. The list and the
-// lookup are final; the check is a stand-in until the continent rules land (no continent
-// is taken or lost).
+// lookup are final; the check is a stand-in until the continent rules land (it looks the
+// continent up, and so raises for an unknown one, but takes or loses none).
 #include <memory>
 #include <vector>
 
