@@ -5,6 +5,7 @@
 #include "../world/WorldFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
 #include "leaders/WorldLeaderIdle.h"
 #include "leaders/WorldLeaderInteract.h"
 #include "leaders/WorldLeaderPrefab.h"
