@@ -135,6 +135,13 @@ class WorldFixture : public ::testing::Test {
     engine::FrameLoop::RunFrame(1.0 / 60);
     ASSERT_TRUE(GameEngineService::IsGameSetup());
   }
+  // The built-in map and definitions of the assets.
+  void BuildBuiltInWorld() {
+    BuildGameScene();
+    engine::FrameLoop::RunFrame(1.0 / 60);
+    engine::FrameLoop::RunFrame(1.0 / 60);
+    ASSERT_TRUE(GameEngineService::IsGameSetup());
+  }
   void BuildWorld(const std::vector<FixtureCountry>& countries = EightCountries()) {
     std::vector<CountrySpecification> definitions;
     for (const auto& c : countries) definitions.push_back(SpecificationOf(c));
