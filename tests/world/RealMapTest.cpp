@@ -31,7 +31,9 @@ TEST_F(WorldFixture, BuiltInMapBuildsEveryDefinedCountry) {
       const std::string& n = child->name();
       EXPECT_TRUE(n == "CountryPiece" || n == "BORDER" || n.starts_with("BORDER-") || n.starts_with("CONNECTION-"))
           << n;
-      if (n.starts_with("CONNECTION-")) EXPECT_FALSE(child->activeSelf()) << n;
+      if (n.starts_with("CONNECTION-")) {
+        EXPECT_FALSE(child->activeSelf()) << n;
+      }
     }
   }
   for (const char* f : {"CUBA", "MIDDLEEAST"}) EXPECT_NE(WorldService::GetCountry(f), nullptr) << f;
