@@ -89,6 +89,7 @@ GameObject* Part(const char* name, GameObject* parent, glm::vec3 position, glm::
   return part;
 }
 
+constexpr float kFigureScale = 2.2f;
 constexpr engine::Color kSkin{0.86f, 0.69f, 0.56f, 1};
 constexpr engine::Color kHair{0.16f, 0.11f, 0.08f, 1};
 
@@ -128,6 +129,9 @@ GameObject* BuildModel(GameObject* parent, bool female) {
 
 GameObject* BuildPiece(GameObject* parent) {
   auto* root = GameObject::Create("WorldLeader", parent);
+  // The base scale the set-up starts from: a figure 2.6 units tall before the country's
+  // size factor (0.4 to 1) and the zoom's half.
+  root->transform().SetLocalScale(glm::vec3(kFigureScale));
   auto* leader = root->AddComponent<WorldLeader>();
   root->AddComponent<WorldLeaderInteract>();
   root->AddComponent<WorldLeaderTimeChange>();
