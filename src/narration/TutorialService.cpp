@@ -12,4 +12,6 @@ void TutorialService::ResumeWithPlayerData(PlayerData*) {}
 void TutorialService::ShowDemocraticInfluenceTutorial(const std::string&) {}
 void TutorialService::ShowWorldAggressionTutorial() {}
 
+void TutorialService::BeginTutorialPhase() {}
+
 }  // namespace graft
