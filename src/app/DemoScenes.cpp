@@ -1,4 +1,5 @@
 #include "app/DemoScenes.h"
+#include "app/WorldDemo.h"
 
 #include "engine/ui/Demo.h"
 
@@ -418,6 +419,10 @@ bool BuildDemoScene(const std::string& name) {
   }
   if (name == "bench") {
     BuildBench();
+    return true;
+  }
+  if (name == "world") {
+    BuildWorldDemo();
     return true;
   }
   if (name == "ui") {

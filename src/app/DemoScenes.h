@@ -1,6 +1,7 @@
 #pragma once
 // Developer scenes shown with --demo: "render" shows one of each kind of thing the
-// renderer draws; "bench" is the load the frame-time benchmark measures.
+// renderer draws; "bench" is the load the frame-time benchmark measures; "world" is the
+// game's world with a new game started (app/WorldDemo.h).
 #include <string>
 
 namespace graft::app {

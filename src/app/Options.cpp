@@ -34,7 +34,7 @@ const char* Usage() {
          "  --frames N          stop after N frames\n"
          "  --size WxH          window or offscreen size (default 1280x720)\n"
          "  --screenshot FILE   write the last frame to a PNG when the run ends\n"
-         "  --demo NAME         developer scene instead of the game: render, bench, ui\n"
+         "  --demo NAME         developer scene instead of the game: render, bench, ui, world\n"
          "  --data-dir DIR      where saves and preferences go (default $XDG_DATA_HOME/graft)\n"
          "A session, played headless as a passive player (one of the first four):\n"
          "  --new-game          start a new game and pick the homeland\n"
@@ -91,8 +91,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.screenshot = v;
     } else if (arg == "--demo") {
       if (!value(v)) return std::nullopt;
-      if (v != "render" && v != "bench" && v != "ui") {
-        error = "--demo needs render, bench or ui, not '" + std::string(v) + "'";
+      if (v != "render" && v != "bench" && v != "ui" && v != "world") {
+        error = "--demo needs render, bench, ui or world, not '" + std::string(v) + "'";
         return std::nullopt;
       }
       o.demo = v;

@@ -3,7 +3,11 @@
 #include <set>
 
 #include "engine/core/Statics.h"
+#include "engine/scene/Scene.h"
 #include "presentation/AudioService.h"
+#include "presentation/NotificationPanels.h"
+#include "leaders/WorldLeader.h"
+#include "leaders/WorldLeaderService.h"
 #include "world/WorldService.h"
 
 namespace graft {
@@ -33,14 +37,24 @@ void SessionHooks::CreateMegaMessage(const std::string& text, PoliticalState, bo
 }
 const std::vector<std::string>& SessionHooks::MegaMessagesShown() { return g_hooks->megaMessages; }
 
-engine::Task<void> SessionHooks::ResetWorldAsync() {
-  WorldService::ResetWorld();
-  co_return;
+engine::Task<void> SessionHooks::ResetWorldAsync() { co_await WorldService::ResetWorld(); }
+
+void SessionHooks::CorruptLeaderOf(const std::string& formatName) {
+  if (auto* leader = WorldLeaderService::GetWorldLeader(formatName))
+    leader->ChangePoliticalState(PoliticalState::CORRUPTED);
 }
 
-void SessionHooks::CorruptLeaderOf(const std::string&) {}
-
-int SessionHooks::CloseShownMessagePanels() { return 0; }
+int SessionHooks::CloseShownMessagePanels() {
+  auto* gui = engine::Scene::Find("GameGUI");
+  if (!gui) return 0;
+  int closed = 0;
+  for (auto* panel : gui->GetComponentsInChildren<NotificationBase>(true)) {
+    if (!panel->gameObject()->activeInHierarchy() || !panel->IsRegisteredAsNotification()) continue;
+    panel->Hide();
+    ++closed;
+  }
+  return closed;
+}
 int SessionHooks::AnswerShownWorldEvent() { return 0; }
 
 }  // namespace graft

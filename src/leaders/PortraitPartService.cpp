@@ -3,5 +3,6 @@
 namespace graft {
 
 engine::Task<void> PortraitPartService::LoadAvailablePartsAsync() { co_return; }
+engine::Task<void> PortraitPartService::RebuildResolvedPortraitPartsAsync(WorldLeader*) { co_return; }
 
 }  // namespace graft

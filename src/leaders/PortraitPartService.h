@@ -4,9 +4,13 @@
 
 namespace graft {
 
+class WorldLeader;
+
 class PortraitPartService {
  public:
   static engine::Task<void> LoadAvailablePartsAsync();
+  // Restores the resolved parts of the leader's saved portrait (they are not saved).
+  static engine::Task<void> RebuildResolvedPortraitPartsAsync(WorldLeader* leader);
 };
 
 }  // namespace graft

@@ -12,5 +12,6 @@ void BossPortrait::ClearCache() {}
 
 void WorldEventService::Reset() {}
 engine::Task<bool> WorldEventService::ResumePendingEventAsync() { co_return false; }
+engine::Task<void> WorldEventService::ProcessAllEventsAsync() { co_return; }
 
 }  // namespace graft

@@ -26,6 +26,8 @@ class WorldEventService {
  public:
   static void Reset();
   static engine::Task<bool> ResumePendingEventAsync();
+  // Day 18: every world event gets its monthly chance.
+  static engine::Task<void> ProcessAllEventsAsync();
 };
 
 }  // namespace graft

@@ -9,6 +9,8 @@ void TutorialService::ResetForNewGame(PlayerData* data) {
 }
 
 void TutorialService::ResumeWithPlayerData(PlayerData*) {}
+void TutorialService::ShowDemocraticInfluenceTutorial(const std::string&) {}
+void TutorialService::ShowWorldAggressionTutorial() {}
 
 void TutorialService::BeginTutorialPhase() {}
 

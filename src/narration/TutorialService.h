@@ -1,5 +1,8 @@
 #pragma once
-// What the core needs of the tutorial. (Stand-in until the narration lands.)
+// What the core and the world need of the tutorial. (Stand-in until the narration lands:
+// no memo is shown.)
+#include <string>
+
 namespace graft {
 
 struct PlayerData;
@@ -10,6 +13,9 @@ class TutorialService {
   static void ResumeWithPlayerData(PlayerData* data);
   // The first tutorial memo of a new run, once the homeland is picked.
   static void BeginTutorialPhase();
+  // One-time memos; each shows at most once per run.
+  static void ShowDemocraticInfluenceTutorial(const std::string& countryName);
+  static void ShowWorldAggressionTutorial();
 };
 
 }  // namespace graft

@@ -4,6 +4,7 @@
 // presentation.)
 #include <memory>
 
+#include "engine/async/Task.h"
 #include "engine/scene/Component.h"
 #include "presentation/MusicData.h"
 
@@ -20,6 +21,8 @@ class Music : public engine::Component {
 class Ocean : public engine::Component {
  public:
   void RefreshBackground();
+  // Back to the look of a new game before the next one starts. (Stand-in: nothing to undo.)
+  engine::Task<void> ResetOceanAsync() { co_return; }
 };
 
 }  // namespace graft

@@ -1,14 +1,162 @@
 #include "world/World.h"
 
+#include <algorithm>
+
+#include "core/EventManager.h"
+#include "core/GameEngine.h"
 #include "core/GameState.h"
+#include "core/Phases.h"
+#include "core/WorldTimer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "headquarters/BuildingService.h"
+#include "headquarters/HQUpgradesService.h"
+#include "narration/BossBoss.h"
+#include "narration/EndGameService.h"
+#include "narration/YearlySummaryService.h"
+#include "operations/PoliceConfig.h"
+#include "operations/SuspectService.h"
+#include "world/AllianceService.h"
+#include "world/ContinentService.h"
+#include "world/Country.h"
+#include "world/MineralsService.h"
+#include "world/WorldConfig.h"
+#include "world/WorldService.h"
 
 namespace graft {
 
-engine::Task<void> World::ResumeWithState(GameState& state) {
-  data = state.worldData ? state.worldData : (state.worldData = std::make_shared<WorldData>());
-  co_return;
+// ---- World ----------------------------------------------------------------------------
+
+void World::Awake() {
+  if (!gameObject()->GetComponent<WorldTimeChange>()) gameObject()->AddComponent<WorldTimeChange>();
 }
 
-void CountryConnectionService::RefreshAllConnections(bool) {}
+void World::Start() {
+  EventManager::StartListening(GameEvents::StateChange, this, &World::StateChanged);
+  listening_ = true;
+}
+
+void World::OnDestroy() {
+  if (listening_) EventManager::StopListening(GameEvents::StateChange, this, &World::StateChanged);
+}
+
+void World::StateChanged(StateChangeEvent eventData) {
+  CountryConnectionService::RefreshAllConnections(true);
+  if (WorldService::AllWorldLeadersAreCorrupt()) {
+    engine::Forget(GameEngineService::WinGame());
+    return;
+  }
+  Country* country = WorldService::GetCountry(eventData.countryFormatName);
+  if (country && country->data) {
+    // A country outside the seven continents makes the lookup throw; that must not end
+    // the raise for the listeners after this one (police, meter, ocean).
+    try {
+      ContinentService::ContinentCheck(country->data->continent);
+    } catch (const std::exception& e) {
+      engine::Log::Error("World: continent check skipped for " + eventData.countryFormatName + ": " + e.what());
+    }
+  }
+  if (eventData.newState == PoliticalState::CORRUPTED) {
+    ProcessWorldExpansion();
+    HQUpgradesService::RunUpgradeIfExisting(UpgradeNames::AUTO_PROPAGANDA, country);
+    WorldService::RewardDisciplin(CountryConfig::DisciplineRewardCorrupted());
+  } else if (eventData.newState == PoliticalState::LOST && eventData.oldState == PoliticalState::DEMOCRATIC) {
+    WorldService::RewardDisciplin(CountryConfig::DisciplineRewardDemocraticToLost());
+  }
+}
+
+void World::ProcessWorldExpansion() {
+  if (BuildingService::HasBuildingUnlocked(BuildingNames::PROPAGANDA_TOWER)) return;
+  if (WorldService::GetCorruptedCountriesPercent(true) >= BuildingConfig::propagandaTowerUnlockedThreshold)
+    BuildingService::UnlockPropagandaTowerAndNotify();
+}
+
+engine::Task<void> World::ResumeWithState(GameState& gameState) {
+  data = gameState.worldData ? gameState.worldData : (gameState.worldData = std::make_shared<WorldData>());
+  if (gameState.countryDataList.empty()) {
+    co_await WorldService::CreateWorldLeadersForNewGame();
+  } else {
+    co_await WorldService::ResumeCountriesAndWorldLeaders(gameState);
+  }
+}
+
+// ---- WorldTimeChange ------------------------------------------------------------------
+
+void WorldTimeChange::Awake() { world = gameObject()->GetComponent<World>(); }
+
+void WorldTimeChange::Start() {
+  EventManager::StartListening(GameEvents::MonthChange, this, &WorldTimeChange::MonthChange);
+  EventManager::StartListening(GameEvents::DayChange, this, &WorldTimeChange::DayChange);
+  EventManager::StartListening(GameEvents::YearChange, this, &WorldTimeChange::YearChange);
+  listening_ = true;
+}
+
+void WorldTimeChange::OnDestroy() {
+  if (!listening_) return;
+  EventManager::StopListening(GameEvents::MonthChange, this, &WorldTimeChange::MonthChange);
+  EventManager::StopListening(GameEvents::DayChange, this, &WorldTimeChange::DayChange);
+  EventManager::StopListening(GameEvents::YearChange, this, &WorldTimeChange::YearChange);
+}
+
+void WorldTimeChange::MonthChange(TimeChangedEvent) {
+  World* w = world.get();
+  if (!w || !w->data) return;
+  WorldData& data = *w->data;
+  if (data.pauseAllianceCreation > 0) data.pauseAllianceCreation -= 1;
+  if (data.pauseEndGameProcess > 0) data.pauseEndGameProcess -= 1;
+  ProgressWorldAggression();
+  ProgressPoliceAdvances();
+  if (data.pauseEndGameProcess == 0 && EndGameService::IsEndGame()) EndGameService::ProgressEndGame();
+  if (TimeService::GetCurrentMonth() % 2 == 1) SuspectService::ProcessWorldSuspicion();
+  if (MineralsService::IsMineralsPhase(w) && MineralsService::ShouldCreateMineralFinding())
+    MineralsService::CreateMineralFinding();
+  if (AllianceService::IsAlliancesAllowed()) {
+    if (AllianceService::ShouldCreateAlliance()) {
+      AllianceService::CreateWorldPoliceAlliance();
+    } else if (AllianceService::ShouldGrowAlliance()) {
+      AllianceService::GrowAlliance();
+    }
+  }
+}
+
+void WorldTimeChange::DayChange(TimeChangedEvent data) {
+  if (data.day == 18) engine::Forget(WorldEventService::ProcessAllEventsAsync());
+}
+
+void WorldTimeChange::YearChange(TimeChangedEvent data) { YearlySummaryService::CreateYearlySummary(data.year - 1); }
+
+void WorldTimeChange::ProgressWorldAggression() {
+  World* w = world.get();
+  if (!w || !w->data) return;
+  const int p = WorldService::GetCorruptedCountriesPercent(false);
+  IntValue trolls(0);
+  HQUpgradesService::RunUpgradeIfExisting(UpgradeNames::TROLL_FACTORY, trolls);
+  const int t = trolls.Value();
+  const int a = w->data->worldAggression;
+  int s = 1;
+  if (a - p >= 16) s = engine::Random::Range(1, 3);
+  const int floor = t > 0 ? p / 3 : p / 2;
+  w->data->worldAggression = std::max(floor, a - t - s);
+}
+
+void WorldTimeChange::ProgressPoliceAdvances() {
+  const int q = WorldService::GetCorruptedCountriesPercent(true);
+  if (!PhaseService::IsUnlocked(Phases::POLICE)) {
+    if (TimeService::HasMonthsPassed(WorldConfig::MonthsUntilCountryPolice())) PhaseService::Unlock(Phases::POLICE);
+    return;
+  }
+  if (!PhaseService::IsUnlocked(Phases::POLICE_TIER_TWO)) {
+    if (TimeService::HasMonthsPassed(PoliceConfig::MonthsUntilTierTwoPolice()) ||
+        q >= PoliceConfig::PartsTakenOverUntilTierTwoPolice())
+      PhaseService::Unlock(Phases::POLICE_TIER_TWO);
+    return;
+  }
+  if (!PhaseService::IsUnlocked(Phases::POLICE_TIER_THREE)) {
+    if (TimeService::HasMonthsPassed(PoliceConfig::MonthsUntilTierThreePolice()) ||
+        q >= PoliceConfig::PartsTakenOverUntilTierThreePolice())
+      PhaseService::Unlock(Phases::POLICE_TIER_THREE);
+  }
+}
 
 }  // namespace graft

@@ -61,7 +61,7 @@ TEST_F(RunnerTest, ANewGameRunsTwoYearsSavesAndTheResumeGoesOn) {
   const auto a = nlohmann::json::parse(first.out);
   EXPECT_EQ(a["date"], "1962-01-01");
   EXPECT_EQ(a["saveFiles"], 1);
-  EXPECT_EQ(a["money"], 250000);
+  EXPECT_GT(a["money"].get<long long>(), 250000);  // the corrupted homeland pays every month
   for (const char* key : {"corruptedPercent", "countries", "sessionId", "seed"}) EXPECT_TRUE(a.contains(key)) << key;
   EXPECT_EQ(Saves(), 1u);
 

@@ -140,6 +140,7 @@ TEST_F(CoreFixture, EventBusOrderSnapshotAndMismatch) {
   std::vector<std::string> calls;
   struct Owner {};
   Owner a, b;
+  const std::size_t sceneListeners = EventManager::ListenerCount(GameEvents::DayChange);  // the scene's own
   EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &a, "x", [&](TimeChangedEvent) {
     calls.push_back("A");
     EventManager::StopListeningKey(GameEvents::DayChange, &a, "x");  // still called in this raise
@@ -150,7 +151,7 @@ TEST_F(CoreFixture, EventBusOrderSnapshotAndMismatch) {
   EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{3, 1, 1960});
   EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "B"}));
   EventManager::StopListeningKey(GameEvents::DayChange, &a, "never");  // changes nothing
-  EXPECT_EQ(EventManager::ListenerCount(GameEvents::DayChange), 2u);  // B and the player
+  EXPECT_EQ(EventManager::ListenerCount(GameEvents::DayChange), sceneListeners + 1);  // B and the scene's
   LogCapture log;
   EventManager::TriggerEvent(GameEvents::ZoomChange, ZoomChangedEvent{0.5f});  // nobody listens
   EXPECT_TRUE(log.Entries().empty());

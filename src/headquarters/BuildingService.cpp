@@ -1,0 +1,24 @@
+#include "headquarters/BuildingService.h"
+
+#include "core/Player.h"
+#include "world/Country.h"
+
+namespace graft {
+
+engine::Task<void> BuildingService::RemoveAllBuildings(Country* country, bool) {
+  if (country && country->data) country->data->buildingNames.clear();
+  co_return;
+}
+
+engine::Task<void> BuildingService::ResumeWithBuildings(Country*) { co_return; }
+
+bool BuildingService::HasBuildingUnlocked(BuildingNames building) {
+  auto* player = PlayerService::GetPlayer();
+  return player && player->HasUnlockedBuilding(building);
+}
+
+void BuildingService::UnlockPropagandaTowerAndNotify() {
+  if (auto* player = PlayerService::GetPlayer()) player->AddUnlockedBuilding(BuildingNames::PROPAGANDA_TOWER);
+}
+
+}  // namespace graft

@@ -1,0 +1,30 @@
+#pragma once
+// The buildings in corrupted countries. (Stand-in until the buildings land: the country
+// records keep their building list, nothing stands on the map.)
+#include "engine/async/Task.h"
+#include "headquarters/HeadquarterTypes.h"
+
+namespace graft {
+
+class Country;
+
+class BuildingConfig {
+ public:
+  // Corrupted-countries percentage at which the propaganda tower is unlocked.
+  static constexpr int propagandaTowerUnlockedThreshold = 18;
+  // Added to eight times the base payment of a country with a mineral mine.
+  static constexpr int flatRateBonusMines = 120000;
+};
+
+class BuildingService {
+ public:
+  // Removes every recorded building of the country (animated or not) and its container.
+  static engine::Task<void> RemoveAllBuildings(Country* country, bool animate);
+  // After a load: places the scene objects of the country's recorded buildings.
+  static engine::Task<void> ResumeWithBuildings(Country* country);
+  static bool HasBuildingUnlocked(BuildingNames building);
+  // The memo for a corruption milestone, then the unlock of the propaganda tower.
+  static void UnlockPropagandaTowerAndNotify();
+};
+
+}  // namespace graft

@@ -1,0 +1,10 @@
+#include "leaders/WorldLeaderTimeChange.h"
+
+#include "engine/scene/GameObject.h"
+#include "leaders/WorldLeader.h"
+
+namespace graft {
+
+void WorldLeaderTimeChange::Awake() { worldLeader = gameObject()->GetComponent<WorldLeader>(); }
+
+}  // namespace graft

@@ -1,0 +1,17 @@
+#pragma once
+// The employer's part in the leaders' succession. (Stand-in until the narration lands: no
+// planted or VIP successor, always an ordinary corrupted leader.)
+#include "engine/async/Task.h"
+
+namespace graft {
+
+class Country;
+
+class BossBossService {
+ public:
+  // Installs the corrupted successor of the country's leader: the planted leader when the
+  // country holds one, else a VIP leader when the chance passes, else an ordinary new one.
+  static engine::Task<void> CreateWorldLeaderReplacement(Country* country);
+};
+
+}  // namespace graft

@@ -1,0 +1,7 @@
+#include "narration/BountyService.h"
+
+namespace graft {
+
+void BountyService::ClearBountyIfExisting(WorldLeader*) {}
+
+}  // namespace graft

@@ -1,0 +1,7 @@
+#include "narration/YearlySummaryService.h"
+
+namespace graft {
+
+void YearlySummaryService::CreateYearlySummary(int) {}
+
+}  // namespace graft

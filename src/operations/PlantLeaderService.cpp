@@ -1,0 +1,7 @@
+#include "operations/PlantLeaderService.h"
+
+namespace graft {
+
+engine::Task<bool> PlantLeaderService::ProcessIfPlantedLeader(Country*, bool) { co_return false; }
+
+}  // namespace graft

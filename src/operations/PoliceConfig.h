@@ -1,0 +1,14 @@
+#pragma once
+// The police tuning the world's monthly phases read. (Stand-in: the four phase thresholds;
+// the full table comes with the police.)
+namespace graft {
+
+class PoliceConfig {
+ public:
+  static int MonthsUntilTierTwoPolice() { return 50; }
+  static int PartsTakenOverUntilTierTwoPolice() { return 30; }  // corrupted percent
+  static int MonthsUntilTierThreePolice() { return 80; }
+  static int PartsTakenOverUntilTierThreePolice() { return 50; }
+};
+
+}  // namespace graft

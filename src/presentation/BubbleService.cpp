@@ -1,0 +1,13 @@
+#include "presentation/BubbleService.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace graft {
+
+void BubbleService::CreateSpeechBubble(engine::GameObject* target, const std::string& bubbleText, float) {
+  if (!target) return;
+  engine::Log::Info("[BubbleService] " + target->name() + ": " + bubbleText);
+}
+
+}  // namespace graft

@@ -1,0 +1,8 @@
+#include "world/DisciplineService.h"
+
+namespace graft {
+
+void DisciplineService::ProcessMonthlyDiscipline(Country*) {}
+bool DisciplineService::IsLostDiscipline(Country*) { return false; }
+
+}  // namespace graft

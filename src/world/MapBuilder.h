@@ -1,0 +1,55 @@
+#pragma once
+// Places the map's objects under "World/Countries" from a description: each country's
+// pieces ("F", "F-1", ...), its border strips ("F-BORDER", "F-BORDER-G") and its pipes
+// ("F-CONNECTION-G"), flat as siblings, for the world build to take into their countries.
+// The built-in map (assets/map) and the small test worlds go through the same builder.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+class GameObject;
+}
+
+namespace graft {
+
+// A triangle mesh in an object's local space, wound so that the right-handed cross product
+// (v1 − v0) × (v2 − v0) points out of the solid.
+struct MapGeometry {
+  std::vector<glm::vec3> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+struct MapObjectDescription {
+  enum class Kind { Piece, Border, Connection };
+  std::string name;
+  Kind kind = Kind::Piece;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+  // Null: the object shows nothing (a piece without a mesh is no country piece).
+  std::shared_ptr<const MapGeometry> geometry;
+};
+
+struct MapDescription {
+  std::vector<MapObjectDescription> objects;
+};
+
+class MapBuilder {
+ public:
+  // One object per description, in order, as the last children of `countriesRoot`, each
+  // drawn with its kind's material. Pieces also carry a mesh collider and stand on the
+  // layer "NavMeshTerrain", so rays and the navigation surface find the land; strips and
+  // pipes have no collider.
+  static void Build(const MapDescription& map, engine::GameObject* countriesRoot);
+  // The built-in map of assets/map/world.json; false (with an error) when it is missing or
+  // does not read.
+  static bool BuildBuiltInMap(engine::GameObject* countriesRoot);
+  static std::shared_ptr<const MapGeometry> Slab(const glm::vec2& size, float thickness = 0.15f);
+};
+
+}  // namespace graft

@@ -1,0 +1,7 @@
+#include "world/NeighbourService.h"
+
+namespace graft {
+
+void NeighbourService::CalculateNeighbourInfluence(Country*) {}
+
+}  // namespace graft
