@@ -295,10 +295,12 @@ void CountryService::UpdateColor(Country* country, bool fade) {
       auto base = memory.BaseDemocraticColors.find(piece);
       target = base != memory.BaseDemocraticColors.end() ? base->second : ColorService::GetDemocraticHue(false);
     }
-    // (The fade over ColorService::FadeDuration comes with the renderers; until then the
-    // target shows at once either way.)
-    (void)fade;
-    MapShapes::SetBaseColor(piece, target);
+    if (fade) {
+      engine::Forget(ColorService::StartFade(MapShapes::RendererOf(piece), ColorService::FadeDuration,
+                                             memory.CurrentColors[piece], target));
+    } else {
+      MapShapes::SetBaseColor(piece, target);
+    }
     memory.CurrentColors[piece] = target;
   }
   CountryBorderService::ColorBorders(country);

@@ -3,10 +3,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "presentation/ColorService.h"
 
 namespace graft {
 namespace {
-const engine::MeshRenderer* RendererOf(const engine::GameObject* object) {
+const engine::MeshRenderer* MeshRendererOf(const engine::GameObject* object) {
   if (!object) return nullptr;
   auto* renderer = object->GetComponent<engine::MeshRenderer>();
   return renderer && renderer->mesh ? renderer : nullptr;
@@ -19,13 +20,13 @@ int BaseColorId() {
 }  // namespace
 
 bool MapShapes::CarriesMesh(const engine::GameObject* object) {
-  if (RendererOf(object)) return true;
+  if (MeshRendererOf(object)) return true;
   auto* collider = object ? object->GetComponent<engine::MeshCollider>() : nullptr;
   return collider && collider->mesh();
 }
 
 std::optional<engine::Bounds> MapShapes::OwnBounds(const engine::GameObject* object, bool activeOnly) {
-  auto* renderer = RendererOf(object);
+  auto* renderer = MeshRendererOf(object);
   if (!renderer || (activeOnly && !object->activeInHierarchy())) return std::nullopt;
   return renderer->bounds();
 }
@@ -35,7 +36,7 @@ std::vector<engine::GameObject*> MapShapes::ShapesBelow(engine::GameObject* root
   if (!root) return out;
   root->Walk([&](engine::GameObject* o) {
     if (activeOnly && !o->activeInHierarchy()) return false;
-    if (RendererOf(o)) out.push_back(o);
+    if (MeshRendererOf(o)) out.push_back(o);
     return true;
   });
   return out;
@@ -55,13 +56,12 @@ std::optional<engine::Bounds> MapShapes::UnionBounds(const std::vector<engine::G
   return all;
 }
 
+engine::Renderer* MapShapes::RendererOf(engine::GameObject* object) {
+  return object ? object->GetComponent<engine::Renderer>() : nullptr;
+}
+
 void MapShapes::SetBaseColor(engine::GameObject* object, const glm::vec4& color) {
-  auto* renderer = object ? object->GetComponent<engine::Renderer>() : nullptr;
-  if (!renderer) return;
-  engine::PropertyBlock block;
-  renderer->GetPropertyBlock(block);
-  block.SetColor(BaseColorId(), engine::Color(color));
-  renderer->SetPropertyBlock(block);
+  ColorService::SetColor(RendererOf(object), color);
 }
 
 std::optional<glm::vec4> MapShapes::GetBaseColor(const engine::GameObject* object) {

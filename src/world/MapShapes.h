@@ -12,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class Renderer;
 }
 
 namespace graft {
@@ -28,6 +29,8 @@ class MapShapes {
   static std::vector<engine::GameObject*> ShapesBelow(engine::GameObject* root, bool activeOnly = false);
   static std::optional<engine::Bounds> UnionBounds(const std::vector<engine::GameObject*>& shapes);
 
+  // The object's own renderer, or null.
+  static engine::Renderer* RendererOf(engine::GameObject* object);
   // Nothing for an object without a renderer.
   static void SetBaseColor(engine::GameObject* object, const glm::vec4& color);
   static std::optional<glm::vec4> GetBaseColor(const engine::GameObject* object);
