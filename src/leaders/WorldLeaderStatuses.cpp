@@ -22,5 +22,6 @@ void WorldLeaderStatuses::Show() {
 
 void WorldLeaderStatuses::Pulse(std::optional<CountryStatuses>, std::optional<LeaderStatuses>) {}
 void WorldLeaderStatuses::RefreshSuperCorruptedRankNumber() {}
+void WorldLeaderStatuses::UpdateLowDisciplineAnimation() {}
 
 }  // namespace graft

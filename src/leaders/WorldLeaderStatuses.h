@@ -25,6 +25,7 @@ class WorldLeaderStatuses : public ModelBase {
   void Show();
   void Pulse(std::optional<CountryStatuses> countryStatus, std::optional<LeaderStatuses> leaderStatus);
   void RefreshSuperCorruptedRankNumber();
+  void UpdateLowDisciplineAnimation();
   // How many times the row was asked to rebuild.
   int refreshCount = 0;
 

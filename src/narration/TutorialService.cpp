@@ -11,5 +11,7 @@ void TutorialService::ResetForNewGame(PlayerData* data) {
 void TutorialService::ResumeWithPlayerData(PlayerData*) {}
 void TutorialService::ShowDemocraticInfluenceTutorial(const std::string&) {}
 void TutorialService::ShowWorldAggressionTutorial() {}
+void TutorialService::ShowLowDisciplineTutorial(Country*, int) {}
+void TutorialService::ShowAllianceTutorial(const std::string&) {}
 
 }  // namespace graft
