@@ -30,6 +30,7 @@ const char* Usage() {
          "  --frames N          stop after N frames\n"
          "  --size WxH          window or offscreen size (default 1280x720)\n"
          "  --screenshot FILE   write the last frame to a PNG when the run ends\n"
+         "  --demo NAME         developer scene instead of the game: render, bench, ui, world\n"
          "  --data-dir DIR      where saves and preferences go (default $XDG_DATA_HOME/graft)\n"
          "  --version           print the version and exit\n"
          "  --help              print this help and exit\n";
@@ -73,6 +74,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
+    } else if (arg == "--demo") {
+      if (!value(v)) return std::nullopt;
+      if (v != "render" && v != "bench" && v != "ui" && v != "world") {
+        error = "--demo needs render, bench, ui or world, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.demo = v;
     } else if (arg == "--data-dir") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {
@@ -84,6 +92,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;
     }
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    error = "--screenshot needs a display: use --offscreen instead of --headless";
+    return std::nullopt;
   }
   return o;
 }

@@ -1,26 +1,113 @@
 // graft: the game's executable. Parses the command line, then runs the frame loop
-// headless or in a window until the run ends.
+// headless, offscreen or in a window until the run ends.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/DemoScenes.h"
 #include "app/Options.h"
 #include "core/GameScene.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
+#include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Integration.h"
+#if GRAFT_HAS_PLATFORM
+#include "engine/platform/Display.h"
+#endif
 
 namespace {
 
+constexpr double kFixedFrame = 1.0 / 60.0;
+
 int RunHeadless(const graft::app::Options& options) {
-  const double kFrame = 1.0 / 60.0;
-  graft::BuildGameScene();
+  engine::Input::Install();
+  engine::Audio::Install();
+  engine::ui::InstallIntegration();
+  if (!options.demo.empty())
+    graft::app::BuildDemoScene(options.demo);
+  else
+    graft::BuildGameScene();
   long long frames = options.frames.value_or(-1);
-  for (long long i = 0; frames < 0 || i < frames; ++i) engine::FrameLoop::RunFrame(kFrame);
+  for (long long i = 0; frames < 0 || i < frames; ++i) engine::FrameLoop::RunFrame(kFixedFrame);
   engine::Scene::SendApplicationQuit();
   engine::Scene::Clear();
   return 0;
 }
+
+#if GRAFT_HAS_PLATFORM
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Windowed: real frame times, vsync paces the loop. Offscreen: fixed 1/60 s frames, so a
+// screenshot after N frames always shows the same moment.
+int RunDisplay(const graft::app::Options& options) {
+  using namespace engine::platform;
+  DisplayOptions d;
+  d.width = options.width;
+  d.height = options.height;
+  d.offscreen = options.offscreen;
+  d.audio = !options.offscreen;  // offscreen runs are for machines without a person listening
+  std::string error;
+  if (!Display::Open(d, error)) {
+    std::fprintf(stderr, "graft: %s\n", error.c_str());
+    return 1;
+  }
+  engine::ui::InstallIntegration();
+  if (!options.demo.empty())
+    graft::app::BuildDemoScene(options.demo);
+  else
+    graft::BuildGameScene();
+  long long frames = options.frames.value_or(-1);
+  std::vector<double> frameMillis;
+  auto last = std::chrono::steady_clock::now();
+  // Without a frame count the run may end at any frame: keep every frame then.
+  if (!options.screenshot.empty() && frames < 0) Display::CaptureFrames(true);
+  for (long long i = 0; (frames < 0 || i < frames) && !Display::quitRequested(); ++i) {
+    Display::PumpEvents();
+    if (!options.screenshot.empty() && i == frames - 1) Display::CaptureFrames(true);
+    auto now = std::chrono::steady_clock::now();
+    double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine::FrameLoop::RunFrame(options.offscreen ? kFixedFrame : real);
+    frameMillis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count());
+  }
+  engine::Scene::SendApplicationQuit();
+  int rc = 0;
+  if (!options.screenshot.empty()) {
+    Display::ScreenshotInfo shot;
+    if (Display::SaveScreenshot(options.screenshot, error, &shot)) {
+      std::printf("screenshot: %s %dx%d, %d distinct colours\n", options.screenshot.c_str(), shot.width, shot.height,
+                  shot.distinctColors);
+    } else {
+      std::fprintf(stderr, "graft: screenshot failed: %s\n", error.c_str());
+      rc = 1;
+    }
+  }
+  if (options.demo == "bench") {
+    // The first frames upload meshes and textures: leave them out.
+    if (frameMillis.size() > 10) frameMillis.erase(frameMillis.begin(), frameMillis.begin() + 10);
+    auto& st = engine::Graphics::lastFrame;
+    std::printf("bench: %zu frames at %dx%d on %s\n", frameMillis.size(), options.width, options.height,
+                Display::rendererInfo().c_str());
+    std::printf("bench: median frame %.2f ms (render %.2f ms); %d meshes, %d lines, %d particles, %d overlay quads, "
+                "%d draw calls\n",
+                Median(frameMillis), Display::renderMillisMedian(), st.meshes, st.lines, st.particles, st.overlayQuads,
+                st.drawCalls);
+  }
+  engine::Scene::Clear();
+  Display::Close();
+  return rc;
+}
+#endif
 
 }  // namespace
 
@@ -41,6 +128,10 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) engine::Files::SetDataDir(options->dataDir);
   if (options->headless) return RunHeadless(*options);
-  std::fprintf(stderr, "graft: this build has no window yet; run with --headless\n");
+#if GRAFT_HAS_PLATFORM
+  return RunDisplay(*options);
+#else
+  std::fprintf(stderr, "graft: this build has no display backends; run with --headless\n");
   return 1;
+#endif
 }

@@ -1,6 +1,7 @@
 #include "core/DataManagerService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/data/Files.h"
 
 namespace graft {
@@ -9,6 +10,7 @@ PlayerPreferences DataManagerService::LoadPreferences() {
   PlayerPreferences prefs;
   auto path = engine::Files::DataDir() / PreferencesFileName;
   if (!engine::Files::Exists(path)) {
+    engine::Log::Info("Preferences file not found — creating new one at " + path.string() + ".");
     SavePreferences(prefs);
     return prefs;
   }
@@ -18,6 +20,8 @@ PlayerPreferences DataManagerService::LoadPreferences() {
     engine::Log::Error("Failed to load preferences: " + error);
     return PlayerPreferences{};
   }
+  // A file holding no object (empty, or null) gives the defaults.
+  if (engine::IsBlank(*text) || engine::Trim(*text) == "null") return PlayerPreferences{};
   PlayerPreferences loaded;
   if (auto r = engine::FromJsonText(*text, loaded); !r) {
     engine::Log::Error("Failed to load preferences: " + r.error);

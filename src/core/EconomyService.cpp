@@ -2,6 +2,7 @@
 
 #include "core/Player.h"
 #include "engine/core/Format.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Statics.h"
 #include "engine/scene/Scene.h"
 #include "presentation/ColorService.h"
@@ -42,9 +43,7 @@ bool EconomyService::Pay(long long price, CostCategories category) {
 void EconomyService::Collect(long long income) {
   auto* data = PlayerService::GetPlayerData();
   if (!data) return;
-  long long sum;
-  if (__builtin_add_overflow(data->money, income, &sum)) sum = income > 0 ? INT64_MAX : INT64_MIN;
-  data->money = sum;
+  data->money = engine::SaturatingAdd(data->money, income);
   data->history.AddStat(StatNames::MoneyEarnedTotal, income);
 }
 

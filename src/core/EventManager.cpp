@@ -31,11 +31,8 @@ void EventManager::Add(GameEvents kind, std::type_index type, std::string typeNa
     e.payloadName = std::move(typeName);
     it = eventDictionary_.emplace(kind, std::move(e)).first;
   } else if (it->second.payload != type) {
-    // A listener of another payload type: the kind's raises report the mismatch and call
-    // none of them, as the raise checks the payload against the first subscriber's type.
-    engine::Log::Error(std::string("Event type mismatch for ") + std::string(engine::EnumName(kind)) + ". Expected " +
-                       it->second.payloadName + ", got " + typeName);
-    return;
+    it->second.mixed = true;
+    it->second.otherPayloadName = std::move(typeName);
   }
   it->second.listeners.push_back(std::move(listener));
 }
@@ -46,8 +43,7 @@ EventManager::Entry* EventManager::Find(GameEvents kind) {
 }
 
 void EventManager::StopListeningKey(GameEvents kind, const void* owner, const std::string& key) {
-  auto* bus = g_bus->instance.get();
-  if (!bus) bus = engine::Scene::FindComponent<EventManager>();
+  auto* bus = Instance();
   if (!bus) return;
   Entry* entry = bus->Find(kind);
   if (!entry) return;

@@ -55,6 +55,10 @@ class EventManager : public engine::Component {
   struct Entry {
     std::type_index payload{typeid(void)};
     std::string payloadName;
+    // A listener of another payload type joined: every raise reports the mismatch and
+    // calls none of the kind's listeners.
+    bool mixed = false;
+    std::string otherPayloadName;
     std::vector<std::shared_ptr<Listener>> listeners;
   };
 
@@ -101,8 +105,9 @@ void EventManager::TriggerEvent(GameEvents kind, const T& payload) {
   if (!bus) return;
   Entry* entry = bus->Find(kind);
   if (!entry) return;
-  if (entry->payload != std::type_index(typeid(T))) {
-    LogMismatch(kind, PayloadName<T>(), entry->payloadName);
+  if (entry->payload != std::type_index(typeid(T)) || entry->mixed) {
+    LogMismatch(kind, PayloadName<T>(),
+                entry->payload != std::type_index(typeid(T)) ? entry->payloadName : entry->otherPayloadName);
     return;
   }
   // The listeners held when the raise begins, in subscription order.

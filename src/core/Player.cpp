@@ -17,6 +17,7 @@
 #include "narration/TutorialService.h"
 #include "presentation/AudioService.h"
 #include "presentation/NotificationService.h"
+#include "leaders/WorldLeaderConfig.h"
 #include "world/WorldService.h"
 
 namespace graft {
@@ -167,7 +168,7 @@ void PlayerLogService::LogEvent(std::shared_ptr<LogEntry> entry) {
   h->log.push_back(entry);
   if (auto* bribe = dynamic_cast<BribeLogEntry*>(entry.get()); bribe && !bribe->success)
     WorldService::IncreaseWorldAggression(WorldService::GetCountry(bribe->countryFormatName),
-                                          WorldService::FailedBribeAggression());
+                                          WorldLeaderConfig::AggressionIncreaseFailedBribe());
   if (h->log.size() > static_cast<std::size_t>(GameConfig::maxLogSize))
     h->log.erase(h->log.begin(), h->log.begin() + (h->log.size() - GameConfig::maxLogSize));
 }

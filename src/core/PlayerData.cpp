@@ -1,7 +1,8 @@
 #include "core/PlayerData.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "engine/core/Saturating.h"
 
 namespace graft {
 
@@ -11,14 +12,7 @@ void RegisterLogEntryTypes() {
   engine::Polymorphic<LogEntry>::Register<CorruptionLogEntry>("CorruptionLogEntry");
 }
 
-namespace {
-long long SaturatingAdd(long long a, long long b) {
-  long long out;
-  if (__builtin_add_overflow(a, b, &out))
-    return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
-  return out;
-}
-}  // namespace
+using engine::SaturatingAdd;
 
 void PlayerHistoryData::AddStat(StatNames stat, long long amount) { stats[stat] = SaturatingAdd(GetStat(stat), amount); }
 

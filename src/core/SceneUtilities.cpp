@@ -38,7 +38,7 @@ bool DistanceService::SpaceIsFree(engine::GameObject* object, const std::string&
     engine::Log::Info("GameObject " + object->name() + " doesn't have a collider, can't use SpaceIsFree");
     return false;
   }
-  engine::Bounds b = own->bounds();
+  engine::Aabb b = own->bounds();
   float r = b.extents().x;
   glm::vec3 dir = direction == "east" ? glm::vec3(1, 0, 0)
                   : direction == "west" ? glm::vec3(-1, 0, 0)

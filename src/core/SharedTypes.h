@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Format.h"
 #include "engine/data/Record.h"
 
 namespace graft {
@@ -24,7 +25,7 @@ struct SerializableVector3 {
   glm::vec3 ToVector3() const { return {x, y, z}; }
   // The zero vector for a missing record.
   static glm::vec3 ToVector3(const SerializableVector3* v) { return v ? v->ToVector3() : glm::vec3(0.0f); }
-  std::string ToString() const;
+  std::string ToString() const { return engine::Format("({0}, {1}, {2})", x, y, z); }
   bool operator==(const SerializableVector3&) const = default;
 
   static constexpr auto Fields() {

@@ -12,6 +12,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "presentation/NotificationService.h"
 #include "screens/EconomyClickHandler.h"
 
@@ -52,8 +53,13 @@ std::string WorldTimer::DateLabel() const {
 void WorldTimer::RefreshLabel() { SetObjectText(gameObject(), DateLabel()); }
 
 void WorldTimer::Start() {
-  if (auto* cash = engine::Scene::FindByName("Cash"))
+  // Both texts take taps: the date shows the status message, the cash the income view.
+  if (auto* date = engine::Scene::FindByName("WorldTimer"))
+    if (auto* text = date->GetComponent<engine::ui::Text>()) text->SetRaycastTarget(true);
+  if (auto* cash = engine::Scene::FindByName("Cash")) {
+    if (auto* text = cash->GetComponent<engine::ui::Text>()) text->SetRaycastTarget(true);
     if (!cash->GetComponent<EconomyClickHandler>()) cash->AddComponent<EconomyClickHandler>();
+  }
   SetObjectText(gameObject(), "");
   engine::Time::SetTimeScale(0);
 }
@@ -152,7 +158,9 @@ std::string WorldTimer::DateStatusMessage() const {
          engine::Format("You are <b>{0}</b> years old. {1}", age, health);
 }
 
-void WorldTimer::OnPointerClick() {
+void WorldTimer::OnPointerClick(engine::ui::PointerEventData&) { ShowDateStatusMessage(); }
+
+void WorldTimer::ShowDateStatusMessage() {
   if (!PlayerService::GetPlayer()) return;
   NotificationService::BossMessage("Time Is Money", DateStatusMessage(), "", "", 0, std::nullopt, true, 1, false,
                                    nullptr, false, false);

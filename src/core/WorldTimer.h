@@ -5,13 +5,14 @@
 #include <string>
 
 #include "core/ModelBase.h"
+#include "engine/ui/EventSystem.h"
 
 namespace graft {
 
 struct GameState;
 class UiText;
 
-class WorldTimer : public ModelBase {
+class WorldTimer : public ModelBase, public engine::ui::IPointerClickHandler {
  public:
   float speedModifier = 1.0f;
   // Running game seconds since the process started; never reset. Double: a float loses
@@ -29,7 +30,8 @@ class WorldTimer : public ModelBase {
   void ResumeWithState(const GameState& state);
   void ResetWorldTimer();
   // A tap on the date: the employer's status message.
-  void OnPointerClick();
+  void OnPointerClick(engine::ui::PointerEventData& e) override;
+  void ShowDateStatusMessage();
   // The status message's text (year and health), for the tap and for tests.
   std::string DateStatusMessage() const;
   // Advances the clock by `gameSeconds`; Update calls it with the frame's game time.

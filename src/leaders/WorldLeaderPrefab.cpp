@@ -9,6 +9,8 @@
 #include "engine/core/Statics.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "leaders/WorldLeader.h"
@@ -63,12 +65,33 @@ class LeaderFigurePose : public engine::Component {
   }
 };
 
-GameObject* Part(const char* name, GameObject* parent, glm::vec3 position, glm::vec3 size) {
+enum class Shape { None, Box, Cylinder, Sphere };
+
+// A part of the figure: a unit shape scaled to `size`, centred at `position`.
+GameObject* Part(const char* name, GameObject* parent, glm::vec3 position, glm::vec3 size, Shape shape = Shape::None,
+                 engine::Color color = engine::Color::White()) {
   auto* part = GameObject::Create(name, parent);
   part->transform().SetLocalPosition(position);
   part->transform().SetLocalScale(size);
+  if (shape == Shape::None) return part;
+  static std::shared_ptr<engine::Mesh> box, cylinder, sphere;
+  if (!box) {
+    box = engine::Mesh::Box();
+    cylinder = engine::Mesh::Cylinder(0.5f, 1.0f, 16);
+    sphere = engine::Mesh::Sphere(0.5f, 16, 12);
+  }
+  auto* renderer = part->AddComponent<engine::MeshRenderer>();
+  renderer->mesh = shape == Shape::Box ? box : shape == Shape::Cylinder ? cylinder : sphere;
+  renderer->SetSharedMaterial(engine::Material::Default());
+  engine::PropertyBlock block;
+  block.SetColor("_BaseColor", color);
+  renderer->SetPropertyBlock(block);
   return part;
 }
+
+constexpr float kFigureScale = 2.2f;
+constexpr engine::Color kSkin{0.86f, 0.69f, 0.56f, 1};
+constexpr engine::Color kHair{0.16f, 0.11f, 0.08f, 1};
 
 void AddStates(engine::Animator* animator) {
   using State = engine::Animator::State;
@@ -89,21 +112,26 @@ GameObject* BuildModel(GameObject* parent, bool female) {
   AddStates(model->AddComponent<engine::Animator>());
   model->AddComponent<AnimationHelper>();
   model->AddComponent<LeaderFigurePose>();
+  // Body and Hat take the colour of the leader's state (WorldLeaderService::UpdatePieceColor).
   if (female) {
-    Part("Body", model, {0, 0.38f, 0}, {0.42f, 0.76f, 0.42f});
-    Part("Head", model, {0, 0.9f, 0}, {0.26f, 0.26f, 0.26f});
-    Part("Hair", model, {0, 0.95f, -0.03f}, {0.3f, 0.24f, 0.3f});
-    Part("Hat", model, {0, 1.08f, 0}, {0.34f, 0.06f, 0.34f});
+    Part("Body", model, {0, 0.38f, 0}, {0.42f, 0.76f, 0.42f}, Shape::Cylinder);
+    Part("Head", model, {0, 0.9f, 0}, {0.26f, 0.26f, 0.26f}, Shape::Sphere, kSkin);
+    Part("Hair", model, {0, 0.95f, -0.03f}, {0.3f, 0.24f, 0.3f}, Shape::Sphere, kHair);
+    Part("Hat", model, {0, 1.08f, 0}, {0.36f, 0.05f, 0.36f}, Shape::Cylinder);
   } else {
-    Part("Body", model, {0, 0.4f, 0}, {0.4f, 0.8f, 0.26f});
-    Part("Head", model, {0, 0.92f, 0}, {0.24f, 0.26f, 0.24f});
-    Part("Hat", model, {0, 1.12f, 0}, {0.3f, 0.18f, 0.3f});
+    Part("Body", model, {0, 0.4f, 0}, {0.4f, 0.8f, 0.26f}, Shape::Box);
+    Part("Head", model, {0, 0.92f, 0}, {0.24f, 0.26f, 0.24f}, Shape::Sphere, kSkin);
+    Part("Hat", model, {0, 1.12f, 0}, {0.26f, 0.2f, 0.26f}, Shape::Cylinder);
+    Part("Brim", model, {0, 1.03f, 0}, {0.38f, 0.02f, 0.38f}, Shape::Cylinder, {0.1f, 0.1f, 0.1f, 1});
   }
   return model;
 }
 
 GameObject* BuildPiece(GameObject* parent) {
   auto* root = GameObject::Create("WorldLeader", parent);
+  // The base scale the set-up starts from: a figure 2.6 units tall before the country's
+  // size factor (0.4 to 1) and the zoom's half.
+  root->transform().SetLocalScale(glm::vec3(kFigureScale));
   auto* leader = root->AddComponent<WorldLeader>();
   root->AddComponent<WorldLeaderInteract>();
   root->AddComponent<WorldLeaderTimeChange>();

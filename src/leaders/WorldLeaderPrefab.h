@@ -7,7 +7,7 @@
 // A model ("WorldLeaderMale" / "WorldLeaderFemale") carries the animation state machine
 // with the states idle, shake, dance, death, death2, death3, deathnospace, lookaroundleft
 // and lookaroundright, the relay AnimationHelper, a pose that moves the figure by its
-// current state, and the parts "Body", "Head" and "Hat" (the female figure also "Hair").
+// current state, and the parts "Body", "Head" and "Hat" (the male figure also "Brim", the female "Hair").
 // Each of the four exit states ends with the event "KillMeAndMyParent".
 #include <string_view>
 

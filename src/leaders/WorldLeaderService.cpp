@@ -237,8 +237,8 @@ engine::Task<void> WorldLeaderService::PositionLeader(engine::GameObject* leader
     co_return;
   }
   // The centre of the pieces, standing on their top.
-  const glm::vec3 centre = box->center();
-  object->transform().SetPosition({centre.x, box->max.y, centre.z});
+  const glm::vec3 centre = box->center;
+  object->transform().SetPosition({centre.x, box->max().y, centre.z});
 }
 
 // ---- names, ranks and colours ----------------------------------------------------------------

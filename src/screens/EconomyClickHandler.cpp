@@ -2,6 +2,6 @@
 
 namespace graft {
 
-void EconomyClickHandler::OnPointerClick() {}
+void EconomyClickHandler::OnPointerClick(engine::ui::PointerEventData&) {}
 
 }  // namespace graft

@@ -6,6 +6,7 @@
 #include "core/UiText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "presentation/NotificationService.h"
 
 namespace graft {
@@ -27,7 +28,6 @@ void GameGUI::UnRegisterGameModal(const std::string&) {
 void GameGUI::ModalClosed() { NotificationService::DisplayNextIfNotBusy(); }
 
 void GameGUI::ToggleGameMenu(bool show) {
-  if (show == menuShown_) return;
   menuShown_ = show;
   if (show) {
     HideTopToolbar();
@@ -41,10 +41,26 @@ void GameGUI::ToggleGameMenu(bool show) {
   }
 }
 
-void GameGUI::ShowTopToolbar() { SetActiveAt("GameGUI/Top/Controls", true); }
+namespace {
+// The cash and date texts, and whether they take taps.
+void EnableTopTexts(bool on) {
+  for (const char* name : {"Cash", "WorldTimer"})
+    if (auto* go = engine::Scene::FindByName(name))
+      if (auto* text = go->GetComponent<engine::ui::Text>()) {
+        text->SetEnabled(on);
+        text->SetRaycastTarget(on);
+      }
+}
+}  // namespace
+
+void GameGUI::ShowTopToolbar() {
+  SetActiveAt("GameGUI/Top/Controls", true);
+  EnableTopTexts(true);
+}
 
 void GameGUI::HideTopToolbar() {
   SetActiveAt("GameGUI/Top/Controls", false);
+  EnableTopTexts(false);
   if (auto* label = engine::Scene::Find("GameGUI/IncomeStatement")) engine::Scene::Destroy(label);
 }
 

@@ -3,11 +3,13 @@
 #include "core/EconomyService.h"
 #include "core/UiText.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 
 namespace graft {
 
 void IncomeStatement::Setup(long long amount, const glm::vec4& colour) {
   colour_ = colour;
+  if (auto* text = gameObject()->GetComponent<engine::ui::Text>()) text->SetColor(colour);
   long long magnitude = amount < 0 ? -amount : amount;
   SetObjectText(gameObject(), std::string(amount >= 0 ? "+ " : "- ") + EconomyService::ProperFormat(magnitude, false));
 }

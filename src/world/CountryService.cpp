@@ -246,8 +246,8 @@ glm::vec3 CountryService::GetPositionIn(Country* country, float percentX, float 
   const glm::vec3 origin = country->transform().position();
   if (!box) return origin;
   const glm::vec3 size = box->size();
-  return {box->min.x + std::clamp(percentX, 0.0f, 1.0f) * size.x, origin.y,
-          box->min.z + std::clamp(percentZ, 0.0f, 1.0f) * size.z};
+  const glm::vec3 min = box->min();
+  return {min.x + std::clamp(percentX, 0.0f, 1.0f) * size.x, origin.y, min.z + std::clamp(percentZ, 0.0f, 1.0f) * size.z};
 }
 
 bool CountryService::IsAboveCountryPieces(const std::string& countryName, const glm::vec3& point) {

@@ -1,12 +1,65 @@
 #include "world/MapBuilder.h"
 
+#include <map>
+#include <optional>
+
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "world/MapAsset.h"
 
 namespace graft {
+namespace {
+using Kind = MapObjectDescription::Kind;
+
+// The looks a piece, strip or pipe has before the world colours it.
+std::shared_ptr<engine::Material> MaterialFor(Kind kind) {
+  static const char* const kNames[] = {"Materials/CountryPiece", "Materials/CountryBorder", "Materials/Connection"};
+  const char* name = kNames[static_cast<int>(kind)];
+  if (auto existing = engine::Material::Find(name)) return existing;
+  auto material = std::make_shared<engine::Material>(engine::Shader::Find("Lit"), name);
+  if (kind == Kind::Piece) material->SetColor("_BaseColor", engine::Color::FromRgba(0x2E732EFF));
+  if (kind == Kind::Border) material->SetColor("_BaseColor", engine::Color::FromRgba(0x2E732EFF) * 0.5f);
+  if (kind == Kind::Connection) material->SetColor("_BaseColor", engine::Color::FromRgba(0xFFD36AFF));
+  engine::Material::Register(name, material);
+  return material;
+}
+
+struct BuiltGeometry {
+  std::shared_ptr<engine::Mesh> mesh;
+  std::shared_ptr<const engine::TriangleMesh> collision;
+};
+
+// The built-in map is read once per process: the file never changes while the game runs,
+// and the scene (and with it the map objects) is rebuilt by every test of the game scene.
+// Its meshes are kept with it, shared by every scene built from it.
+struct BuiltInMap {
+  bool read = false;
+  std::optional<MapDescription> map;
+  std::map<const MapGeometry*, BuiltGeometry> shapes;
+};
+BuiltInMap& ProcessMap() {
+  static BuiltInMap map;
+  return map;
+}
+
+void BuildInto(const MapDescription& map, engine::GameObject* countriesRoot,
+               std::map<const MapGeometry*, BuiltGeometry>& built);
+}  // namespace
 
 void MapBuilder::Build(const MapDescription& map, engine::GameObject* countriesRoot) {
+  // A shape used by several objects is one mesh.
+  std::map<const MapGeometry*, BuiltGeometry> built;
+  BuildInto(map, countriesRoot, built);
+}
+
+namespace {
+void BuildInto(const MapDescription& map, engine::GameObject* countriesRoot,
+               std::map<const MapGeometry*, BuiltGeometry>& built) {
   if (!countriesRoot) return;
   const int terrain = engine::Layers::NameToLayer("NavMeshTerrain");
   for (const auto& description : map.objects) {
@@ -15,25 +68,82 @@ void MapBuilder::Build(const MapDescription& map, engine::GameObject* countriesR
     t.SetLocalPosition(description.position);
     t.SetLocalRotation(description.rotation);
     t.SetLocalScale(description.scale);
-    if (description.kind == MapObjectDescription::Kind::Piece) {
-      object->SetLayer(terrain);
-      if (description.mesh) object->AddComponent<engine::MeshCollider>()->SetMesh(description.mesh);
+    const bool piece = description.kind == Kind::Piece;
+    if (piece) object->SetLayer(terrain);
+    if (!description.geometry || description.geometry->indices.empty()) continue;
+    auto& shape = built[description.geometry.get()];
+    if (!shape.mesh) {
+      shape.mesh = std::make_shared<engine::Mesh>(description.name);
+      shape.mesh->positions = description.geometry->vertices;
+      shape.mesh->indices = description.geometry->indices;
+      shape.mesh->MarkChanged();
     }
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = shape.mesh;
+    renderer->SetSharedMaterial(MaterialFor(description.kind));
+    if (!piece) continue;
+    if (!shape.collision)
+      shape.collision =
+          std::make_shared<engine::TriangleMesh>(description.geometry->vertices, description.geometry->indices);
+    object->AddComponent<engine::MeshCollider>()->SetMesh(shape.collision);
   }
 }
 
-void MapBuilder::BuildBuiltInMap(engine::GameObject* countriesRoot) {
-  if (!countriesRoot) return;
-  engine::Log::Warning("MapBuilder: no built-in map in the assets; the world has no countries.");
+std::optional<MapDescription> ReadBuiltInMap() {
+  const engine::AssetEntry* entry = engine::Assets::Find("map/world.json");
+  if (!entry) {
+    engine::Log::Error("MapBuilder: the built-in map 'map/world.json' is missing; the world has no countries.");
+    return std::nullopt;
+  }
+  std::string error;
+  auto asset = LoadMapAsset(entry->path, &error);
+  if (!asset) {
+    engine::Log::Error("MapBuilder: the built-in map does not read: " + error);
+    return std::nullopt;
+  }
+  MapDescription map;
+  map.objects.reserve(asset->objects.size());
+  for (const MapObject& o : asset->objects) {
+    MapObjectDescription d;
+    d.name = o.name;
+    d.kind = o.kind == MapObjectKind::Piece ? Kind::Piece : o.kind == MapObjectKind::Border ? Kind::Border
+                                                                                             : Kind::Connection;
+    d.position = o.position;
+    d.rotation = o.rotation;
+    d.scale = o.scale;
+    if (!o.mesh.indices.empty()) {
+      auto geometry = std::make_shared<MapGeometry>();
+      geometry->vertices.reserve(o.mesh.VertexCount());
+      for (std::size_t i = 0; i < o.mesh.VertexCount(); ++i) geometry->vertices.push_back(o.mesh.Vertex(i));
+      geometry->indices = o.mesh.indices;
+      d.geometry = std::move(geometry);
+    }
+    map.objects.push_back(std::move(d));
+  }
+  return map;
+}
+}  // namespace
+
+bool MapBuilder::BuildBuiltInMap(engine::GameObject* countriesRoot) {
+  if (!countriesRoot) return false;
+  auto& cache = ProcessMap();
+  if (!cache.read) {
+    cache.read = true;
+    cache.map = ReadBuiltInMap();
+  }
+  if (!cache.map) return false;
+  BuildInto(*cache.map, countriesRoot, cache.shapes);
+  return true;
 }
 
-std::shared_ptr<const engine::TriangleMesh> MapBuilder::SlabMesh(const glm::vec2& size, float thickness) {
+std::shared_ptr<const MapGeometry> MapBuilder::Slab(const glm::vec2& size, float thickness) {
   const float x = size.x * 0.5f, z = size.y * 0.5f, y0 = -thickness;
-  std::vector<glm::vec3> v{{-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z},
-                           {-x, y0, -z}, {x, y0, -z}, {x, y0, z}, {-x, y0, z}};
-  std::vector<std::uint32_t> i{0, 2, 1, 0, 3, 2,  4, 5, 6, 4, 6, 7,  0, 1, 5, 0, 5, 4,
-                               1, 2, 6, 1, 6, 5,  2, 3, 7, 2, 7, 6,  3, 0, 4, 3, 4, 7};
-  return std::make_shared<engine::TriangleMesh>(std::move(v), std::move(i));
+  auto g = std::make_shared<MapGeometry>();
+  g->vertices = {{-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}, {-x, y0, -z}, {x, y0, -z}, {x, y0, z}, {-x, y0, z}};
+  // Outward by the right-handed rule: the top faces +y, each wall away from the centre.
+  g->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+  return g;
 }
 
 }  // namespace graft

@@ -2,7 +2,8 @@
 // Places the map's objects under "World/Countries" from a description: each country's
 // pieces ("F", "F-1", ...), its border strips ("F-BORDER", "F-BORDER-G") and its pipes
 // ("F-CONNECTION-G"), flat as siblings, for the world build to take into their countries.
-// The built-in map and the small test worlds go through the same builder.
+// The built-in map (assets/map) and the small test worlds go through the same builder.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,13 +11,18 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/physics/Collider.h"
-
 namespace engine {
 class GameObject;
 }
 
 namespace graft {
+
+// A triangle mesh in an object's local space, wound so that the right-handed cross product
+// (v1 − v0) × (v2 − v0) points out of the solid.
+struct MapGeometry {
+  std::vector<glm::vec3> vertices;
+  std::vector<std::uint32_t> indices;
+};
 
 struct MapObjectDescription {
   enum class Kind { Piece, Border, Connection };
@@ -25,8 +31,8 @@ struct MapObjectDescription {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
-  // In the object's local space; a piece without one is not a country piece.
-  std::shared_ptr<const engine::TriangleMesh> mesh;
+  // Null: the object shows nothing (a piece without a mesh is no country piece).
+  std::shared_ptr<const MapGeometry> geometry;
 };
 
 struct MapDescription {
@@ -35,14 +41,15 @@ struct MapDescription {
 
 class MapBuilder {
  public:
-  // One object per description, in order, as the last children of `countriesRoot`.
-  // Pieces stand on the layer "NavMeshTerrain" with a mesh collider, so rays and the
-  // navigation surface find the land.
+  // One object per description, in order, as the last children of `countriesRoot`, each
+  // drawn with its kind's material. Pieces also carry a mesh collider and stand on the
+  // layer "NavMeshTerrain", so rays and the navigation surface find the land; strips and
+  // pipes have no collider.
   static void Build(const MapDescription& map, engine::GameObject* countriesRoot);
-  // The built-in map of assets/map; nothing (and a warning) when the assets hold none.
-  static void BuildBuiltInMap(engine::GameObject* countriesRoot);
-  // A flat slab piece: a box of the given size whose top lies at the object's height.
-  static std::shared_ptr<const engine::TriangleMesh> SlabMesh(const glm::vec2& size, float thickness = 0.15f);
+  // The built-in map of assets/map/world.json; false (with an error) when it is missing or
+  // does not read.
+  static bool BuildBuiltInMap(engine::GameObject* countriesRoot);
+  static std::shared_ptr<const MapGeometry> Slab(const glm::vec2& size, float thickness = 0.15f);
 };
 
 }  // namespace graft

@@ -1,36 +1,33 @@
 #include "world/MapShapes.h"
 
-#include <map>
-
-#include "engine/core/Statics.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Handle.h"
 
 namespace graft {
 namespace {
-struct PaintedShape {
-  engine::Handle<engine::GameObject> object;
-  glm::vec4 color{1.0f};
-};
-struct ShapeState {
-  // Keyed by address, checked by handle: an address may come back for a new object.
-  std::map<const engine::GameObject*, PaintedShape> colors;
-};
-engine::StaticState<ShapeState> g_shapes;
-
-const engine::MeshCollider* MeshOf(const engine::GameObject* object) {
+const engine::MeshRenderer* RendererOf(const engine::GameObject* object) {
   if (!object) return nullptr;
-  auto* collider = object->GetComponent<engine::MeshCollider>();
-  return collider && collider->mesh() ? collider : nullptr;
+  auto* renderer = object->GetComponent<engine::MeshRenderer>();
+  return renderer && renderer->mesh ? renderer : nullptr;
+}
+
+int BaseColorId() {
+  static const int id = engine::ShaderProperty::Id("_BaseColor");
+  return id;
 }
 }  // namespace
 
-bool MapShapes::CarriesMesh(const engine::GameObject* object) { return MeshOf(object) != nullptr; }
+bool MapShapes::CarriesMesh(const engine::GameObject* object) {
+  if (RendererOf(object)) return true;
+  auto* collider = object ? object->GetComponent<engine::MeshCollider>() : nullptr;
+  return collider && collider->mesh();
+}
 
 std::optional<engine::Bounds> MapShapes::OwnBounds(const engine::GameObject* object, bool activeOnly) {
-  auto* mesh = MeshOf(object);
-  if (!mesh || (activeOnly && !object->activeInHierarchy())) return std::nullopt;
-  return mesh->bounds();
+  auto* renderer = RendererOf(object);
+  if (!renderer || (activeOnly && !object->activeInHierarchy())) return std::nullopt;
+  return renderer->bounds();
 }
 
 std::vector<engine::GameObject*> MapShapes::ShapesBelow(engine::GameObject* root, bool activeOnly) {
@@ -38,7 +35,7 @@ std::vector<engine::GameObject*> MapShapes::ShapesBelow(engine::GameObject* root
   if (!root) return out;
   root->Walk([&](engine::GameObject* o) {
     if (activeOnly && !o->activeInHierarchy()) return false;
-    if (MeshOf(o)) out.push_back(o);
+    if (RendererOf(o)) out.push_back(o);
     return true;
   });
   return out;
@@ -52,22 +49,25 @@ std::optional<engine::Bounds> MapShapes::UnionBounds(const std::vector<engine::G
     if (!all) {
       all = b;
     } else {
-      all->Encapsulate(b->min);
-      all->Encapsulate(b->max);
+      all->Encapsulate(*b);
     }
   }
   return all;
 }
 
 void MapShapes::SetBaseColor(engine::GameObject* object, const glm::vec4& color) {
-  if (!object) return;
-  g_shapes->colors[object] = {engine::Handle<engine::GameObject>(object), color};
+  auto* renderer = object ? object->GetComponent<engine::Renderer>() : nullptr;
+  if (!renderer) return;
+  engine::PropertyBlock block;
+  renderer->GetPropertyBlock(block);
+  block.SetColor(BaseColorId(), engine::Color(color));
+  renderer->SetPropertyBlock(block);
 }
 
 std::optional<glm::vec4> MapShapes::GetBaseColor(const engine::GameObject* object) {
-  auto it = g_shapes->colors.find(object);
-  if (it == g_shapes->colors.end() || it->second.object.get() != object) return std::nullopt;
-  return it->second.color;
+  auto* renderer = object ? object->GetComponent<engine::Renderer>() : nullptr;
+  if (!renderer || !renderer->propertyBlock().Has(BaseColorId())) return std::nullopt;
+  return renderer->propertyBlock().GetColor(BaseColorId()).vec();
 }
 
 }  // namespace graft

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <unordered_map>
 
 #include "core/GameState.h"
@@ -42,12 +41,13 @@ struct WorldState {
 };
 engine::StaticState<WorldState> g_world;
 
-// F + "-" + digits: a further piece of the country F.
-bool IsFurtherPiece(const std::string& objectName, const std::string& formatName) {
-  static const std::regex kPieceSuffix("-[0-9]+$");
-  std::smatch match;
-  if (!std::regex_search(objectName, match, kPieceSuffix)) return false;
-  return objectName.substr(0, static_cast<std::size_t>(match.position(0))) == formatName;
+// F + "-" + digits (the pattern "-[0-9]+$" with exactly F before it): a further piece of
+// the country F.
+bool IsFurtherPiece(std::string_view objectName, std::string_view formatName) {
+  if (objectName.size() < formatName.size() + 2 || !objectName.starts_with(formatName)) return false;
+  if (objectName[formatName.size()] != '-') return false;
+  const std::string_view digits = objectName.substr(formatName.size() + 1);
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 }  // namespace
 
@@ -298,8 +298,6 @@ void WorldService::IncreaseWorldAggression(int increase) {
 void WorldService::IncreaseWorldAggression(Country* country, int baseIncrease) {
   IncreaseWorldAggression(GetCountryScaledAggressionIncrease(country, baseIncrease));
 }
-
-int WorldService::FailedBribeAggression() { return WorldLeaderConfig::AggressionIncreaseFailedBribe(); }
 
 // ---- world-wide commands -----------------------------------------------------------------
 

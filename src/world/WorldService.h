@@ -85,8 +85,6 @@ class WorldService {
   static int GetCountryScaledAggressionIncrease(Country* country, int baseIncrease);
   static void IncreaseWorldAggression(int increase);
   static void IncreaseWorldAggression(Country* country, int baseIncrease);
-  // WorldLeaderConfig::AggressionIncreaseFailedBribe, for the player's log.
-  static int FailedBribeAggression();
 
   // ---- world-wide commands
   static void RewardDisciplin(int disciplineReward);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <numeric>
 
 #include "CoreFixture.h"
+#include "core/DataManagerService.h"
 #include "core/EconomyService.h"
 #include "core/EventManager.h"
 #include "core/GUIService.h"
@@ -308,4 +310,41 @@ TEST_F(CoreFixture, SecondEngineObjectRemovesItself) {
   engine::FrameLoop::RunFrame(1.0 / 60);
   EXPECT_FALSE(h);
   EXPECT_EQ(GameEngine::Instance(), first);
+}
+
+TEST_F(CoreFixture, AWrongPayloadListenerOnABusyKindStopsEveryRaise) {
+  // The player already listens to DayChange with TimeChangedEvent.
+  struct Owner {};
+  Owner o;
+  int wrong = 0;
+  EventManager::StartListening<StateChangeEvent>(GameEvents::DayChange, &o, "w", [&](StateChangeEvent) { ++wrong; });
+  LogCapture log;
+  EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{2, 1, 1960});
+  EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{3, 1, 1960});
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Event type mismatch for DayChange. Expected TimeChangedEvent, got StateChangeEvent"),
+            2u);
+}
+
+TEST_F(CoreFixture, PreferencesFileRules) {
+  namespace fs = std::filesystem;
+  auto path = dir_ / "preferences.json";
+  fs::remove(path);
+  LogCapture log;
+  PlayerPreferences fresh = DataManagerService::LoadPreferences();
+  EXPECT_EQ(log.Count(LogLevel::Info, "Preferences file not found \u2014 creating new one at "), 1u);
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_EQ(fresh.general.at("gamespeed"), "Normal");
+  for (const char* text : {"null", "", "{\"general\": 5}"}) {
+    std::ofstream(path) << text;
+    PlayerPreferences p = DataManagerService::LoadPreferences();
+    EXPECT_EQ(p.general.at("scenario"), "None") << text;
+    std::ifstream in(path);
+    std::string back((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(back, text);  // a file that does not read is left as it is
+  }
+  std::ofstream(path) << R"({"general": {"gamespeed": "Fast"}})";
+  PlayerPreferences p = DataManagerService::LoadPreferences();
+  EXPECT_EQ(p.general.at("gamespeed"), "Fast");
+  EXPECT_EQ(p.general.at("tutorial"), "no");  // defaults the file does not set stay
 }

@@ -5,6 +5,7 @@
 #include "../world/WorldFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
 #include "leaders/WorldLeaderIdle.h"
 #include "leaders/WorldLeaderInteract.h"
 #include "leaders/WorldLeaderPrefab.h"
@@ -168,7 +169,8 @@ TEST_F(WorldFixture, LeaderPieceTemplate) {
   EXPECT_EQ(leader->Visual()->childCount(), 1u);
 
   // Scale: the country's size factor, then half of it at every zoom.
-  EXPECT_FLOAT_EQ(leader->originalScale.x, WorldService::GetScaleFactorComparedToOtherCountries("BRAVO"));
+  EXPECT_FLOAT_EQ(leader->originalScale.x,
+                  leader->baseScale.x * WorldService::GetScaleFactorComparedToOtherCountries("BRAVO"));
   EXPECT_FLOAT_EQ(root->transform().localScale().x, 0.5f * leader->originalScale.x);
 }
 

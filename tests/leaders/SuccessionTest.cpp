@@ -266,7 +266,7 @@ TEST_F(SuccessionTest, TheHQCountryIsNeverLost) {
 TEST_F(SuccessionTest, ExitStateByFreeSpace) {
   WorldLeader* leader = L("ECHO");
   auto* own = leader->gameObject()->GetComponent<engine::Collider>();
-  const engine::Bounds b = own->bounds();
+  const engine::Aabb b = own->bounds();
   const float r = b.extents().x;
   auto block = [&](glm::vec3 dir) {
     auto* blocker = engine::GameObject::Create("Blocker");

@@ -4,6 +4,7 @@
 
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "world/CountryService.h"
 
 namespace graft::testing {
@@ -32,7 +33,7 @@ CountrySpecification Definition(const std::string& f, std::vector<std::string> n
 }
 
 MapObjectDescription Piece(const std::string& name, glm::vec3 at, glm::vec2 size) {
-  return {name, K::Piece, at, {1, 0, 0, 0}, {1, 1, 1}, MapBuilder::SlabMesh(size)};
+  return {name, K::Piece, at, {1, 0, 0, 0}, {1, 1, 1}, MapBuilder::Slab(size)};
 }
 MapObjectDescription Strip(const std::string& name, K kind = K::Border) {
   return {name, kind, {0, 0, 0}, {1, 0, 0, 0}, {2, 0.3f, 0.5f}, nullptr};

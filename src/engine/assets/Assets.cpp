@@ -52,6 +52,7 @@ void Scan() {
     if (key.empty() || key.front() == '.' || key.find("/.") != std::string::npos) continue;
     auto slash = key.find('/');
     if (slash == std::string::npos) continue;  // files at the top are documentation
+    if (it->path().extension() == ".md") continue;  // so are READMEs beside the assets
     c.entries.push_back({key, it->path().stem().string(), key.substr(0, slash), it->path()});
   }
   std::sort(c.entries.begin(), c.entries.end(), [](auto& a, auto& b) { return a.key < b.key; });

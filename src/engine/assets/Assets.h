@@ -4,7 +4,7 @@
 // Every file under the assets folder is an asset: its primary key is its path relative to
 // the folder with "/" separators ("countrydata/cuba.json"), its name is the file name
 // without extension ("cuba"), and its label is the first folder of its path
-// ("countrydata"). Templates are builder functions registered under a key with labels of
+// ("countrydata"). Markdown files are documentation, not assets. Templates are builder functions registered under a key with labels of
 // their own. A key that arrives from outside (a save file) is only ever looked up among
 // the catalogue's keys; it never becomes a path.
 //

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -18,9 +17,6 @@ namespace {
 
 // Clocks are sums of frame deltas; a deadline reached up to rounding counts as reached.
 constexpr double kDueTolerance = 1e-9;
-
-using DelayKey = std::pair<double, std::uint64_t>;  // (deadline, registration order)
-using DelayMap = std::map<DelayKey, WaitNode*>;
 
 struct SchedulerState {
   SchedulerState() = default;
@@ -42,8 +38,9 @@ struct SchedulerState {
   WaitList until;
   WaitList untilKept;  // polled this pump and still false
   WaitList worker;     // jobs in flight
-  DelayMap gameDelays;
-  DelayMap realDelays;
+  DelayHeap gameDelays;
+  DelayHeap realDelays;
+  WaitList dueDelays;  // taken off a heap this pump, resumed one by one
   SemaphoreState* semaphores = nullptr;  // those with waiters
 };
 
@@ -61,9 +58,8 @@ void Post(SchedulerState& s, WaitNode& n) {
 }
 
 void RemoveFromContainer(SchedulerState& s, WaitNode& n) {
-  if (n.inDelayMap) {
-    (n.kind == WaitKind::GameDelay ? s.gameDelays : s.realDelays).erase(DelayKey{n.due, n.seq});
-    n.inDelayMap = false;
+  if (n.inHeap) {
+    (n.kind == WaitKind::GameDelay ? s.gameDelays : s.realDelays).Remove(&n);
     return;
   }
   if (WaitList* list = n.list) {
@@ -79,7 +75,7 @@ void OnCancel(void* owner) {
     n.cancelPending = true;
     return;
   }
-  if (!n.inDelayMap && !n.list) return;  // already on its way out
+  if (!n.inHeap && !n.list) return;  // already on its way out
   RemoveFromContainer(s, n);
   n.outcome = WaitOutcome::Canceled;
   Post(s, n);
@@ -99,26 +95,24 @@ void DrainPosted(SchedulerState& s, std::uint64_t limit) {
   }
 }
 
-// Due delays are collected first and then resumed one by one, each looked up again: the
-// coroutines resumed before it may have cancelled it or reset the scheduler.
-void PumpDelays(DelayMap& map, bool game, std::uint64_t limit) {
-  if (map.empty()) return;
+// Due delays move to a list first and are resumed from there one by one: the coroutines
+// resumed before one may still cancel it or reset the scheduler.
+void PumpDelays(SchedulerState& s, DelayHeap& heap, bool game, std::uint64_t limit) {
+  if (heap.Empty()) return;
   const double now = game ? Time::time() : Time::unscaledTime();
   const std::uint64_t frame = Time::frameCount();
-  std::vector<DelayKey> due;
-  for (auto it = map.begin(); it != map.end() && it->first.first <= now + kDueTolerance; ++it) {
-    const WaitNode& n = *it->second;
-    const bool moved = game ? n.start < now : n.startFrame < frame;
-    if (n.seq < limit && moved) due.push_back(it->first);
+  std::vector<WaitNode*> notYet;  // due, but registered in this frame or this pump
+  while (!heap.Empty() && heap.TopDue() <= now + kDueTolerance) {
+    WaitNode* n = heap.PopTop();
+    const bool moved = game ? n->start < now : n->startFrame < frame;
+    if (n->seq < limit && moved) {
+      s.dueDelays.PushBack(n);
+    } else {
+      notYet.push_back(n);
+    }
   }
-  for (const DelayKey& key : due) {
-    auto it = map.find(key);
-    if (it == map.end()) continue;
-    WaitNode& n = *it->second;
-    map.erase(it);
-    n.inDelayMap = false;
-    Complete(n, WaitOutcome::Done);
-  }
+  for (WaitNode* n : notYet) heap.Push(n);
+  while (WaitNode* n = s.dueDelays.PopFront()) Complete(*n, WaitOutcome::Done);
 }
 
 void PumpUntil(SchedulerState& s, std::uint64_t limit) {
@@ -206,8 +200,7 @@ bool SchedulerRegister(WaitNode& node, const CancellationToken& token) {
     case WaitKind::EndOfFrame: s.endOfFrame.PushBack(&node); break;
     case WaitKind::GameDelay:
     case WaitKind::RealDelay:
-      (node.kind == WaitKind::GameDelay ? s.gameDelays : s.realDelays).emplace(DelayKey{node.due, node.seq}, &node);
-      node.inDelayMap = true;
+      (node.kind == WaitKind::GameDelay ? s.gameDelays : s.realDelays).Push(&node);
       break;
     case WaitKind::Until: s.until.PushBack(&node); break;
     case WaitKind::Worker: s.worker.PushBack(&node); break;
@@ -296,8 +289,8 @@ void TaskScheduler::OnFrame() {
     s.nextFrame.Remove(n);
     detail::Complete(*n, detail::WaitOutcome::Done);
   }
-  detail::PumpDelays(s.gameDelays, true, limit);
-  detail::PumpDelays(s.realDelays, false, limit);
+  detail::PumpDelays(s, s.gameDelays, true, limit);
+  detail::PumpDelays(s, s.realDelays, false, limit);
   detail::PumpUntil(s, limit);
 }
 
@@ -315,7 +308,8 @@ void TaskScheduler::OnEndOfFrame() {
 std::size_t TaskScheduler::PendingCount() {
   auto& s = detail::S();
   std::size_t n = s.posted.size + s.nextFrame.size + s.endOfFrame.size + s.until.size + s.untilKept.size +
-                  s.worker.size + s.gameDelays.size() + s.realDelays.size() + (s.polling ? 1 : 0);
+                  s.worker.size + s.gameDelays.Size() + s.realDelays.Size() + s.dueDelays.size +
+                  (s.polling ? 1 : 0);
   for (auto* sem = s.semaphores; sem; sem = sem->nextWaiting) n += sem->waiters.size;
   return n;
 }
@@ -344,13 +338,10 @@ void TaskScheduler::Reset() {
     while (WaitNode* n = s.posted.PopFront()) dropped.push_back(n);  // outcome already decided
     dropAll(s.nextFrame);
     dropAll(s.endOfFrame);
-    for (auto* map : {&s.gameDelays, &s.realDelays}) {
-      for (auto& entry : *map) {
-        entry.second->inDelayMap = false;
-        drop(entry.second);
-      }
-      map->clear();
+    for (auto* heap : {&s.gameDelays, &s.realDelays}) {
+      while (!heap->Empty()) drop(heap->PopTop());
     }
+    dropAll(s.dueDelays);
     dropAll(s.until);
     dropAll(s.untilKept);
     for (WaitNode* n = s.worker.head; n; n = n->next) {

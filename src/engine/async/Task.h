@@ -26,6 +26,16 @@
 #include <utility>
 #include <vector>
 
+// clang 14 cannot write the object file for a coroutine that lives in a COMDAT (a template,
+// an inline function, a member defined in its class) under -fsanitize=function: the
+// split-off resume/destroy parts refer to the original across sections. Coroutines defined
+// in headers carry this marker so that the sanitizer build keeps working.
+#if defined(__clang__)
+#define GRAFT_HEADER_COROUTINE __attribute__((no_sanitize("function")))
+#else
+#define GRAFT_HEADER_COROUTINE
+#endif
+
 namespace engine {
 
 template <class T = void>
@@ -56,6 +66,12 @@ class Continuations {
     if (index >= count_) return;
     auto& slot = index == 0 ? first_ : rest_[index - 1];
     if (slot == h) slot = nullptr;
+  }
+  // The waiter if there is exactly one, removed from the list; otherwise null.
+  std::coroutine_handle<> TakeSingle() noexcept {
+    if (count_ != 1) return nullptr;
+    count_ = 0;
+    return std::exchange(first_, nullptr);
   }
   void ResumeAll() noexcept {
     // Nothing can be added meanwhile: the task is already marked done.
@@ -89,10 +105,16 @@ class PromiseBase {
   struct FinalAwaiter {
     PromiseBase* promise;
     bool await_ready() noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) noexcept {
-      promise->done_ = true;
-      promise->continuations_.ResumeAll();
-      promise->Release();  // the frame's own reference; may destroy the frame
+    // A single waiter (the usual case) is resumed by symmetric transfer, so a chain of
+    // tasks finishing together does not nest one stack frame per link. The waiter holds
+    // its own reference, so releasing the frame's one first keeps the result alive.
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept {
+      PromiseBase* p = promise;
+      p->done_ = true;
+      std::coroutine_handle<> next = p->continuations_.TakeSingle();
+      if (!next) p->continuations_.ResumeAll();
+      p->Release();  // the frame's own reference; may destroy the frame
+      return next ? next : std::noop_coroutine();
     }
     void await_resume() noexcept {}
   };
@@ -216,10 +238,10 @@ class [[nodiscard]] Task {
 
   template <class U = T>
     requires(!std::is_void_v<U>)
-  static Task FromResult(std::type_identity_t<U> value) {
+  GRAFT_HEADER_COROUTINE static Task FromResult(std::type_identity_t<U> value) {
     co_return std::move(value);
   }
-  static Task Completed()
+  GRAFT_HEADER_COROUTINE static Task Completed()
     requires std::is_void_v<T>
   {
     co_return;

@@ -5,11 +5,13 @@
 // safe because a Task frame is never destroyed while suspended: it is only ever resumed
 // (normally, or with OperationCanceled), so a node stays valid for exactly as long as it
 // sits in one of the scheduler's containers. A node is in at most one container at a time.
+#include <algorithm>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <vector>
 
 #include "engine/async/Cancellation.h"
 
@@ -30,11 +32,12 @@ struct WaitNode {
   std::uint64_t seq = 0;  // registration order; also the key that orders equal deadlines
   WaitKind kind = WaitKind::NextFrame;
   WaitOutcome outcome = WaitOutcome::Pending;
-  bool inDelayMap = false;
+  bool inHeap = false;  // delays: in a DelayHeap, at heapIndex
   bool cancelPending = false;  // cancelled while its predicate was being polled
   double start = 0;            // clock value when the wait began (delays)
   double due = 0;              // clock value at which a delay is over
   std::uint64_t startFrame = 0;
+  std::uint32_t heapSlot = 0;
   const std::function<bool()>* predicate = nullptr;  // Until
   WorkerJob* job = nullptr;                          // Worker
   SemaphoreState* semaphore = nullptr;               // Semaphore
@@ -95,6 +98,90 @@ struct WaitList {
     other.head = other.tail = nullptr;
     other.size = 0;
   }
+};
+
+// Delays by deadline, equal deadlines in registration order. The heap holds the keys
+// itself (sifting never touches the waiting frames) and a slot per delay; removing a
+// delay empties its slot, and the dead entry is dropped when it reaches the top or when
+// dead entries outnumber the live ones. Nothing is allocated per wait once warm.
+class DelayHeap {
+ public:
+  bool Empty() noexcept {
+    DropDeadTop();
+    return entries_.empty();
+  }
+  std::size_t Size() const noexcept { return live_; }
+  // Deadline of the earliest live delay; call only when !Empty().
+  double TopDue() const noexcept { return entries_.front().due; }
+  void Push(WaitNode* n) {
+    std::uint32_t slot;
+    if (free_.empty()) {
+      slot = static_cast<std::uint32_t>(slots_.size());
+      slots_.push_back(n);
+    } else {
+      slot = free_.back();
+      free_.pop_back();
+      slots_[slot] = n;
+    }
+    entries_.push_back({n->due, n->seq, slot});
+    std::push_heap(entries_.begin(), entries_.end(), Later);
+    n->heapSlot = slot;
+    n->inHeap = true;
+    ++live_;
+  }
+  void Remove(WaitNode* n) noexcept {
+    slots_[n->heapSlot] = nullptr;
+    n->inHeap = false;
+    --live_;
+    if (entries_.size() > 64 && entries_.size() > 2 * live_) Compact();
+  }
+  // The earliest live delay, taken out; call only when !Empty().
+  WaitNode* PopTop() noexcept {
+    const std::uint32_t slot = entries_.front().slot;
+    WaitNode* n = slots_[slot];
+    PopEntry();
+    n->inHeap = false;
+    --live_;
+    return n;
+  }
+
+ private:
+  struct Entry {
+    double due;
+    std::uint64_t seq;
+    std::uint32_t slot;
+  };
+  // A max-heap under "later" keeps the earliest entry on top.
+  static bool Later(const Entry& a, const Entry& b) noexcept {
+    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+  }
+  void PopEntry() noexcept {
+    const std::uint32_t slot = entries_.front().slot;
+    std::pop_heap(entries_.begin(), entries_.end(), Later);
+    entries_.pop_back();
+    slots_[slot] = nullptr;
+    free_.push_back(slot);  // capacity grows with slots_, so this does not allocate
+  }
+  void DropDeadTop() noexcept {
+    while (!entries_.empty() && slots_[entries_.front().slot] == nullptr) PopEntry();
+  }
+  void Compact() noexcept {
+    std::size_t kept = 0;
+    for (const Entry& e : entries_) {
+      if (slots_[e.slot]) {
+        entries_[kept++] = e;
+      } else {
+        free_.push_back(e.slot);
+      }
+    }
+    entries_.resize(kept);
+    std::make_heap(entries_.begin(), entries_.end(), Later);
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<WaitNode*> slots_;
+  std::vector<std::uint32_t> free_;
+  std::size_t live_ = 0;
 };
 
 // Shared by an AsyncSemaphore, the locks it handed out and its waiting frames, so that

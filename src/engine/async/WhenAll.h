@@ -15,7 +15,7 @@
 
 namespace engine {
 
-inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
+GRAFT_HEADER_COROUTINE inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
   for (auto& t : tasks) co_await detail::Finished(t);
   for (auto& t : tasks) {
     if (t.IsFaulted()) t.Result();
@@ -24,7 +24,7 @@ inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
 
 template <class T>
   requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+GRAFT_HEADER_COROUTINE Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
   for (auto& t : tasks) co_await detail::Finished(t);
   for (auto& t : tasks) {
     if (t.IsFaulted()) t.Result();

@@ -65,7 +65,7 @@ class WorkerAwaiter {
 }  // namespace detail
 
 template <class F>
-Task<std::invoke_result_t<F&>> RunOnWorker(F fn) {
+GRAFT_HEADER_COROUTINE Task<std::invoke_result_t<F&>> RunOnWorker(F fn) {
   using R = std::invoke_result_t<F&>;
   auto job = std::make_shared<detail::TypedWorkerJob<R>>(std::function<R()>(std::move(fn)));
   co_await detail::WorkerAwaiter(job);

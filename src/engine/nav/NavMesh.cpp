@@ -76,12 +76,12 @@ bool LineWalkable(const Grid& g, glm::ivec2 a, glm::ivec2 b) {
 void NavMesh::Build(std::uint32_t layerMask, float cellSize) {
   Grid g;
   g.cell = std::max(cellSize, 0.01f);
-  Bounds all{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
+  Aabb all{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
   std::vector<Collider*> colliders;
   for (Collider* c : Physics::Colliders())
     if (!c->isTrigger && (layerMask & (1u << (c->gameObject()->layer() & 31)))) {
       colliders.push_back(c);
-      Bounds b = c->bounds();
+      Aabb b = c->bounds();
       all.Encapsulate(b.min);
       all.Encapsulate(b.max);
     }
@@ -98,7 +98,7 @@ void NavMesh::Build(std::uint32_t layerMask, float cellSize) {
   float top = all.max.y + 1.0f;
   float drop = all.max.y - all.min.y + 2.0f;
   for (Collider* c : colliders) {
-    Bounds b = c->bounds();
+    Aabb b = c->bounds();
     glm::ivec2 lo = g.CellOf(b.min), hi = g.CellOf(b.max);
     for (int z = std::max(lo.y, 0); z <= std::min(hi.y, g.depth - 1); ++z)
       for (int x = std::max(lo.x, 0); x <= std::min(hi.x, g.width - 1); ++x) {

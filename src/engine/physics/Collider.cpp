@@ -10,7 +10,7 @@
 
 namespace engine {
 
-std::optional<float> Bounds::IntersectRay(const glm::vec3& origin, const glm::vec3& dir) const {
+std::optional<float> Aabb::IntersectRay(const glm::vec3& origin, const glm::vec3& dir) const {
   float tmin = 0.0f, tmax = std::numeric_limits<float>::max();
   for (int a = 0; a < 3; ++a) {
     if (std::abs(dir[a]) < 1e-12f) {
@@ -28,8 +28,8 @@ std::optional<float> Bounds::IntersectRay(const glm::vec3& origin, const glm::ve
 }
 
 namespace {
-Bounds TransformBounds(const glm::mat4& m, const Bounds& local) {
-  Bounds out{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
+Aabb TransformBounds(const glm::mat4& m, const Aabb& local) {
+  Aabb out{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
   for (int i = 0; i < 8; ++i) {
     glm::vec3 c((i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
                 (i & 4) ? local.max.z : local.min.z);
@@ -73,8 +73,8 @@ bool Collider::OverlapsBox(const glm::vec3& center, const glm::vec3& halfExtents
 
 // ---- box ---------------------------------------------------------------------------
 
-Bounds BoxCollider::bounds() const {
-  return TransformBounds(gameObject()->transform().localToWorldMatrix(), Bounds::FromCenterSize(center, size));
+Aabb BoxCollider::bounds() const {
+  return TransformBounds(gameObject()->transform().localToWorldMatrix(), Aabb::FromCenterSize(center, size));
 }
 
 std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance) const {
@@ -82,7 +82,7 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance
   glm::mat4 inv = t.worldToLocalMatrix();
   glm::vec3 o(inv * glm::vec4(ray.origin, 1.0f));
   glm::vec3 dir(inv * glm::vec4(ray.direction, 0.0f));
-  Bounds local = Bounds::FromCenterSize(center, size);
+  Aabb local = Aabb::FromCenterSize(center, size);
   auto hit = local.IntersectRay(o, dir);
   if (!hit) return std::nullopt;
   glm::vec3 lp = o + dir * *hit;
@@ -102,7 +102,7 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance
 bool BoxCollider::OverlapsSphere(const glm::vec3& c, float radius) const {
   const Transform& t = gameObject()->transform();
   glm::vec3 lc = t.InverseTransformPoint(c);
-  Bounds local = Bounds::FromCenterSize(center, size);
+  Aabb local = Aabb::FromCenterSize(center, size);
   glm::vec3 closest = glm::clamp(lc, local.min, local.max);
   return glm::length(t.TransformPoint(closest) - c) <= radius;
 }
@@ -124,7 +124,7 @@ float SphereCollider::worldRadius() const {
   return radius * std::max({s.x, s.y, s.z});
 }
 
-Bounds SphereCollider::bounds() const {
+Aabb SphereCollider::bounds() const {
   float r = worldRadius();
   glm::vec3 c = worldCenter();
   return {c - glm::vec3(r), c + glm::vec3(r)};
@@ -290,7 +290,7 @@ glm::vec3 TriangleMesh::ClosestPoint(const glm::vec3& p) const {
   return best;
 }
 
-Bounds MeshCollider::bounds() const {
+Aabb MeshCollider::bounds() const {
   if (!mesh_) return {gameObject()->transform().position(), gameObject()->transform().position()};
   return TransformBounds(gameObject()->transform().localToWorldMatrix(), mesh_->localBounds());
 }

@@ -9,11 +9,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Ray.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-struct Bounds {
+// An axis-aligned box by its corners (colliders' world bounds; renderers use engine::Bounds).
+struct Aabb {
   glm::vec3 min{0.0f}, max{0.0f};
   glm::vec3 center() const { return (min + max) * 0.5f; }
   glm::vec3 size() const { return max - min; }
@@ -21,7 +23,7 @@ struct Bounds {
   bool Contains(const glm::vec3& p) const {
     return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
   }
-  bool Intersects(const Bounds& o) const {
+  bool Intersects(const Aabb& o) const {
     return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
            max.z >= o.min.z;
   }
@@ -31,13 +33,9 @@ struct Bounds {
   }
   // Distance along the ray to the box (0 when inside), or nullopt.
   std::optional<float> IntersectRay(const glm::vec3& origin, const glm::vec3& dir) const;
-  static Bounds FromCenterSize(const glm::vec3& c, const glm::vec3& s) { return {c - s * 0.5f, c + s * 0.5f}; }
+  static Aabb FromCenterSize(const glm::vec3& c, const glm::vec3& s) { return {c - s * 0.5f, c + s * 0.5f}; }
 };
 
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0, 0, 1};  // normalised by the queries
-};
 
 class Collider;
 struct RaycastHit {
@@ -51,7 +49,7 @@ class Collider : public Component {
  public:
   bool isTrigger = false;
   // World-space axis-aligned bounds.
-  virtual Bounds bounds() const = 0;
+  virtual Aabb bounds() const = 0;
   // Nearest hit of a world ray within maxDistance.
   virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
   // Whether the collider overlaps a world sphere.
@@ -68,7 +66,7 @@ class BoxCollider : public Collider {
  public:
   glm::vec3 center{0.0f};
   glm::vec3 size{1.0f};
-  Bounds bounds() const override;
+  Aabb bounds() const override;
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
   bool OverlapsSphere(const glm::vec3& c, float radius) const override;
   bool OverlapsBox(const glm::vec3& c, const glm::vec3& halfExtents, const glm::quat& rotation) const override;
@@ -80,7 +78,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
   glm::vec3 worldCenter() const;
   float worldRadius() const;
-  Bounds bounds() const override;
+  Aabb bounds() const override;
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
   bool OverlapsSphere(const glm::vec3& c, float r) const override;
 };
@@ -91,7 +89,7 @@ class TriangleMesh {
   TriangleMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
   const std::vector<glm::vec3>& vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
-  const Bounds& localBounds() const { return localBounds_; }
+  const Aabb& localBounds() const { return localBounds_; }
   // Local-space ray; returns distance along `dir` (not normalised) and the triangle index.
   std::optional<std::pair<float, std::uint32_t>> Raycast(const glm::vec3& origin, const glm::vec3& dir,
                                                          float maxT) const;
@@ -101,7 +99,7 @@ class TriangleMesh {
 
  private:
   struct Node {
-    Bounds box;
+    Aabb box;
     std::uint32_t first = 0, count = 0;  // leaf: triangles [first, first+count) of order_
     std::int32_t left = -1, right = -1;
   };
@@ -110,14 +108,14 @@ class TriangleMesh {
   std::vector<std::uint32_t> indices_;
   std::vector<std::uint32_t> order_;
   std::vector<Node> nodes_;
-  Bounds localBounds_;
+  Aabb localBounds_;
 };
 
 class MeshCollider : public Collider {
  public:
   void SetMesh(std::shared_ptr<const TriangleMesh> mesh) { mesh_ = std::move(mesh); }
   const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
-  Bounds bounds() const override;
+  Aabb bounds() const override;
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
   bool OverlapsSphere(const glm::vec3& c, float radius) const override;
 

@@ -96,7 +96,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
                                               TriggerQuery triggers) {
   std::vector<Collider*> out;
-  Bounds probe{center - glm::vec3(radius), center + glm::vec3(radius)};
+  Aabb probe{center - glm::vec3(radius), center + glm::vec3(radius)};
   for (Collider* c : g_physics->colliders)
     if (Accepts(c, layerMask, triggers) && c->bounds().Intersects(probe) && c->OverlapsSphere(center, radius))
       out.push_back(c);

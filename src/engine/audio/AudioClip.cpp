@@ -1,0 +1,121 @@
+#include "engine/audio/AudioClip.h"
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/OggVorbis.h"
+
+namespace engine {
+namespace {
+std::atomic<std::uint64_t> g_nextClipId{1};
+
+std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
+bool DecodeWav(std::span<const std::uint8_t> b, int& channels, int& frequency, std::vector<std::int16_t>& out,
+               std::string& error) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+    error = "not a RIFF/WAVE file";
+    return false;
+  }
+  int format = 0, bits = 0;
+  bool haveFmt = false;
+  std::size_t pos = 12;
+  while (pos + 8 <= b.size()) {
+    std::uint32_t size = U32(&b[pos + 4]);
+    const std::uint8_t* body = &b[pos + 8];
+    std::size_t avail = b.size() - pos - 8;
+    if (size > avail) size = static_cast<std::uint32_t>(avail);  // tolerate a truncated last chunk
+    if (std::memcmp(&b[pos], "fmt ", 4) == 0 && size >= 16) {
+      format = U16(body);
+      channels = U16(body + 2);
+      frequency = static_cast<int>(U32(body + 4));
+      bits = U16(body + 14);
+      if (format == 0xFFFE && size >= 26) format = U16(body + 24);  // extensible: the sub-format
+      haveFmt = true;
+    } else if (std::memcmp(&b[pos], "data", 4) == 0) {
+      if (!haveFmt) {
+        error = "data before fmt";
+        return false;
+      }
+      if (channels <= 0 || channels > 8 || frequency <= 0) {
+        error = "bad channel count or rate";
+        return false;
+      }
+      int bytesPer = bits / 8;
+      bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+      bool flt = format == 3 && bits == 32;
+      if (!pcm && !flt) {
+        error = "unsupported WAV encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
+        return false;
+      }
+      std::size_t count = size / std::size_t(bytesPer);
+      count -= count % std::size_t(channels);
+      out.resize(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* s = body + i * std::size_t(bytesPer);
+        std::int32_t v = 0;
+        if (flt) {
+          float f;
+          std::memcpy(&f, s, 4);
+          f = f < -1 ? -1 : (f > 1 ? 1 : f);
+          v = static_cast<std::int32_t>(f * 32767.0f);
+        } else if (bits == 8) {
+          v = (int(s[0]) - 128) << 8;
+        } else if (bits == 16) {
+          v = std::int16_t(U16(s));
+        } else if (bits == 24) {
+          v = std::int32_t((std::uint32_t(s[0]) << 8) | (std::uint32_t(s[1]) << 16) | (std::uint32_t(s[2]) << 24)) >> 16;
+        } else {
+          v = std::int32_t(U32(s)) >> 16;
+        }
+        out[i] = static_cast<std::int16_t>(v);
+      }
+      return true;
+    }
+    pos += 8 + size + (size & 1);
+  }
+  error = "no data chunk";
+  return false;
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      id_(g_nextClipId++),
+      channels_(channels < 1 ? 1 : channels),
+      frequency_(frequency < 1 ? 44100 : frequency),
+      samples_(std::move(samples)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const std::uint8_t> bytes, std::string& error) {
+  int channels = 0, frequency = 0;
+  std::vector<std::int16_t> samples;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    if (!DecodeWav(bytes, channels, frequency, samples, error)) return nullptr;
+  } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    if (!detail::DecodeOggVorbis(bytes, channels, frequency, samples)) {
+      error = "damaged or unsupported Ogg Vorbis data";
+      return nullptr;
+    }
+  } else {
+    error = "neither WAV nor Ogg Vorbis";
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (auto dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
+  return Decode(std::move(name), bytes, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Sound data decoded on the CPU (16-bit samples, interleaved), so lengths and play
+// positions are known headless. WAV (PCM 8/16/24/32-bit or 32-bit float) and Ogg Vorbis.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples);
+
+  // Decodes a WAV or Ogg Vorbis file image (told apart by its signature). Null, with
+  // `error` saying why, for anything else or a damaged file.
+  static std::shared_ptr<AudioClip> Decode(std::string name, std::span<const std::uint8_t> bytes, std::string& error);
+  static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string& error);
+
+  const std::string& name() const { return name_; }
+  std::uint64_t id() const { return id_; }
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  std::size_t sampleFrames() const { return samples_.size() / std::size_t(channels_); }
+  float length() const { return float(sampleFrames()) / float(frequency_); }  // seconds
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+
+ private:
+  std::string name_;
+  std::uint64_t id_;
+  int channels_;
+  int frequency_;
+  std::vector<std::int16_t> samples_;
+};
+
+}  // namespace engine

@@ -1,0 +1,1146 @@
+// The OpenGL 3.3 core renderer. Per screen frame:
+//   glow first: the opaque meshes of each view at 1/4 size, keeping only what is brighter
+//     than the threshold (emission, intensities up to ~6; stored as a quarter of the
+//     excess in 8 bits), then blurred; skipped when no mesh in view can glow
+//   scene of each screen camera straight into the window's framebuffer:
+//     opaque meshes (sorted by material and mesh) -> outlines (stencil) -> decals
+//     -> transparent meshes, lines and particles (back to front)
+//   the blurred glow added over the tiles near something that glows
+//   -> 2D overlay (UI) on top.
+// (On a software renderer a full-size high-range scene and its copy to the window cost
+// more than the whole scene, hence the glow drawn apart; and drawing it before the scene
+// means sampling it never waits for the scene to finish.)
+// Meshes are drawn instanced: renderers sharing mesh, material and textures go in one
+// call, each instance carrying its matrix and its resolved per-renderer properties.
+// Render-to-texture draws the same scene passes straight into an RGBA8 target, without
+// glow, then the overlay for that camera, and reads the pixels back.
+//
+// In this file, in order: property ids and GL helpers (programs, meshes, textures,
+// targets); per-draw records; the renderer class; set-up; uploads and purging; light and
+// instances; lines and particles; DrawScene (gather, instances, opaque, outlines, decals,
+// transparent); the overlay; the glow; RenderFrame; render-to-texture; read-back.
+#include "engine/platform/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/GlShaders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::platform {
+namespace {
+
+struct Ids {
+  int baseColor = ShaderProperty::Id("_BaseColor");
+  int color = ShaderProperty::Id("_Color");
+  int baseMap = ShaderProperty::Id("_BaseMap");
+  int mainTex = ShaderProperty::Id("_MainTex");
+  int emission = ShaderProperty::Id("_EmissionColor");
+  int textureA = ShaderProperty::Id("_TextureA");
+  int textureB = ShaderProperty::Id("_TextureB");
+  int blend = ShaderProperty::Id("_Blend");
+  int flowColor = ShaderProperty::Id("_FlowColor");
+  int flowDirection = ShaderProperty::Id("_FlowDirection");
+  int flowSpeed = ShaderProperty::Id("_FlowSpeed");
+  int flowFrequency = ShaderProperty::Id("_FlowFrequency");
+  int flowWidth = ShaderProperty::Id("_FlowWidth");
+  int flowIntensity = ShaderProperty::Id("_FlowIntensity");
+  int objectFlowAxis = ShaderProperty::Id("_ObjectFlowAxis");
+  int useWorldFlowAxis = ShaderProperty::Id("_UseWorldFlowAxis");
+  int worldFlowAxis = ShaderProperty::Id("_WorldFlowAxis");
+  int worldFlowScale = ShaderProperty::Id("_WorldFlowScale");
+  int flowOffset = ShaderProperty::Id("_FlowOffset");
+};
+const Ids& PropIds() {
+  static const Ids ids;
+  return ids;
+}
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader compile failed: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<const char*, GLint> locations;  // keyed by the literal's address
+  GLint operator[](const char* name) {
+    auto it = locations.find(name);
+    if (it != locations.end()) return it->second;
+    GLint loc = glGetUniformLocation(id, name);
+    locations.emplace(name, loc);
+    return loc;
+  }
+  bool Build(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+      glDeleteShader(v);
+      return false;
+    }
+    id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048];
+      glGetProgramInfoLog(id, sizeof log, nullptr, log);
+      error = std::string("program link failed: ") + log;
+      return false;
+    }
+    return true;
+  }
+};
+
+struct GpuMesh {
+  std::weak_ptr<Mesh> source;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  std::uint32_t version = 0;
+  GLsizei count = 0;
+};
+
+struct GpuTexture {
+  std::weak_ptr<Texture> source;
+  GLuint id = 0;
+  std::uint32_t version = 0;
+};
+
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+  GLenum format = GL_RGBA8;
+  bool withDepth = false;
+  void Ensure(int w, int h, GLenum fmt, bool depthStencil) {
+    if (fbo && w == width && h == height && fmt == format) return;
+    Release();
+    width = w;
+    height = h;
+    format = fmt;
+    withDepth = depthStencil;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, fmt, w, h, 0, GL_RGBA, fmt == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_HALF_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    if (depthStencil) {
+      glGenRenderbuffers(1, &depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+  }
+  void Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+  }
+};
+
+struct Instance {
+  glm::mat4 model;
+  glm::vec4 base, emission, flowColor, flowParams, flowParams2, objectAxis, worldAxis;
+};
+
+struct MeshGroup {
+  MeshRenderer* first;  // the renderer whose mesh, material and textures the group shares
+  std::shared_ptr<Texture> a, b;
+  std::uint32_t firstInstance, count;
+};
+
+struct OverlayVertex {
+  float x, y, u, v;
+  std::uint32_t rgba;
+  float slot;  // texture unit + 1; 0: plain colour
+};
+
+struct SpriteVertex {
+  glm::vec3 position;
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+struct Plane {
+  glm::vec3 n;
+  float d;
+};
+
+// One thing to draw in the transparent pass, in order.
+struct TransparentItem {
+  Renderer* renderer;
+  float distance;
+  int queue;
+  int order;
+};
+
+struct SpriteRun {
+  std::shared_ptr<Texture> texture;
+  glm::vec4 tint;
+  std::uint32_t first, count;
+};
+
+struct Op {
+  Renderer* mesh = nullptr;  // a transparent mesh draw, or
+  int run = -1;              // a sprite run
+};
+
+class GlRendererImpl final : public GlRenderer {
+ public:
+  bool Init(std::string& error);
+  void RenderFrame() override;
+  void RenderToTexture(Camera& camera, RenderTexture& target) override;
+  bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+ private:
+  struct View {
+    glm::mat4 viewProj;
+    glm::vec3 position, right, up, forward;
+    int width, height;
+    Plane planes[6];
+    std::uint32_t mask;
+  };
+
+  // Full: clears and draws the view into the bound framebuffer. GlowOnly: draws only the
+  // view's glow into the glow target (done before the full scenes, so that blurring the
+  // glow never waits for a whole scene to finish rasterising).
+  enum class Pass { Full, GlowOnly };
+  void DrawScene(const Camera& camera, int width, int height, Pass pass = Pass::Full);
+  void DrawOverlay(const OverlayContext& context);
+  bool Visible(const View& v, const Bounds& b) const;
+  GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+  GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
+  void SetLight();
+  Instance MakeInstance(MeshRenderer& r, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
+                       std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB);
+  void DrawGroup(const MeshGroup& g, bool transparent);
+  void BuildLine(const View& v, LineRenderer& line);
+  void BuildParticles(const View& v, ParticleSystem& ps);
+  // Returns true when a new run was started, false when merged into the last one.
+  bool AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first, bool mayMerge);
+  void Purge();
+  void FullscreenPass();
+
+  Program mesh_, outline_, decal_, sprite_, overlay_, blur_;
+  GLuint white_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+  GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+  GLuint instanceVbo_ = 0;
+  std::vector<Instance> instances_;
+  std::vector<OverlayVertex> overlayVerts_;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  std::unordered_map<std::uint64_t, GpuTexture> textures_;
+  Target bloomA_, bloomB_, rtTarget_;
+  std::vector<MeshGroup> groups_;  // the opaque groups of the view drawn last
+  bool glowSources_ = false;       // a mesh of that view may be brighter than the threshold
+  bool glowCleared_ = false;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  void GlowOf(const glm::mat4& viewProj);
+  // The glow is added tile by tile, only over tiles near something that glows.
+  static constexpr int kTilesX = 32, kTilesY = 18;
+  std::vector<std::uint8_t> glowTiles_ = std::vector<std::uint8_t>(kTilesX * kTilesY, 0);
+  void MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b);
+  GLuint tileVao_ = 0, tileVbo_ = 0;
+  Program tile_;
+  std::vector<SpriteVertex> spriteVerts_;
+  std::vector<std::uint32_t> spriteIdx_;
+  std::vector<SpriteRun> runs_;
+  DrawList2D overlayList_;
+  std::uint64_t frames_ = 0;
+  FrameStats stats_;
+  // Light of the scene being drawn.
+  glm::vec3 lightDir_{0, 1, 0}, lightColor_{0.0f};
+  Light* sun_ = nullptr;
+};
+
+bool GlRendererImpl::Init(std::string& error) {
+  if (!mesh_.Build(glsl::kMeshVertex, glsl::kMeshFragment, error) ||
+      !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
+      !decal_.Build(glsl::kDecalVertex, glsl::kDecalFragment, error) ||
+      !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
+      !overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error) ||
+      !blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment, error) ||
+      !tile_.Build(glsl::kTileVertex, glsl::kCompositeFragment, error))
+    return false;
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const std::uint8_t px[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &spriteVao_);
+  glBindVertexArray(spriteVao_);
+  glGenBuffers(1, &spriteVbo_);
+  glGenBuffers(1, &spriteIbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
+
+  glGenVertexArrays(1, &overlayVao_);
+  glBindVertexArray(overlayVao_);
+  glGenBuffers(1, &overlayVbo_);
+  glGenBuffers(1, &overlayIbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, x));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, u));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, rgba));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, slot));
+  glBindVertexArray(0);
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &tileVao_);
+  glBindVertexArray(tileVao_);
+  glGenBuffers(1, &tileVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+  glBindVertexArray(0);
+
+  // Faces whose (b - a) x (c - a) points at the viewer appear clockwise in this frame.
+  glFrontFace(GL_CW);
+  GLenum err = glGetError();
+  if (err != GL_NO_ERROR) {
+    error = "GL error " + std::to_string(err) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+  if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
+  auto& g = meshes_[mesh->id()];
+  if (g.vao && g.version == mesh->version()) return &g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  g.source = mesh;
+  g.version = mesh->version();
+  std::vector<float> data;
+  data.reserve(mesh->positions.size() * 8);
+  for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+    const auto& p = mesh->positions[i];
+    glm::vec3 n = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
+    glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+  }
+  // Indices past the vertices would read out of bounds: drop such triangles.
+  std::vector<std::uint32_t> idx;
+  idx.reserve(mesh->indices.size());
+  auto nv = static_cast<std::uint32_t>(mesh->positions.size());
+  for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
+    if (mesh->indices[i] < nv && mesh->indices[i + 1] < nv && mesh->indices[i + 2] < nv)
+      idx.insert(idx.end(), {mesh->indices[i], mesh->indices[i + 1], mesh->indices[i + 2]});
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, (void*)0);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, (void*)12);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, (void*)24);
+  for (GLuint a = 3; a <= 13; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  g.count = static_cast<GLsizei>(idx.size());
+  return &g;
+}
+
+GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repeat) {
+  if (!tex) return white_;
+  auto& g = textures_[tex->id()];
+  if (g.id && g.version == tex->version()) return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  g.source = tex;
+  g.version = tex->version();
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               tex->pixels().data());
+  bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  tex->filterLinear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->filterLinear ? GL_LINEAR : GL_NEAREST);
+  GLint wrap = (tex->wrapRepeat || repeat) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return g.id;
+}
+
+void GlRendererImpl::Purge() {
+  // GPU copies of meshes and textures nobody holds any more.
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
+  for (const auto& p : v.planes) {
+    float r = b.extents.x * std::fabs(p.n.x) + b.extents.y * std::fabs(p.n.y) + b.extents.z * std::fabs(p.n.z);
+    if (glm::dot(p.n, b.center) + p.d < -r) return false;
+  }
+  return true;
+}
+
+void GlRendererImpl::SetLight() {
+  sun_ = Light::sun();
+  if (sun_) {
+    lightDir_ = -glm::normalize(sun_->transform().forward());
+    lightColor_ = glm::vec3(sun_->color.r, sun_->color.g, sun_->color.b) * sun_->intensity;
+  } else {
+    lightDir_ = {0, 1, 0};
+    lightColor_ = glm::vec3(0.0f);
+  }
+  glUseProgram(mesh_.id);
+  glUniform3fv(mesh_["uLightDir"], 1, glm::value_ptr(lightDir_));
+  glUniform3fv(mesh_["uLightColor"], 1, glm::value_ptr(lightColor_));
+  auto& a = Graphics::ambientColor;
+  glUniform3f(mesh_["uAmbient"], a.r, a.g, a.b);
+  glUniform1f(mesh_["uTime"], static_cast<float>(Time::time()));
+  glUniform1i(mesh_["uBaseMap"], 0);
+  glUniform1i(mesh_["uTextureB"], 1);
+  glUniform1i(mesh_["uCookie"], 2);
+  bool cookie = sun_ && sun_->cookie;
+  glUniform1i(mesh_["uHasCookie"], cookie ? 1 : 0);
+  if (cookie) {
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(sun_->cookie, true));
+    glActiveTexture(GL_TEXTURE0);
+    glm::vec3 r = sun_->transform().right(), u = sun_->transform().up();
+    glUniform3fv(mesh_["uCookieRight"], 1, glm::value_ptr(r));
+    glUniform3fv(mesh_["uCookieUp"], 1, glm::value_ptr(u));
+    glm::vec2 size = glm::max(sun_->cookieSize, glm::vec2(1e-4f));
+    glUniform4f(mesh_["uCookieTransform"], 1.0f / size.x, 1.0f / size.y, sun_->cookieOffset.x, sun_->cookieOffset.y);
+  }
+}
+
+Instance GlRendererImpl::MakeInstance(MeshRenderer& r, const std::shared_ptr<Texture>&, const std::shared_ptr<Texture>&,
+                                      std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB) {
+  const auto& ids = PropIds();
+  ShaderKind kind = r.sharedMaterial()->shader()->kind();
+  Instance in;
+  in.model = r.transform().localToWorldMatrix();
+  in.base = r.ResolveVector(ids.baseColor);
+  in.emission = r.ResolveVector(ids.emission);
+  in.flowColor = glm::vec4(0.0f);
+  in.flowParams = glm::vec4(0.0f);
+  in.flowParams2 = glm::vec4(0.0f);
+  in.objectAxis = glm::vec4(0.0f);
+  in.worldAxis = glm::vec4(0.0f);
+  if (kind == ShaderKind::BlendTwo) {
+    outA = r.ResolveTexture(ids.textureA);
+    outB = r.ResolveTexture(ids.textureB);
+    in.objectAxis.w = r.ResolveFloat(ids.blend);
+  } else {
+    outA = r.ResolveTexture(ids.baseMap);
+    if (!outA) outA = r.ResolveTexture(ids.mainTex);
+    outB = nullptr;
+  }
+  if (kind == ShaderKind::Flow) {
+    in.flowColor = r.ResolveVector(ids.flowColor);
+    in.flowParams = {r.ResolveFloat(ids.flowDirection), r.ResolveFloat(ids.flowSpeed), r.ResolveFloat(ids.flowFrequency),
+                     r.ResolveFloat(ids.flowWidth)};
+    in.flowParams2 = {r.ResolveFloat(ids.flowIntensity), r.ResolveFloat(ids.useWorldFlowAxis),
+                      r.ResolveFloat(ids.worldFlowScale), r.ResolveFloat(ids.flowOffset)};
+    glm::vec4 axis = r.ResolveVector(ids.objectFlowAxis);
+    in.objectAxis = {axis.x, axis.y, axis.z, 0.0f};
+    in.worldAxis = r.ResolveVector(ids.worldFlowAxis);
+  }
+  return in;
+}
+
+void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
+  MeshRenderer& r = *group.first;
+  GpuMesh* g = MeshFor(r.mesh);
+  if (!g || g->count == 0 || group.count == 0) return;
+  const auto& mat = r.sharedMaterial();
+  ShaderKind kind = mat->shader()->kind();
+  int mode = kind == ShaderKind::Unlit ? 1 : kind == ShaderKind::Flow ? 2 : kind == ShaderKind::BlendTwo ? 3 : 0;
+  glUniform1i(mesh_["uMode"], mode);
+  glUniform1f(mesh_["uAlpha"], transparent ? 1.0f : 0.0f);
+  glUniform1i(mesh_["uHasBaseMap"], group.a ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(group.a));
+  if (mode == 3) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(group.b));
+    glActiveTexture(GL_TEXTURE0);
+  }
+  if (mat->twoSided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+  glBindVertexArray(g->vao);
+  // No base instance in GL 3.3: point the instance attributes at this group's slice.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  auto offset = std::uintptr_t(group.firstInstance) * sizeof(Instance);
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + c * sizeof(glm::vec4)));
+  for (GLuint k = 0; k < 7; ++k)
+    glVertexAttribPointer(7 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(offset + offsetof(Instance, base) + k * sizeof(glm::vec4)));
+  glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
+  ++stats_.drawCalls;
+  stats_.meshes += int(group.count);
+}
+
+bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
+                                  bool mayMerge) {
+  auto count = static_cast<std::uint32_t>(spriteIdx_.size()) - first;
+  if (count == 0) return false;
+  if (mayMerge && !runs_.empty()) {
+    auto& last = runs_.back();
+    if (last.texture == tex && last.tint == tint && last.first + last.count == first) {
+      last.count += count;
+      return false;
+    }
+  }
+  runs_.push_back({tex, tint, first, count});
+  return true;
+}
+
+void GlRendererImpl::BuildLine(const View& v, LineRenderer& line) {
+  auto pts = line.WorldPositions();
+  if (pts.size() < 2) return;
+  std::vector<float> along(pts.size(), 0.0f);
+  for (std::size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + glm::distance(pts[i - 1], pts[i]);
+  float total = along.back() > 0 ? along.back() : 1.0f;
+  auto base = static_cast<std::uint32_t>(spriteVerts_.size());
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    glm::vec3 tangent = pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0];
+    if (glm::length(tangent) < 1e-9f) tangent = v.forward;
+    glm::vec3 toEye = v.position - pts[i];
+    glm::vec3 side = glm::cross(tangent, toEye);
+    float len = glm::length(side);
+    side = len > 1e-9f ? side / len : v.right;
+    float t = along[i] / total;
+    float w = line.startWidth + (line.endWidth - line.startWidth) * t;
+    glm::vec4 c = Color::LerpUnclamped(line.startColor, line.endColor, t).vec();
+    spriteVerts_.push_back({pts[i] - side * (w * 0.5f), {t, 0}, c});
+    spriteVerts_.push_back({pts[i] + side * (w * 0.5f), {t, 1}, c});
+  }
+  for (std::uint32_t i = 0; i + 1 < pts.size(); ++i) {
+    std::uint32_t a = base + 2 * i;
+    spriteIdx_.insert(spriteIdx_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+  }
+  ++stats_.lines;
+}
+
+void GlRendererImpl::BuildParticles(const View& v, ParticleSystem& ps) {
+  for (const auto& p : ps.particles()) {
+    glm::vec3 c = ps.WorldPosition(p);
+    float h = p.size * 0.5f;
+    float cs = std::cos(p.rotation), sn = std::sin(p.rotation);
+    glm::vec3 r = (v.right * cs + v.up * sn) * h, u = (v.up * cs - v.right * sn) * h;
+    auto base = static_cast<std::uint32_t>(spriteVerts_.size());
+    glm::vec4 col = p.color.vec();
+    spriteVerts_.push_back({c - r - u, {0, 0}, col});
+    spriteVerts_.push_back({c + r - u, {1, 0}, col});
+    spriteVerts_.push_back({c + r + u, {1, 1}, col});
+    spriteVerts_.push_back({c - r + u, {0, 1}, col});
+    spriteIdx_.insert(spriteIdx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  stats_.particles += ps.particleCount();
+}
+
+void GlRendererImpl::DrawScene(const Camera& camera, int width, int height, Pass pass) {
+  const auto& ids = PropIds();
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xff);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (pass == Pass::GlowOnly) {
+    // nothing to clear in the target: the glow target is cleared by GlowOf
+  } else if (camera.clearFlags == CameraClear::SolidColor) {
+    auto& bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  } else if (camera.clearFlags == CameraClear::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+
+  View v;
+  v.width = width;
+  v.height = height;
+  v.viewProj = camera.viewProjection();
+  v.position = camera.transform().position();
+  v.right = camera.transform().right();
+  v.up = camera.transform().up();
+  v.forward = camera.transform().forward();
+  v.mask = camera.cullingMask;
+  {
+    const glm::mat4& m = v.viewProj;
+    glm::vec4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+    glm::vec4 pl[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                       rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (int i = 0; i < 6; ++i) {
+      float len = glm::length(glm::vec3(pl[i]));
+      v.planes[i] = {glm::vec3(pl[i]) / len, pl[i].w / len};
+    }
+  }
+
+  SetLight();
+  // Gather.
+  std::vector<MeshRenderer*> opaque;
+  std::vector<TransparentItem> transparent;
+  for (Renderer* r : RenderRegistry::Get().renderers) {
+    int layer = r->gameObject()->layer();
+    if (layer < 0 || layer > 31 || !((v.mask >> layer) & 1u)) continue;
+    const auto& mat = r->sharedMaterial();
+    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+      if (!mr->mesh || !Visible(v, mr->bounds())) continue;
+      if (mat->transparent())
+        transparent.push_back({r, glm::distance(v.position, mr->bounds().center), mat->renderQueue, r->sortingOrder});
+      else
+        opaque.push_back(mr);
+    } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
+      if (ps->particleCount() == 0) continue;
+      Bounds b = ps->bounds();
+      if (!Visible(v, b)) continue;
+      transparent.push_back({r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder});
+    } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+      if (lr->positionCount() < 2) continue;
+      Bounds b = lr->bounds();
+      if (!Visible(v, b)) continue;
+      transparent.push_back({r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder});
+    }
+  }
+  std::sort(opaque.begin(), opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
+    const auto &ma = a->sharedMaterial(), &mb = b->sharedMaterial();
+    if (ma->renderQueue != mb->renderQueue) return ma->renderQueue < mb->renderQueue;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (ma.get() != mb.get()) return ma.get() < mb.get();
+    return a->mesh.get() < b->mesh.get();
+  });
+
+  // Instances for every mesh of this view: opaque ones grouped, transparent ones single.
+  instances_.clear();
+  auto& groups = groups_;
+  groups.clear();
+  glowSources_ = false;
+  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
+                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
+  for (auto* r : opaque) {
+    std::shared_ptr<Texture> a, b;
+    Instance in = MakeInstance(*r, nullptr, nullptr, a, b);
+    float lit = std::max({in.base.x, in.base.y, in.base.z}) * lightMax;
+    float glowing = std::max({in.emission.x, in.emission.y, in.emission.z, in.flowColor.x * in.flowParams2.x,
+                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
+    if (lit + glowing > Graphics::bloomThreshold) {
+      glowSources_ = true;
+      MarkGlowTiles(v.viewProj, r->bounds());
+    }
+    if (!groups.empty()) {
+      auto& last = groups.back();
+      if (last.first->sharedMaterial() == r->sharedMaterial() && last.first->mesh == r->mesh && last.a == a &&
+          last.b == b) {
+        instances_.push_back(in);
+        ++last.count;
+        continue;
+      }
+    }
+    groups.push_back({r, a, b, std::uint32_t(instances_.size()), 1});
+    instances_.push_back(in);
+  }
+  std::unordered_map<Renderer*, MeshGroup> transparentGroups;
+  for (auto& item : transparent)
+    if (auto* mr = dynamic_cast<MeshRenderer*>(item.renderer)) {
+      std::shared_ptr<Texture> a, b;
+      Instance in = MakeInstance(*mr, nullptr, nullptr, a, b);
+      transparentGroups[mr] = {mr, a, b, std::uint32_t(instances_.size()), 1};
+      instances_.push_back(in);
+    }
+  if (!instances_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+  }
+
+  if (pass == Pass::GlowOnly) {
+    GlowOf(v.viewProj);
+    return;
+  }
+
+  // Opaque.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_CULL_FACE);
+  SetLight();
+  glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  for (auto& g : groups) DrawGroup(g, false);
+
+  // Outlines: the silhouette into the stencil, then the pushed-out mesh around it.
+  auto& outlines = RenderRegistry::Get().outlines;
+  if (std::any_of(outlines.begin(), outlines.end(), [](OutlineHighlight* o) { return o->isOn(); })) {
+    glEnable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(outline_.id);
+    glUniformMatrix4fv(outline_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniform2f(outline_["uPixel"], 2.0f / float(width), 2.0f / float(height));
+    for (auto* o : outlines) {
+      if (!o->isOn()) continue;
+      auto parts = o->gameObject()->GetComponentsInChildren<MeshRenderer>(false);
+      glClear(GL_STENCIL_BUFFER_BIT);
+      for (int step = 0; step < 2; ++step) {
+        if (step == 0) {  // the silhouette, into the stencil only
+          glStencilFunc(GL_ALWAYS, 1, 0xff);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+          glUniform1f(outline_["uWidth"], 0.0f);
+        } else {
+          glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+          glUniform1f(outline_["uWidth"], o->width);
+          glUniform4fv(outline_["uColor"], 1, glm::value_ptr(o->color.vec()));
+        }
+        for (auto* mr : parts) {
+          if (!mr->isActiveAndEnabled()) continue;
+          GpuMesh* g = MeshFor(mr->mesh);
+          if (!g) continue;
+          glm::mat4 model = mr->transform().localToWorldMatrix();
+          glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+          glUniformMatrix4fv(outline_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+          glUniformMatrix3fv(outline_["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normal));
+          glBindVertexArray(g->vao);
+          glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+          ++stats_.drawCalls;
+        }
+      }
+    }
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  // Decals over the opaque surfaces inside their boxes.
+  auto& decals = RenderRegistry::Get().decals;
+  if (!decals.empty()) {
+    glUseProgram(decal_.id);
+    glUniformMatrix4fv(decal_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniform1i(decal_["uBaseMap"], 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    for (auto* d : decals) {
+      if (!d->material || d->fadeFactor <= 0) continue;
+      int layer = d->gameObject()->layer();
+      if (layer < 0 || layer > 31 || !((v.mask >> layer) & 1u)) continue;
+      glm::mat4 toWorld = d->transform().localToWorldMatrix() * glm::scale(glm::mat4(1.0f), d->size);
+      Bounds box = Bounds{glm::vec3(0.0f), glm::vec3(0.5f)}.Transformed(toWorld);
+      glm::mat4 toDecal = glm::inverse(toWorld);
+      glUniformMatrix4fv(decal_["uWorldToDecal"], 1, GL_FALSE, glm::value_ptr(toDecal));
+      auto tex = d->material->GetTexture(ids.baseMap);
+      if (!tex) tex = d->material->GetTexture(ids.mainTex);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
+      glUniform4fv(decal_["uBaseColor"], 1, glm::value_ptr(d->material->GetVector(ids.baseColor)));
+      glUniform4f(decal_["uUvTransform"], d->uvScale.x, d->uvScale.y, d->uvOffset.x, d->uvOffset.y);
+      glUniform1f(decal_["uFade"], d->fadeFactor);
+      for (auto* r : opaque) {
+        int rl = r->gameObject()->layer();
+        if (!((d->receiverMask >> rl) & 1u) || !box.Intersects(r->bounds())) continue;
+        GpuMesh* g = MeshFor(r->mesh);
+        if (!g) continue;
+        glm::mat4 model = r->transform().localToWorldMatrix();
+        glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+      }
+    }
+    glDepthMask(GL_TRUE);
+  }
+
+  // Transparent, back to front within queue and sorting order.
+  std::stable_sort(transparent.begin(), transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    return a.distance > b.distance;
+  });
+  spriteVerts_.clear();
+  spriteIdx_.clear();
+  runs_.clear();
+  std::vector<Op> ops;
+  for (auto& item : transparent) {
+    Renderer* r = item.renderer;
+    if (dynamic_cast<MeshRenderer*>(r)) {
+      ops.push_back({r, -1});
+      continue;
+    }
+    auto first = static_cast<std::uint32_t>(spriteIdx_.size());
+    if (auto* ps = dynamic_cast<ParticleSystem*>(r))
+      BuildParticles(v, *ps);
+    else if (auto* lr = dynamic_cast<LineRenderer*>(r))
+      BuildLine(v, *lr);
+    auto tex = r->ResolveTexture(ids.baseMap);
+    if (!tex) tex = r->ResolveTexture(ids.mainTex);
+    // Consecutive sprites with one texture and tint share a draw; a mesh in between splits.
+    bool lastIsRun = !ops.empty() && !ops.back().mesh && ops.back().run == int(runs_.size()) - 1;
+    if (AddSpriteRun(tex, r->ResolveVector(ids.baseColor), first, lastIsRun))
+      ops.push_back({nullptr, int(runs_.size()) - 1});
+  }
+  if (!transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!spriteIdx_.empty()) {
+      glBindVertexArray(spriteVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteVerts_.size() * sizeof(SpriteVertex)), spriteVerts_.data(),
+                   GL_STREAM_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(spriteIdx_.size() * 4), spriteIdx_.data(), GL_STREAM_DRAW);
+    }
+    bool meshState = false, spriteState = false;
+    for (auto& op : ops) {
+      if (op.mesh) {
+        if (!meshState) {
+          SetLight();
+          glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+          meshState = true;
+          spriteState = false;
+        }
+        glDepthMask(op.mesh->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
+        DrawGroup(transparentGroups[op.mesh], true);
+        continue;
+      }
+      if (!spriteState) {
+        glUseProgram(sprite_.id);
+        glUniformMatrix4fv(sprite_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+        glUniform1i(sprite_["uBaseMap"], 0);
+        glBindVertexArray(spriteVao_);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        spriteState = true;
+        meshState = false;
+      }
+      auto& run = runs_[std::size_t(op.run)];
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+      glUniform4fv(sprite_["uTint"], 1, glm::value_ptr(run.tint));
+      glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, (void*)(std::uintptr_t(run.first) * 4));
+      ++stats_.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+}
+
+void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
+  Graphics::BuildOverlay(context, overlayList_);
+  const auto& list = overlayList_;
+  if (list.commands.empty() || list.indices.empty()) return;
+  // Batches: consecutive commands with one clip rectangle and at most one texture (plain
+  // quads join any batch), drawn in one call in list order (blending keeps the painter's
+  // order).
+  struct Batch {
+    ClipRect clip;
+    std::shared_ptr<Texture> texture;
+    std::uint32_t first = 0, count = 0;
+  };
+  std::vector<Batch> batches;
+  overlayVerts_.clear();
+  auto nIdx = static_cast<std::uint32_t>(list.indices.size());
+  auto nVert = static_cast<std::uint32_t>(list.vertices.size());
+  for (const auto& cmd : list.commands) {
+    if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx) continue;
+    bool fits = !batches.empty() && batches.back().clip == cmd.clip &&
+                (!cmd.texture || !batches.back().texture || batches.back().texture == cmd.texture);
+    if (!fits) {
+      Batch b;
+      b.clip = cmd.clip;
+      b.first = static_cast<std::uint32_t>(overlayVerts_.size());
+      batches.push_back(b);
+    }
+    auto& batch = batches.back();
+    if (cmd.texture) batch.texture = cmd.texture;
+    float slot = cmd.texture ? 1.0f : 0.0f;
+    std::uint32_t end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
+    for (std::uint32_t i = cmd.firstIndex; i < end; ++i) {
+      std::uint32_t vi = list.indices[i];
+      if (vi >= nVert) continue;
+      const Vertex2D& s2 = list.vertices[vi];
+      overlayVerts_.push_back({s2.x, s2.y, s2.u, s2.v, s2.rgba, slot});
+    }
+    batch.count = static_cast<std::uint32_t>(overlayVerts_.size()) - batch.first;
+    stats_.overlayQuads += int((end - cmd.firstIndex) / 6);
+  }
+  if (overlayVerts_.empty()) return;
+  glViewport(0, 0, context.width, context.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  glUseProgram(overlay_.id);
+  glUniform2f(overlay_["uScreen"], float(context.width), float(context.height));
+  glUniform1i(overlay_["uTex0"], 0);
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVerts_.size() * sizeof(OverlayVertex)), overlayVerts_.data(),
+               GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const auto& b : batches) {
+    // Clip rectangles are top-left based; the scissor box is bottom-left based.
+    float x0 = std::max(b.clip.x, 0.0f), y0 = std::max(b.clip.y, 0.0f);
+    float x1 = std::min(b.clip.x + b.clip.width, float(context.width));
+    float y1 = std::min(b.clip.y + b.clip.height, float(context.height));
+    if (x1 <= x0 || y1 <= y0 || b.count == 0) continue;
+    glScissor(GLint(x0), GLint(float(context.height) - y1), GLsizei(std::ceil(x1 - x0)), GLsizei(std::ceil(y1 - y0)));
+    glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void GlRendererImpl::FullscreenPass() {
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    glm::vec3 c = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
+    if (clip.w <= 1e-4f) {  // crosses the camera plane: assume anywhere
+      std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{1});
+      return;
+    }
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    lo = glm::min(lo, ndc);
+    hi = glm::max(hi, ndc);
+  }
+  // The blur spreads the glow by about 5 quarter-size texels: 20 pixels, with margin.
+  float mx = 28.0f * 2.0f / float(std::max(frameWidth_, 1)), my = 28.0f * 2.0f / float(std::max(frameHeight_, 1));
+  int x0 = std::max(0, int(std::floor((lo.x - mx + 1) * 0.5f * kTilesX)));
+  int x1 = std::min(kTilesX - 1, int(std::floor((hi.x + mx + 1) * 0.5f * kTilesX)));
+  int y0 = std::max(0, int(std::floor((lo.y - my + 1) * 0.5f * kTilesY)));
+  int y1 = std::min(kTilesY - 1, int(std::floor((hi.y + my + 1) * 0.5f * kTilesY)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * kTilesX + x)] = 1;
+}
+
+// The opaque meshes of the view just drawn, again at a quarter of the size, into the glow
+// target: only their brightness above the threshold, occluded by each other.
+void GlRendererImpl::GlowOf(const glm::mat4& viewProj) {
+  if (!glowSources_ || groups_.empty()) return;
+  int qw = std::max(frameWidth_ / 4, 1), qh = std::max(frameHeight_ / 4, 1);
+  // 8-bit targets: half-float ones are several times slower to sample in software.
+  bloomA_.Ensure(qw, qh, GL_RGBA8, true);
+  bloomB_.Ensure(qw, qh, GL_RGBA8, false);
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+  glViewport(0, 0, qw, qh);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear((glowCleared_ ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
+  glowCleared_ = true;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glUseProgram(mesh_.id);
+  glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(mesh_["uGlowPass"], 1);
+  glUniform1f(mesh_["uGlowThreshold"], Graphics::bloomThreshold);
+  FrameStats keep = stats_;
+  for (auto& g : groups_) DrawGroup(g, false);
+  stats_.meshes = keep.meshes;
+  glUniform1i(mesh_["uGlowPass"], 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRendererImpl::RenderFrame() {
+  stats_ = {};
+  int w = Screen::width(), h = Screen::height();
+  frameWidth_ = w;
+  frameHeight_ = h;
+  glowCleared_ = false;
+  std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{0});
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  auto cams = RenderRegistry::Get().cameras;
+  std::erase_if(cams, [](Camera* c) { return c->targetTexture != nullptr; });
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (cams.empty()) {
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  bool glow = Graphics::bloomIntensity > 0;
+  if (glow) {
+    for (auto* c : cams) DrawScene(*c, w, h, Pass::GlowOnly);
+    if (glowCleared_) {
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_BLEND);
+      glActiveTexture(GL_TEXTURE0);
+      glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
+      glViewport(0, 0, bloomB_.width, bloomB_.height);
+      glUseProgram(blur_.id);
+      glUniform1i(blur_["uSource"], 0);
+      glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
+      glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+      FullscreenPass();
+    }
+  }
+  for (auto* c : cams) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawScene(*c, w, h);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (glow && glowCleared_) {
+    // Add the blurred glow over the scene, on the tiles near something that glows.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    std::vector<float> quads;
+    for (int y = 0; y < kTilesY; ++y)
+      for (int x = 0; x < kTilesX; ++x) {
+        if (!glowTiles_[std::size_t(y * kTilesX + x)]) continue;
+        float ax = float(x) / kTilesX * 2 - 1, bx = float(x + 1) / kTilesX * 2 - 1;
+        float ay = float(y) / kTilesY * 2 - 1, by = float(y + 1) / kTilesY * 2 - 1;
+        quads.insert(quads.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
+      }
+    if (!quads.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      glUseProgram(tile_.id);
+      glUniform1i(tile_["uBloom"], 0);
+      glUniform1f(tile_["uBloomIntensity"], Graphics::bloomIntensity);
+      glBindTexture(GL_TEXTURE_2D, bloomB_.color);
+      glBindVertexArray(tileVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(float)), quads.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size() / 2));
+      ++stats_.drawCalls;
+      glBindVertexArray(0);
+      glDisable(GL_BLEND);
+    }
+  }
+  DrawOverlay({nullptr, w, h});
+  if (++frames_ % 120 == 0) Purge();
+  Graphics::lastFrame = stats_;
+}
+
+void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
+  FrameStats saved = stats_;
+  rtTarget_.Ensure(target.width(), target.height(), GL_RGBA8, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, rtTarget_.fbo);
+  DrawScene(camera, target.width(), target.height());
+  DrawOverlay({&camera, target.width(), target.height()});
+  std::size_t row = std::size_t(target.width()) * 4;
+  std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  target.pixels.resize(flipped.size());
+  for (int y = 0; y < target.height(); ++y)
+    std::memcpy(&target.pixels[std::size_t(y) * row], &flipped[std::size_t(target.height() - 1 - y) * row], row);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  stats_ = saved;
+}
+
+bool GlRendererImpl::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (frameWidth_ <= 0) return false;
+  width = frameWidth_;
+  height = frameHeight_;
+  std::size_t row = std::size_t(width) * 4;
+  std::vector<std::uint8_t> raw(row * std::size_t(height));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  rgba.resize(raw.size());
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&rgba[std::size_t(y) * row], &raw[std::size_t(height - 1 - y) * row], row);
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+  auto r = std::make_unique<GlRendererImpl>();
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+}  // namespace engine::platform

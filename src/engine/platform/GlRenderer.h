@@ -1,0 +1,22 @@
+#pragma once
+// Internal to the platform: the OpenGL 3.3 renderer behind engine::Graphics. Needs a
+// current GL context for every call.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Graphics.h"
+
+namespace engine::platform {
+
+class GlRenderer : public RenderBackend {
+ public:
+  static std::unique_ptr<GlRenderer> Create(std::string& error);
+  ~GlRenderer() override = default;
+  // The frame just drawn into the window's back buffer (call before the swap): rows top
+  // to bottom, RGBA8.
+  virtual bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+};
+
+}  // namespace engine::platform

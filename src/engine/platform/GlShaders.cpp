@@ -1,0 +1,283 @@
+#include "engine/platform/GlShaders.h"
+
+namespace engine::platform::glsl {
+
+const char* kMeshVertex = R"(#version 330 core
+invariant gl_Position;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+// One instance per renderer: its matrix and its resolved properties.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iBase;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iFlowColor;
+layout(location = 10) in vec4 iFlowParams;   // direction, speed, frequency, width
+layout(location = 11) in vec4 iFlowParams2;  // intensity, use world axis, world scale, offset
+layout(location = 12) in vec4 iObjectAxis;   // xyz: object flow axis, w: blend of the two textures
+layout(location = 13) in vec4 iWorldAxis;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vObject;
+out vec3 vNormal;
+out vec2 vUv;
+flat out vec4 vBase;
+flat out vec4 vEmission;
+flat out vec4 vFlowColor;
+flat out vec4 vFlowParams;
+flat out vec4 vFlowParams2;
+flat out vec4 vObjectAxis;
+flat out vec3 vWorldAxis;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vObject = aPosition;
+  // The cofactor matrix turns normals right under any scale (up to length) and costs three
+  // cross products instead of an inverse.
+  mat3 m = mat3(iModel);
+  vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+  vUv = aUv;
+  vBase = iBase;
+  vEmission = iEmission;
+  vFlowColor = iFlowColor;
+  vFlowParams = iFlowParams;
+  vFlowParams2 = iFlowParams2;
+  vObjectAxis = iObjectAxis;
+  vWorldAxis = iWorldAxis.xyz;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vObject;
+in vec3 vNormal;
+in vec2 vUv;
+flat in vec4 vBase;
+flat in vec4 vEmission;
+flat in vec4 vFlowColor;
+flat in vec4 vFlowParams;
+flat in vec4 vFlowParams2;
+flat in vec4 vObjectAxis;
+flat in vec3 vWorldAxis;
+uniform int uMode;            // 0 lit, 1 unlit, 2 flow, 3 blend of two textures
+uniform sampler2D uBaseMap;
+uniform int uHasBaseMap;      // 0: plain colour, no texture read
+uniform sampler2D uTextureB;
+uniform vec3 uLightDir;       // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uHasCookie;
+uniform sampler2D uCookie;
+uniform vec3 uCookieRight;
+uniform vec3 uCookieUp;
+uniform vec4 uCookieTransform;  // 1/size.x, 1/size.y, offset.x, offset.y
+uniform float uTime;
+uniform float uAlpha;         // 0 opaque; 1: transparent materials keep the colour's alpha
+uniform int uGlowPass;        // 1: write only what is brighter than the threshold
+uniform float uGlowThreshold;
+out vec4 oColor;
+
+vec2 Flip(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }
+
+void main() {
+  vec4 base = vBase;
+  if (uMode == 3) {
+    base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), clamp(vObjectAxis.w, 0.0, 1.0));
+  } else if (uHasBaseMap == 1) {
+    base *= texture(uBaseMap, Flip(vUv));
+  }
+  vec3 color = base.rgb;
+  if (uMode != 1) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    float cookie = 1.0;
+    if (uHasCookie == 1) {
+      vec2 cuv = vec2(dot(vWorld, uCookieRight), dot(vWorld, uCookieUp)) * uCookieTransform.xy + uCookieTransform.zw;
+      vec4 c = texture(uCookie, cuv);
+      cookie = c.r * c.a;
+    }
+    color = base.rgb * (uAmbient + uLightColor * diffuse * cookie);
+  }
+  color += vEmission.rgb;
+  if (uMode == 2) {
+    float s = vFlowParams2.y > 0.5 ? dot(vWorld, vWorldAxis) * vFlowParams2.z - vFlowParams2.w
+                                   : dot(vObject, vObjectAxis.xyz);
+    float phase = fract(s * vFlowParams.z - uTime * vFlowParams.y * vFlowParams.x);
+    float d = min(phase, 1.0 - phase);
+    float ring = 1.0 - smoothstep(0.0, max(vFlowParams.w, 1e-3), d);
+    color += vFlowColor.rgb * ring * vFlowParams2.x;
+  }
+  if (uGlowPass == 1) {  // 8-bit glow target: a quarter of the excess, so up to 4 above fits
+    oColor = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)) * 0.25, 1.0);
+  } else {
+    oColor = vec4(color, mix(1.0, base.a, uAlpha));
+  }
+}
+)";
+
+const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec2 uPixel;   // 2 / viewport size: one pixel in clip units
+uniform float uWidth;  // pixels
+void main() {
+  vec4 clip = uViewProj * (uModel * vec4(aPosition, 1.0));
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec4 clipN = uViewProj * vec4(n, 0.0);
+  vec2 dir = clipN.xy;
+  float len = length(dir);
+  if (len > 1e-5) clip.xy += dir / len * uPixel * uWidth * clip.w;
+  gl_Position = clip;
+}
+)";
+
+const char* kFlatFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 oColor;
+void main() { oColor = uColor; }
+)";
+
+const char* kDecalVertex = R"(#version 330 core
+invariant gl_Position;
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kDecalFragment = R"(#version 330 core
+in vec3 vWorld;
+uniform mat4 uWorldToDecal;  // to the unit box: -0.5..0.5 on each axis
+uniform sampler2D uBaseMap;
+uniform vec4 uBaseColor;
+uniform vec4 uUvTransform;   // scale.xy, offset.xy
+uniform float uFade;
+out vec4 oColor;
+void main() {
+  vec3 p = (uWorldToDecal * vec4(vWorld, 1.0)).xyz;
+  if (any(greaterThan(abs(p), vec3(0.5)))) discard;
+  vec2 uv = (p.xy + 0.5) * uUvTransform.xy + uUvTransform.zw;
+  vec4 c = texture(uBaseMap, vec2(uv.x, 1.0 - uv.y)) * uBaseColor;
+  c.a *= clamp(uFade, 0.0, 1.0);
+  if (c.a <= 0.002) discard;
+  oColor = c;
+}
+)";
+
+const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uBaseMap;
+uniform vec4 uTint;
+out vec4 oColor;
+void main() {
+  vec4 c = texture(uBaseMap, vec2(vUv.x, 1.0 - vUv.y)) * vColor * uTint;
+  if (c.a <= 0.002) discard;
+  oColor = c;
+}
+)";
+
+const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;  // bytes of 0xRRGGBBAA, little-endian: a, b, g, r
+layout(location = 3) in float aSlot;  // texture unit of this quad, -1: plain colour
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vSlot;
+void main() {
+  vUv = aUv;
+  vColor = aColor.wzyx;
+  vSlot = int(aSlot + 0.5) - 1;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Plain-colour quads and quads of one texture share a draw: each quad says which it is,
+// and the texture is sampled either way (one sample, no divergent branch).
+const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in int vSlot;
+uniform sampler2D uTex0;
+out vec4 oColor;
+void main() {
+  vec4 t = texture(uTex0, vUv);
+  oColor = (vSlot == 0 ? t : vec4(1.0)) * vColor;
+}
+)";
+
+const char* kFullscreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Screen tiles given in clip space (the glow is added only where something glows).
+const char* kTileVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() {
+  vUv = aPosition * 0.5 + 0.5;
+  gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// A 2D blur in one pass: 13 bilinear taps on two rings, the outer one wide for a soft halo.
+const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;  // one texel
+out vec4 oColor;
+const vec2 kInner[6] = vec2[6](vec2(1.5, 0.0), vec2(0.75, 1.299), vec2(-0.75, 1.299),
+                               vec2(-1.5, 0.0), vec2(-0.75, -1.299), vec2(0.75, -1.299));
+const vec2 kOuter[6] = vec2[6](vec2(0.0, -4.5), vec2(3.897, -2.25), vec2(3.897, 2.25),
+                               vec2(0.0, 4.5), vec2(-3.897, 2.25), vec2(-3.897, -2.25));
+void main() {
+  vec3 c = texture(uSource, vUv).rgb * 0.16;
+  for (int i = 0; i < 6; ++i) {
+    c += texture(uSource, vUv + kInner[i] * uStep).rgb * 0.09;
+    c += texture(uSource, vUv + kOuter[i] * uStep).rgb * 0.05;
+  }
+  oColor = vec4(c, 1.0);
+}
+)";
+
+// The glow, added onto the finished scene.
+const char* kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uBloom;
+uniform float uBloomIntensity;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uBloom, vUv).rgb * (4.0 * uBloomIntensity), 1.0); }
+)";
+
+}  // namespace engine::platform::glsl

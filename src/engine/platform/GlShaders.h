@@ -1,0 +1,26 @@
+#pragma once
+// Internal to the GL backend: the GLSL sources of its programs.
+namespace engine::platform::glsl {
+
+// Meshes: lit, unlit, flowing rings, two-texture blend (uMode 0..3).
+extern const char* kMeshVertex;
+extern const char* kMeshFragment;
+// The outline: the mesh pushed out along its normals in screen space, one flat colour.
+extern const char* kOutlineVertex;
+extern const char* kFlatFragment;
+// Decals: the receiver mesh again, the texture placed from decal space.
+extern const char* kDecalVertex;
+extern const char* kDecalFragment;
+// Lines and particles: world-space coloured, textured triangles.
+extern const char* kSpriteVertex;
+extern const char* kSpriteFragment;
+// The 2D overlay: pixels, top-left origin.
+extern const char* kOverlayVertex;
+extern const char* kOverlayFragment;
+// Full-screen passes.
+extern const char* kFullscreenVertex;
+extern const char* kTileVertex;
+extern const char* kBlurFragment;
+extern const char* kCompositeFragment;
+
+}  // namespace engine::platform::glsl

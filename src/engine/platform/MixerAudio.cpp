@@ -1,0 +1,162 @@
+// SDL_mixer backend: each engine voice plays on one mixer channel. Clips are converted
+// to the device format once and kept while the clip lives.
+#include "engine/platform/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::platform {
+namespace {
+
+constexpr int kChannels = 64;
+
+struct Converted {
+  std::weak_ptr<AudioClip> clip;
+  std::vector<Uint8> data;  // device format
+  Mix_Chunk* chunk = nullptr;
+};
+
+class MixerAudio final : public AudioBackend {
+ public:
+  bool Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = std::string("no audio: ") + SDL_GetError();
+      return false;
+    }
+    if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
+      error = std::string("no audio device: ") + Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    Mix_QuerySpec(&rate_, &format_, &channels_);
+    Mix_AllocateChannels(kChannels);
+    owner_.assign(kChannels, 0);
+    open_ = true;
+    return true;
+  }
+
+  ~MixerAudio() override {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [id, c] : converted_) Mix_FreeChunk(c.chunk);
+    for (auto& [voice, chunk] : offsetChunks_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  void Start(int voice, const std::shared_ptr<AudioClip>& clip, float offset, bool loop, const VoiceMix& mix) override {
+    Converted* c = Convert(clip);
+    if (!c) return;
+    Mix_Chunk* chunk = c->chunk;
+    if (offset > 0) {
+      // A view into the converted data from the offset on; freed with the voice.
+      int frameBytes = (SDL_AUDIO_BITSIZE(format_) / 8) * channels_;
+      std::size_t skip = std::size_t(offset * float(rate_)) * std::size_t(frameBytes);
+      if (skip >= c->data.size()) return;
+      chunk = Mix_QuickLoad_RAW(c->data.data() + skip, Uint32(c->data.size() - skip));
+      if (!chunk) return;
+      offsetChunks_[voice] = chunk;
+    }
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) return;
+    owner_[std::size_t(ch)] = voice;
+    channelOf_[voice] = ch;
+    SetMix(voice, mix);
+  }
+
+  void SetMix(int voice, const VoiceMix& mix) override {
+    int ch = Channel(voice);
+    if (ch < 0) return;
+    Mix_Volume(ch, int(std::clamp(mix.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    float pan = std::clamp(mix.pan, -1.0f, 1.0f);
+    auto left = Uint8(255 * std::min(1.0f, 1.0f - pan)), right = Uint8(255 * std::min(1.0f, 1.0f + pan));
+    Mix_SetPanning(ch, left, right);
+  }
+
+  void Pause(int voice) override {
+    if (int ch = Channel(voice); ch >= 0) Mix_Pause(ch);
+  }
+  void Resume(int voice) override {
+    if (int ch = Channel(voice); ch >= 0) Mix_Resume(ch);
+  }
+  void Stop(int voice) override {
+    if (int ch = Channel(voice); ch >= 0) {
+      Mix_HaltChannel(ch);
+      owner_[std::size_t(ch)] = 0;
+    }
+    channelOf_.erase(voice);
+    if (auto it = offsetChunks_.find(voice); it != offsetChunks_.end()) {
+      Mix_FreeChunk(it->second);
+      offsetChunks_.erase(it);
+    }
+  }
+
+ private:
+  // The voice's channel while it still owns it (a finished channel may be reused).
+  int Channel(int voice) const {
+    auto it = channelOf_.find(voice);
+    if (it == channelOf_.end()) return -1;
+    return owner_[std::size_t(it->second)] == voice ? it->second : -1;
+  }
+
+  Converted* Convert(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip || clip->samples().empty()) return nullptr;
+    auto& c = converted_[clip->id()];
+    if (c.chunk) return &c;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->frequency(), format_, Uint8(channels_),
+                          rate_) < 0)
+      return nullptr;
+    std::size_t bytes = clip->samples().size() * 2;
+    cvt.len = int(bytes);
+    c.data.resize(bytes * std::size_t(std::max(cvt.len_mult, 1)));
+    std::memcpy(c.data.data(), clip->samples().data(), bytes);
+    cvt.buf = c.data.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    c.data.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+    c.chunk = Mix_QuickLoad_RAW(c.data.data(), Uint32(c.data.size()));
+    c.clip = clip;
+    PurgeExpired();
+    return c.chunk ? &c : nullptr;
+  }
+
+  void PurgeExpired() {
+    for (auto it = converted_.begin(); it != converted_.end();) {
+      if (it->second.clip.expired() && it->second.chunk) {
+        Mix_Chunk* chunk = it->second.chunk;
+        bool playing = false;
+        for (int ch = 0; ch < kChannels; ++ch)
+          if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) playing = true;
+        if (!playing) {
+          Mix_FreeChunk(chunk);
+          it = converted_.erase(it);
+          continue;
+        }
+      }
+      ++it;
+    }
+  }
+
+  bool open_ = false;
+  int rate_ = 48000, channels_ = 2;
+  Uint16 format_ = AUDIO_S16SYS;
+  std::vector<int> owner_;
+  std::unordered_map<int, int> channelOf_;
+  std::unordered_map<std::uint64_t, Converted> converted_;
+  std::unordered_map<int, Mix_Chunk*> offsetChunks_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> OpenMixerAudio(std::string& error) {
+  auto a = std::make_unique<MixerAudio>();
+  if (!a->Open(error)) return nullptr;
+  return a;
+}
+
+}  // namespace engine::platform

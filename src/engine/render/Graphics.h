@@ -1,0 +1,65 @@
+#pragma once
+// The renderer's front door: the display backend slot, 2D overlays and scene-wide settings.
+//
+// Each frame (LoopPhase::Render) the backend draws every enabled screen camera in depth
+// order (opaque queue front to back, outlines, decals, transparent queue back to front:
+// transparent renderers, lines, particles), then the overlays in order of `order` over
+// everything. Without a backend (headless, tests) nothing is drawn and Camera::Render only
+// fills its target with the clear colour.
+#include <cstdint>
+#include <functional>
+
+#include "engine/render/Color.h"
+#include "engine/render/DrawList2D.h"
+
+namespace engine {
+
+class Camera;
+class RenderTexture;
+
+// Where an overlay is being drawn: the screen (camera null) or a camera's target texture.
+struct OverlayContext {
+  const Camera* camera = nullptr;
+  int width = 0, height = 0;  // pixels of the target
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void RenderFrame() = 0;
+  virtual void RenderToTexture(Camera& camera, RenderTexture& target) = 0;
+};
+
+struct FrameStats {
+  int drawCalls = 0;
+  int meshes = 0;
+  int lines = 0;
+  int particles = 0;
+  int overlayQuads = 0;
+};
+
+class Graphics {
+ public:
+  // Not owned; null goes back to drawing nothing.
+  static void SetBackend(RenderBackend* backend);
+  static RenderBackend* backend();
+
+  // A 2D source: appends its triangles (screen pixels, top-left origin) to the list. The UI
+  // toolkit registers one for its screen canvases; for a camera's texture the context names
+  // the camera, so a source can draw the canvases of the layers that camera sees.
+  using OverlaySource = std::function<void(const OverlayContext&, DrawList2D&)>;
+  static int AddOverlay(OverlaySource source, int order = 0);
+  static void RemoveOverlay(int id);
+  // Runs every source in order into `out` (cleared first).
+  static void BuildOverlay(const OverlayContext& context, DrawList2D& out);
+
+  // Light added to every lit surface, whatever its orientation.
+  static Color ambientColor;
+  // Emission and lit colours above this brightness bleed into a soft glow.
+  static float bloomThreshold;
+  static float bloomIntensity;
+
+  static FrameStats lastFrame;
+};
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+#include "world/MapAsset.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+namespace graft {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kSupportedFormat = 1;
+
+struct Failure {
+  std::string message;
+};
+
+[[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
+
+float Number(const json& j, const std::string& what) {
+  if (!j.is_number()) Fail(what + " is not a number");
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::abs(v) > 1e7) Fail(what + " is out of range");
+  return static_cast<float>(v);
+}
+
+const json& Member(const json& object, const char* key, const std::string& where) {
+  auto it = object.find(key);
+  if (it == object.end()) Fail(where + ": '" + key + "' is missing");
+  return *it;
+}
+
+template <std::size_t N>
+std::array<float, N> Floats(const json& j, const std::string& what) {
+  if (!j.is_array() || j.size() != N) Fail(what + " needs " + std::to_string(N) + " numbers");
+  std::array<float, N> out{};
+  for (std::size_t i = 0; i < N; ++i) out[i] = Number(j[i], what);
+  return out;
+}
+
+glm::vec3 Vec3(const json& j, const std::string& what) {
+  const auto a = Floats<3>(j, what);
+  return {a[0], a[1], a[2]};
+}
+
+MapObjectKind Kind(const json& j, const std::string& where) {
+  if (j == "piece") return MapObjectKind::Piece;
+  if (j == "border") return MapObjectKind::Border;
+  if (j == "connection") return MapObjectKind::Connection;
+  Fail(where + ": unknown kind " + j.dump());
+}
+
+MapMesh Mesh(const json& j, const std::string& where) {
+  if (!j.is_object()) Fail(where + ": mesh is not an object");
+  const json& vs = Member(j, "vertices", where + ": mesh");
+  const json& is = Member(j, "indices", where + ": mesh");
+  if (!vs.is_array() || !is.is_array()) Fail(where + ": mesh vertices and indices must be arrays");
+  if (vs.size() % 3 != 0) Fail(where + ": vertex count " + std::to_string(vs.size()) + " is not a multiple of 3");
+  if (is.size() % 3 != 0) Fail(where + ": index count " + std::to_string(is.size()) + " is not a multiple of 3");
+  MapMesh mesh;
+  mesh.vertices.reserve(vs.size());
+  for (const json& v : vs) mesh.vertices.push_back(Number(v, where + ": vertex"));
+  const std::size_t count = mesh.VertexCount();
+  mesh.indices.reserve(is.size());
+  for (const json& i : is) {
+    if (!i.is_number_unsigned() || i.get<std::uint64_t>() >= count) {
+      Fail(where + ": index " + i.dump() + " is out of range (" + std::to_string(count) + " vertices)");
+    }
+    mesh.indices.push_back(static_cast<std::uint32_t>(i.get<std::uint64_t>()));
+  }
+  return mesh;
+}
+
+MapObject Object(const json& j, std::size_t index) {
+  std::string where = "object " + std::to_string(index);
+  if (!j.is_object()) Fail(where + " is not an object");
+  const json& name = Member(j, "name", where);
+  if (!name.is_string() || !IsPlainMapName(name.get<std::string>())) Fail(where + ": name " + name.dump() + " is not a plain map name");
+  MapObject o;
+  o.name = name.get<std::string>();
+  where += " '" + o.name + "'";
+  o.kind = Kind(Member(j, "kind", where), where);
+  o.position = Vec3(Member(j, "position", where), where + ": position");
+  if (auto it = j.find("rotation"); it != j.end()) {
+    const auto q = Floats<4>(*it, where + ": rotation");
+    o.rotation = glm::quat(q[3], q[0], q[1], q[2]);
+    const float len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    if (std::abs(len - 1.0f) > 1e-3f) Fail(where + ": rotation is not a unit quaternion");
+  }
+  if (auto it = j.find("scale"); it != j.end()) o.scale = Vec3(*it, where + ": scale");
+  o.mesh = Mesh(Member(j, "mesh", where), where);
+  return o;
+}
+
+MapAsset Asset(const json& root) {
+  if (!root.is_object()) Fail("the map is not a JSON object");
+  const json& meta = Member(root, "meta", "map");
+  if (!meta.is_object()) Fail("map: 'meta' is not an object");
+  MapAsset asset;
+  const json& format = Member(meta, "format", "meta");
+  if (!format.is_number_integer() || format.get<int>() != kSupportedFormat) Fail("meta: unsupported format " + format.dump());
+  asset.meta.format = kSupportedFormat;
+  asset.meta.unitsPerDegree = Number(Member(meta, "unitsPerDegree", "meta"), "meta: unitsPerDegree");
+  if (!(asset.meta.unitsPerDegree > 0.0f)) Fail("meta: unitsPerDegree must be positive");
+  asset.meta.landTop = Number(Member(meta, "landTop", "meta"), "meta: landTop");
+  asset.meta.landBottom = Number(Member(meta, "landBottom", "meta"), "meta: landBottom");
+  asset.meta.stripHeight = Number(Member(meta, "stripHeight", "meta"), "meta: stripHeight");
+  const json& bounds = Member(meta, "bounds", "meta");
+  asset.meta.bounds.min = Vec3(Member(bounds, "min", "meta: bounds"), "meta: bounds min");
+  asset.meta.bounds.max = Vec3(Member(bounds, "max", "meta: bounds"), "meta: bounds max");
+
+  const json& objects = Member(root, "objects", "map");
+  if (!objects.is_array()) Fail("map: 'objects' is not an array");
+  std::unordered_set<std::string> names;
+  asset.objects.reserve(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    MapObject o = Object(objects[i], i);
+    if (!names.insert(o.name).second) Fail("object " + std::to_string(i) + ": name '" + o.name + "' is used twice");
+    asset.objects.push_back(std::move(o));
+  }
+  return asset;
+}
+
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool IsPlainMapName(std::string_view name) {
+  if (name.empty() || name.size() > 96 || name.front() == '-' || name.back() == '-') return false;
+  char previous = 0;
+  for (char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!ok || (c == '-' && previous == '-')) return false;
+    previous = c;
+  }
+  return true;
+}
+
+std::optional<MapAsset> ParseMapAsset(std::string_view text, std::string* error) {
+  try {
+    return Asset(json::parse(text));
+  } catch (const json::exception& e) {
+    if (error) *error = std::string("not valid JSON: ") + e.what();
+  } catch (const Failure& f) {
+    if (error) *error = f.message;
+  }
+  return std::nullopt;
+}
+
+std::optional<MapAsset> LoadMapAsset(const std::filesystem::path& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open " + path.string();
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string why;
+  auto asset = ParseMapAsset(text.str(), &why);
+  if (!asset && error) *error = path.filename().string() + ": " + why;
+  return asset;
+}
+
+const MapObject* MapAsset::Find(std::string_view name) const {
+  for (const MapObject& o : objects) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+MapBounds WorldBounds(const MapObject& object) {
+  const std::size_t n = object.mesh.VertexCount();
+  if (n == 0) return {object.position, object.position};
+  MapBounds b{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec3 w = object.ToWorld(object.mesh.Vertex(i));
+    b.min = glm::min(b.min, w);
+    b.max = glm::max(b.max, w);
+  }
+  return b;
+}
+
+std::vector<const MapObject*> CountryPieces(const MapAsset& asset, std::string_view formatName) {
+  std::vector<const MapObject*> out;
+  for (const MapObject& o : asset.objects) {
+    if (o.kind != MapObjectKind::Piece) continue;
+    const std::string_view name = o.name;
+    if (name == formatName) {
+      out.push_back(&o);
+    } else if (name.size() > formatName.size() + 1 && name.substr(0, formatName.size()) == formatName &&
+               name[formatName.size()] == '-' && IsDigits(name.substr(formatName.size() + 1))) {
+      out.push_back(&o);
+    }
+  }
+  return out;
+}
+
+MapRaycaster::MapRaycaster(const MapAsset& asset, MapObjectKind kind) {
+  for (const MapObject& o : asset.objects) {
+    if (o.kind != kind || o.mesh.indices.empty()) continue;
+    Entry e{&o, {}, WorldBounds(o)};
+    e.world.reserve(o.mesh.VertexCount());
+    for (std::size_t i = 0; i < o.mesh.VertexCount(); ++i) e.world.push_back(o.ToWorld(o.mesh.Vertex(i)));
+    entries_.push_back(std::move(e));
+  }
+}
+
+std::optional<MapRayHit> MapRaycaster::CastDown(float x, float z, float fromY, float length) const {
+  std::optional<MapRayHit> best;
+  for (const Entry& e : entries_) {
+    if (x < e.bounds.min.x || x > e.bounds.max.x || z < e.bounds.min.z || z > e.bounds.max.z) continue;
+    if (e.bounds.min.y > fromY || e.bounds.max.y < fromY - length) continue;
+    const auto& idx = e.object->mesh.indices;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+      const glm::vec3 a = e.world[idx[t]], b = e.world[idx[t + 1]], c = e.world[idx[t + 2]];
+      // The ray is vertical, so the hit test is a 2D point-in-triangle on x-z
+      // (edges included) followed by interpolating the height.
+      const float d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+      if (std::abs(d) < 1e-12f) continue;
+      const float u = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / d;
+      const float v = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / d;
+      if (u < 0.0f || v < 0.0f || u + v > 1.0f) continue;
+      const float y = a.y + u * (b.y - a.y) + v * (c.y - a.y);
+      const float dist = fromY - y;
+      if (dist < 0.0f || dist > length) continue;
+      if (!best || dist < best->distance) best = MapRayHit{e.object, dist};
+    }
+  }
+  return best;
+}
+
+}  // namespace graft

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// A WAV file image: mono or stereo PCM of `frames` frames of silence-ish ramp.
+std::vector<std::uint8_t> Wav(int channels, int rate, int bits, int frames) {
+  std::vector<std::uint8_t> b;
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+  };
+  int bytes = bits / 8;
+  std::uint32_t data = std::uint32_t(frames * channels * bytes);
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  u32(36 + data);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(16);
+  u16(1);
+  u16(std::uint16_t(channels));
+  u32(std::uint32_t(rate));
+  u32(std::uint32_t(rate * channels * bytes));
+  u16(std::uint16_t(channels * bytes));
+  u16(std::uint16_t(bits));
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  u32(data);
+  for (std::uint32_t i = 0; i < data; ++i) b.push_back(std::uint8_t(bits == 8 ? 128 : (i % 2 ? 0x10 : 0)));
+  return b;
+}
+
+std::shared_ptr<AudioClip> Clip(const char* name, float seconds) {
+  return std::make_shared<AudioClip>(name, 1, 1000, std::vector<std::int16_t>(std::size_t(seconds * 1000), 0));
+}
+
+// Mirrors what a device backend is told.
+struct FakeBackend : AudioBackend {
+  std::vector<std::string> calls;
+  void Start(int v, const std::shared_ptr<AudioClip>& c, float offset, bool loop, const VoiceMix&) override {
+    calls.push_back("start " + c->name() + (loop ? " loop" : "") + (offset > 0 ? " at" : "") + " #" + std::to_string(v));
+  }
+  void SetMix(int, const VoiceMix&) override {}
+  void Pause(int v) override { calls.push_back("pause #" + std::to_string(v)); }
+  void Resume(int v) override { calls.push_back("resume #" + std::to_string(v)); }
+  void Stop(int v) override { calls.push_back("stop #" + std::to_string(v)); }
+};
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStatics();
+    Audio::Install();
+  }
+  void TearDown() override {
+    Audio::SetBackend(nullptr);
+    ResetStatics();
+  }
+  static void Seconds(double s) { FrameLoop::RunFrames(int(s * 60 + 0.5)); }
+};
+
+TEST_F(AudioTest, ClipsDecodeFromWavAndBadFilesSayWhy) {
+  std::string error;
+  struct Case {
+    int channels, rate, bits, frames;
+  } cases[] = {{1, 22050, 16, 22050}, {2, 44100, 16, 11025}, {1, 8000, 8, 4000}, {2, 48000, 24, 4800}};
+  for (auto& c : cases) {
+    auto bytes = Wav(c.channels, c.rate, c.bits, c.frames);
+    auto clip = AudioClip::Decode("fail", bytes, error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->channels(), c.channels);
+    EXPECT_EQ(clip->frequency(), c.rate);
+    EXPECT_NEAR(clip->length(), float(c.frames) / float(c.rate), 1e-6);
+  }
+  auto truncated = Wav(1, 1000, 16, 1000);
+  truncated.resize(truncated.size() - 500);
+  auto clip = AudioClip::Decode("cut", truncated, error);
+  ASSERT_NE(clip, nullptr) << "a truncated last chunk keeps what is there";
+  EXPECT_NEAR(clip->length(), 0.75f, 1e-6);
+
+  const std::vector<std::uint8_t> junk = {'n', 'o', 'p', 'e', 0, 0};
+  EXPECT_EQ(AudioClip::Decode("x", junk, error), nullptr);
+  EXPECT_NE(error.find("neither WAV nor Ogg"), std::string::npos) << error;
+  std::vector<std::uint8_t> badOgg = {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(AudioClip::Decode("x", badOgg, error), nullptr);
+  EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos) << error;
+  auto adpcm = Wav(1, 1000, 16, 10);
+  adpcm[20] = 2;  // format 2: compressed
+  EXPECT_EQ(AudioClip::Decode("x", adpcm, error), nullptr);
+  EXPECT_NE(error.find("unsupported"), std::string::npos) << error;
+  EXPECT_EQ(AudioClip::LoadFile("/nonexistent/sound.wav", error), nullptr);
+}
+
+TEST_F(AudioTest, OggVorbisDecodes) {
+  std::string error;
+  auto clip = AudioClip::LoadFile(std::string(GRAFT_TEST_FIXTURES) + "/audio/tone_quarter_second.ogg", error);
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_EQ(clip->name(), "tone_quarter_second");
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_EQ(clip->frequency(), 22050);
+  EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+  int peak = 0;
+  for (auto s : clip->samples()) peak = std::max(peak, std::abs(int(s)));
+  EXPECT_GT(peak, 8000) << "a half-scale sine, not silence";
+}
+
+TEST_F(AudioTest, OneShotsOverlapWithTheirOwnVolumeScale) {
+  auto* sfx = GameObject::Create("SFX")->AddComponent<AudioSource>();
+  sfx->volume = 0.5f;
+  sfx->PlayOneShot(Clip("cha_ching", 1.0f), 0.4f);
+  sfx->PlayOneShot(Clip("building", 0.5f), 1.0f);
+  ASSERT_EQ(Audio::played().size(), 2u);
+  EXPECT_EQ(Audio::played()[0].clip, "cha_ching");
+  EXPECT_FLOAT_EQ(Audio::played()[0].gain, 0.2f);
+  EXPECT_FLOAT_EQ(Audio::played()[1].gain, 0.5f);
+  EXPECT_TRUE(Audio::played()[0].oneShot);
+  EXPECT_FALSE(sfx->isPlaying()) << "one-shots are not the source's clip";
+  EXPECT_EQ(Audio::activeVoiceCount(), 2);
+  Seconds(0.6);
+  EXPECT_EQ(Audio::activeVoiceCount(), 1);
+  Seconds(0.5);
+  EXPECT_EQ(Audio::activeVoiceCount(), 0);
+}
+
+TEST_F(AudioTest, PositionalSoundFallsOffWithDistanceAndPans) {
+  auto* ear = GameObject::Create("Main Camera");
+  ear->AddComponent<AudioListener>();
+  struct Case {
+    glm::vec3 at;
+    float gain, pan;
+  } cases[] = {{{0, 0, 0.5f}, 1.0f, 0.0f}, {{0, 0, 10}, 0.1f, 0.0f}, {{4, 0, 0}, 0.25f, 1.0f},
+               {{-2, 0, 0}, 0.5f, -1.0f}, {{0, 0, 1000}, 1.0f / 500.0f, 0.0f}};
+  for (auto& c : cases) {
+    Audio::ClearPlayed();
+    auto* src = AudioSource::PlayClipAtPoint(Clip("machinegun", 0.2f), c.at, 1.0f);
+    ASSERT_NE(src, nullptr);
+    ASSERT_EQ(Audio::played().size(), 1u);
+    EXPECT_NEAR(Audio::played()[0].gain, c.gain, 1e-5) << c.at.x << "," << c.at.z;
+    EXPECT_NEAR(Audio::played()[0].pan, c.pan, 1e-5) << c.at.x << "," << c.at.z;
+  }
+  Seconds(0.3);
+  EXPECT_EQ(Scene::FindByName("One shot audio"), nullptr) << "removed after the clip";
+  // Half positional: half of the fall-off and half of the pan.
+  auto* src = GameObject::Create("Half")->AddComponent<AudioSource>();
+  src->transform().SetPosition({4, 0, 0});
+  src->spatialBlend = 0.5f;
+  src->clip = Clip("x", 1);
+  Audio::ClearPlayed();
+  src->Play();
+  EXPECT_NEAR(Audio::played()[0].gain, 0.625f, 1e-5);
+  EXPECT_NEAR(Audio::played()[0].pan, 0.5f, 1e-5);
+}
+
+TEST_F(AudioTest, PlayPositionLoopStopPauseAndResume) {
+  auto* src = GameObject::Create("WorldPoliceSearchingAudio")->AddComponent<AudioSource>();
+  src->clip = Clip("worldpolicesearching", 1.0f);
+  src->loop = true;
+  EXPECT_EQ(src->time(), 0.0f);
+  src->Play();
+  EXPECT_TRUE(src->isPlaying());
+  Seconds(1.5);
+  EXPECT_NEAR(src->time(), 0.5f, 0.02f) << "a loop wraps";
+  Time::SetTimeScale(0);  // the game pauses; sounds run in real time
+  Seconds(0.25);
+  EXPECT_NEAR(src->time(), 0.75f, 0.02f);
+  src->Pause();
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_TRUE(src->isPaused());
+  Seconds(1);
+  EXPECT_NEAR(src->time(), 0.75f, 0.02f) << "paused sources keep their place";
+  EXPECT_GT(src->time(), 0.0f);
+  src->UnPause();
+  EXPECT_TRUE(src->isPlaying());
+  src->Stop();
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_EQ(src->time(), 0.0f);
+
+  // A clip that does not loop ends by itself.
+  src->loop = false;
+  src->SetTime(0.6f);
+  src->Play();
+  EXPECT_NEAR(src->time(), 0.6f, 1e-6);
+  Seconds(0.5);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_EQ(src->time(), 0.0f);
+}
+
+TEST_F(AudioTest, BackendMirrorsTheVoicesAndSilentSourcesStop) {
+  FakeBackend fake;
+  Audio::SetBackend(&fake);
+  auto* go = GameObject::Create("Music");
+  auto* src = go->AddComponent<AudioSource>();
+  src->clip = Clip("theme", 2);
+  src->loop = true;
+  src->Play();
+  src->Pause();
+  src->UnPause();
+  src->SetTime(1.0f);
+  src->PlayOneShot(Clip("fanfare", 5));
+  go->SetActive(false);  // a disabled source falls silent
+  EXPECT_EQ(Audio::activeVoiceCount(), 0);
+  EXPECT_EQ(fake.calls, (std::vector<std::string>{"start theme loop #1", "pause #1", "resume #1", "stop #1",
+                                                 "start theme loop at #2", "start fanfare #3", "stop #2", "stop #3"}));
+  fake.calls.clear();
+  go->SetActive(true);
+  src->Play();
+  Scene::Destroy(go);
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(fake.calls.back(), "stop #4") << "a destroyed source stops its voices";
+}
+
+TEST_F(AudioTest, MasterVolumeAndMuteScaleEveryVoice) {
+  auto* src = GameObject::Create("S")->AddComponent<AudioSource>();
+  Audio::SetMasterVolume(0.5f);
+  src->PlayOneShot(Clip("a", 1), 1.0f);
+  src->mute = true;
+  src->PlayOneShot(Clip("b", 1), 1.0f);
+  Audio::SetMasterVolume(3.0f);
+  EXPECT_EQ(Audio::masterVolume(), 1.0f);
+  ASSERT_EQ(Audio::played().size(), 2u);
+  EXPECT_FLOAT_EQ(Audio::played()[0].gain, 0.5f);
+  EXPECT_FLOAT_EQ(Audio::played()[1].gain, 0.0f);
+}
+
+}  // namespace

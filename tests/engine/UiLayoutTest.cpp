@@ -1,0 +1,263 @@
+#include <cmath>
+
+#include "UiTestSupport.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
+
+using namespace engine;
+using namespace engine::ui;
+using graft::test::UiTest;
+
+namespace {
+
+class UiLayoutTest : public UiTest {
+ protected:
+  Canvas* canvas = nullptr;
+  void SetUp() override {
+    UiTest::SetUp();
+    canvas = CreateCanvas("Screen", nullptr, {1920, 1080}, 0);  // follows the width
+  }
+  RectTransform* Add(const char* name, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size,
+                     GameObject* parent = nullptr) {
+    RectTransform* rt = CreateRect(parent ? parent : canvas->gameObject(), name);
+    rt->Set(aMin, aMax, pivot, pos, size);
+    return rt;
+  }
+};
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h, const char* what) {
+  EXPECT_NEAR(r.x, x, 0.01f) << what;
+  EXPECT_NEAR(r.y, y, 0.01f) << what;
+  EXPECT_NEAR(r.width, w, 0.01f) << what;
+  EXPECT_NEAR(r.height, h, 0.01f) << what;
+}
+
+}  // namespace
+
+TEST_F(UiLayoutTest, AnchorsGiveTheExpectedRectanglesAtTwoWindowSizes) {
+  RectTransform* inset = CreateRect(canvas->gameObject(), "Inset");
+  inset->Stretch(10);
+  RectTransform* overscan = CreateRect(canvas->gameObject(), "Overscan");
+  overscan->Stretch(-2);
+  RectTransform* corner = Add("Corner", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100});
+  RectTransform* bottom = Add("Bottom", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {300, 50});
+  RectTransform* half = Add("Half", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
+  // Children follow their parent's rect, not the screen.
+  RectTransform* inner = Add("Inner", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, 0}, {-40, -40}, corner->gameObject());
+
+  struct Window {
+    int w, h;
+    float canvasW, canvasH, scale;
+  };
+  for (Window win : {Window{1920, 1080, 1920, 1080, 1}, Window{1280, 1024, 1920, 1536, 1280.0f / 1920}}) {
+    Screen::SetSize(win.w, win.h);
+    Canvas::ForceUpdateCanvases();
+    SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h));
+    float W = win.canvasW, H = win.canvasH;
+    EXPECT_NEAR(canvas->scaleFactor(), win.scale, 1e-5f);
+    ExpectRect(canvas->rectTransform()->WorldRect(), 0, 0, W, H, "canvas");
+    ExpectRect(inset->WorldRect(), 10, 10, W - 20, H - 20, "inset");
+    ExpectRect(overscan->WorldRect(), -2, -2, W + 4, H + 4, "overscan");
+    ExpectRect(corner->WorldRect(), W - 220, H - 130, 200, 100, "corner");
+    ExpectRect(bottom->WorldRect(), W / 2 - 150, 40, 300, 50, "bottom");
+    ExpectRect(half->WorldRect(), 0, 0, W / 2, H, "half");
+    ExpectRect(inner->WorldRect(), W - 220 + 25, H - 130 + 20, 160, 60, "inner");
+    // Screen pixels: scaled, y down from the top of the window.
+    float k = win.scale;
+    ExpectRect(corner->ScreenRect(), (W - 220) * k, 30 * k, 200 * k, 100 * k, "corner on screen");
+  }
+  EXPECT_EQ(inset->offsetMin(), glm::vec2(10, 10));
+  EXPECT_EQ(inset->offsetMax(), glm::vec2(-10, -10));
+  EXPECT_EQ(overscan->sizeDelta(), glm::vec2(4, 4));
+}
+
+TEST_F(UiLayoutTest, OffsetsAndSizeDeltaStayConsistent) {
+  RectTransform* rt = Add("Box", {0.2f, 0.1f}, {0.6f, 0.5f}, {0.25f, 0.75f}, {0, 0}, {0, 0});
+  rt->SetOffsetMin({15, 25});
+  rt->SetOffsetMax({-5, 40});
+  EXPECT_EQ(rt->offsetMin(), glm::vec2(15, 25));
+  EXPECT_EQ(rt->offsetMax(), glm::vec2(-5, 40));
+  Canvas::ForceUpdateCanvases();
+  ExpectRect(rt->WorldRect(), 1920 * 0.2f + 15, 1080 * 0.1f + 25, 1920 * 0.4f - 20, 1080 * 0.4f + 15, "box");
+  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100);
+  EXPECT_NEAR(rt->rect().width, 100, 0.01f);
+  EXPECT_EQ(rt->offsetMin().y, 25);  // the other axis is untouched
+}
+
+TEST_F(UiLayoutTest, HitTestingAndLocalPointsFollowRotationAndScale) {
+  RectTransform* box = Add("Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  box->SetLocalRotationZ(45);
+  glm::vec2 c{960, 540};
+  EXPECT_TRUE(box->ContainsScreenPoint(c + glm::vec2(65, 0)));   // towards a corner
+  EXPECT_FALSE(box->ContainsScreenPoint(c + glm::vec2(40, 40))); // beyond an edge
+  glm::vec2 local;
+  ASSERT_TRUE(box->ScreenPointToLocalPoint(c + glm::vec2(0, -10), local));  // 10 px up on screen
+  EXPECT_NEAR(local.x, 10 * std::sqrt(0.5f), 1e-3f);
+  EXPECT_NEAR(local.y, 10 * std::sqrt(0.5f), 1e-3f);
+  box->SetLocalRotationZ(0);
+  box->SetLocalScale({2, 2, 1});
+  EXPECT_TRUE(box->ContainsScreenPoint(c + glm::vec2(95, 0)));
+  box->SetLocalScale({0, 0, 1});
+  EXPECT_FALSE(box->ContainsScreenPoint(c));
+  EXPECT_FALSE(box->ScreenPointToLocalPoint(c, local));
+}
+
+TEST_F(UiLayoutTest, VerticalGroupSharesSpaceByMinPreferredAndFlexible) {
+  RectTransform* list = Add("List", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 200});
+  auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+  group->SetPadding({10, 10, 10, 10});
+  group->SetSpacing(5);
+  group->SetChildForceExpandHeight(false);
+  auto row = [&](const char* name, float pref, float flex) {
+    RectTransform* r = CreateRect(list->gameObject(), name);
+    auto* le = r->gameObject()->AddComponent<LayoutElement>();
+    le->SetPreferredHeight(pref);
+    le->SetFlexibleHeight(flex);
+    return r;
+  };
+  RectTransform* a = row("A", 30, 0);
+  RectTransform* b = row("B", 40, 1);
+  RectTransform* c = row("C", 20, 3);
+  RectTransform* skipped = row("Skipped", 500, 0);
+  skipped->gameObject()->GetComponent<LayoutElement>()->SetIgnoreLayout(true);
+  Canvas::ForceUpdateCanvases();
+  // 200 - 20 padding - 10 spacing - 90 preferred = 80 spare, shared 1 : 3.
+  ExpectRect(a->WorldRect(), 10, 1080 - 10 - 30, 280, 30, "A");
+  ExpectRect(b->WorldRect(), 10, 1080 - 45 - 60, 280, 60, "B");
+  ExpectRect(c->WorldRect(), 10, 1080 - 110 - 80, 280, 80, "C");
+  EXPECT_NEAR(LayoutUtility::GetPreferredHeight(list), 20 + 10 + 90, 0.01f);
+  EXPECT_NEAR(skipped->rect().height, 100, 0.01f);  // left alone
+
+  // Shrinking below the preferred total moves sizes from preferred towards min (0).
+  list->SetSizeDelta({300, 20 + 10 + 45});
+  Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(a->rect().height, 15, 0.01f);
+  EXPECT_NEAR(b->rect().height, 20, 0.01f);
+}
+
+TEST_F(UiLayoutTest, HorizontalGroupAlignsChildrenItDoesNotSize) {
+  RectTransform* bar = Add("Bar", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 100});
+  auto* group = bar->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  group->SetChildControlWidth(false);
+  group->SetChildControlHeight(false);
+  group->SetChildForceExpandWidth(false);
+  group->SetChildForceExpandHeight(false);
+  group->SetSpacing(20);
+  group->SetChildAlignment(TextAnchor::MiddleCenter);
+  RectTransform* a = Add("A", {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {100, 40}, bar->gameObject());
+  RectTransform* b = Add("B", {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {60, 80}, bar->gameObject());
+  Canvas::ForceUpdateCanvases();
+  // 180 wide together, centred in 400: starts at 110.
+  ExpectRect(a->WorldRect(), 110, 30, 100, 40, "A");
+  ExpectRect(b->WorldRect(), 230, 10, 60, 80, "B");
+  group->SetReverseArrangement(true);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(b->WorldRect().x, 110, 0.01f);
+}
+
+TEST_F(UiLayoutTest, GridWithFixedColumnsAndAFitterSizesToItsRows) {
+  RectTransform* grid = Add("Grid", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {400, 10});
+  auto* g = grid->gameObject()->AddComponent<GridLayoutGroup>();
+  g->SetCellSize({100, 50});
+  g->SetSpacing({10, 5});
+  g->SetPadding({4, 4, 6, 6});
+  g->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+  g->SetConstraintCount(3);
+  grid->gameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  std::vector<RectTransform*> cells;
+  for (int i = 0; i < 7; ++i) cells.push_back(CreateRect(grid->gameObject(), "Cell" + std::to_string(i)));
+  Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(grid->rect().height, 12 + 3 * 50 + 2 * 5, 0.01f);
+  ExpectRect(cells[0]->WorldRect(), 4, 1080 - 6 - 50, 100, 50, "first");
+  ExpectRect(cells[4]->WorldRect(), 4 + 110, 1080 - 6 - 55 - 50, 100, 50, "fifth");
+  ExpectRect(cells[6]->WorldRect(), 4, 1080 - 6 - 110 - 50, 100, 50, "seventh");
+}
+
+TEST_F(UiLayoutTest, FitterSizesATextToWhatItNeeds) {
+  Text* t = CreateText(canvas->gameObject(), "Label", "Hello world", 30);
+  auto* fitter = t->gameObject()->AddComponent<ContentSizeFitter>();
+  fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+  fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  Canvas::ForceUpdateCanvases();
+  const Font& f = *t->font();
+  float expected = 0;
+  for (char ch : std::string("Hello world")) expected += f.Advance(char32_t(ch), FontStyle::Normal) * 30;
+  EXPECT_NEAR(t->rectTransform()->rect().width, expected, 0.01f);
+  EXPECT_NEAR(t->rectTransform()->rect().height, f.LineHeight(FontStyle::Normal) * 30, 0.01f);
+}
+
+TEST_F(UiLayoutTest, UnchangedLayoutsAreNotRecomputed) {
+  RectTransform* list = Add("List", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  list->gameObject()->AddComponent<VerticalLayoutGroup>();
+  Text* label = CreateText(list->gameObject(), "Label", "one", 20);
+  RectTransform* other = CreateRect(canvas->gameObject(), "Other");
+  Frames(1);
+  (void)Canvas::FrameDrawList();
+  auto before = Canvas::GetStats();
+  Frames(5);
+  (void)Canvas::FrameDrawList();
+  auto idle = Canvas::GetStats();
+  EXPECT_EQ(idle.layoutPasses, before.layoutPasses);
+  EXPECT_EQ(idle.drawBuilds, before.drawBuilds);
+  EXPECT_EQ(idle.meshBuilds, before.meshBuilds);
+
+  label->SetText("two");  // a layout input
+  Frames(1);
+  EXPECT_EQ(Canvas::GetStats().layoutPasses, idle.layoutPasses + 1);
+
+  label->SetColor({1, 0, 0, 1});  // looks only
+  auto colour = Canvas::GetStats();
+  (void)Canvas::FrameDrawList();
+  EXPECT_EQ(Canvas::GetStats().layoutPasses, colour.layoutPasses);
+  EXPECT_EQ(Canvas::GetStats().drawBuilds, colour.drawBuilds + 1);
+
+  // Structure changes are seen without anyone reporting them.
+  auto structure = Canvas::GetStats();
+  other->gameObject()->SetParent(list->gameObject(), false);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(Canvas::GetStats().layoutPasses, structure.layoutPasses + 1);
+  other->gameObject()->SetSiblingIndex(0);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(Canvas::GetStats().layoutPasses, structure.layoutPasses + 2);
+}
+
+TEST_F(UiLayoutTest, WritingTheTransformPositionMovesTheRect) {
+  RectTransform* box = Add("Box", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 10});
+  EXPECT_EQ(box->gameObject()->transform().localPosition(), glm::vec3(100 - 960, 50 - 540, 0));
+  glm::vec3 p = box->gameObject()->transform().localPosition();
+  box->gameObject()->transform().SetLocalPosition(p + glm::vec3(7, -3, 0));
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(box->anchoredPosition(), glm::vec2(107, 47));
+}
+
+TEST_F(UiLayoutTest, ScrollViewPositionsRunFromTopToBottom) {
+  ScrollRect* scroll = CreateScrollView(canvas->gameObject(), "Scroll");
+  scroll->rectTransform()->SetSizeDelta({300, 220});
+  RectTransform* content = scroll->content();
+  auto* group = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+  group->SetChildForceExpandHeight(false);
+  content->gameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  for (int i = 0; i < 20; ++i) {
+    RectTransform* row = CreateRect(content->gameObject(), "Row" + std::to_string(i));
+    row->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(55);
+  }
+  Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(content->rect().height, 1100, 0.01f);
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
+  Scrollbar* bar = scroll->verticalScrollbar();
+  EXPECT_NEAR(bar->size(), 220.0f / 1100, 1e-4f);
+  EXPECT_NEAR(bar->value(), 1, 1e-4f);
+
+  scroll->SetVerticalNormalizedPosition(0);
+  EXPECT_NEAR(content->anchoredPosition().y, 1100 - 220, 0.01f);
+  EXPECT_NEAR(bar->value(), 0, 1e-4f);
+  bar->SetValue(0.5f);  // the bar drives the view
+  EXPECT_NEAR(content->anchoredPosition().y, (1100 - 220) * 0.5f, 0.01f);
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.5f, 1e-4f);
+
+  // Removing rows clamps the content back into the view after the next layout.
+  for (int i = 4; i < 20; ++i) content->gameObject()->child(i)->SetActive(false);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
+}

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Draws the status icons into assets/icons/status/.
+
+    python3 tools/iconsgen/iconsgen.py                    # every icon
+    python3 tools/iconsgen/iconsgen.py --only wanted minerals
+    python3 tools/iconsgen/iconsgen.py --sheet /tmp/status_icons.png
+    python3 tools/iconsgen/iconsgen.py --check            # committed files up to date?
+
+Each icon is 128 x 128 RGBA with a transparent background, drawn at 4 x 4
+samples per pixel and box-filtered down. The output is the same bytes on every
+run: nothing is random and the PNG encoder's choices are fixed.
+"""
+
+import argparse
+import sys
+from concurrent.futures import ProcessPoolExecutor
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # keep the tool's folder free of caches
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from canvas import SIZE, encode_png  # noqa: E402
+from icons import ICONS  # noqa: E402
+
+ROOT = Path(__file__).resolve().parents[2]
+OUT = ROOT / "assets" / "icons" / "status"
+
+
+def render(name):
+    rows = ICONS[name]().pixels()
+    return name, encode_png(rows, SIZE, SIZE)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--only", nargs="+", metavar="NAME", help="draw only these icons")
+    ap.add_argument("--out", type=Path, default=OUT, help="output folder (default: %(default)s)")
+    ap.add_argument("--sheet", type=Path, help="also write a contact sheet of the output folder here")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 when a file in the output folder differs from what the tool draws")
+    ap.add_argument("--jobs", type=int, default=None, help="worker processes (default: one per core)")
+    args = ap.parse_args()
+
+    names = args.only or list(ICONS)
+    unknown = [n for n in names if n not in ICONS]
+    if unknown:
+        ap.error("unknown icon(s): " + ", ".join(unknown) + "; known: " + ", ".join(ICONS))
+    if not args.check:
+        args.out.mkdir(parents=True, exist_ok=True)
+    stale = []
+    with ProcessPoolExecutor(max_workers=args.jobs) as pool:
+        for name, data in pool.map(render, names):
+            path = args.out / (name + ".png")
+            if args.check:
+                if not path.is_file() or path.read_bytes() != data:
+                    stale.append(name)
+                continue
+            # Written beside and renamed over, so an interrupted run never leaves half a file.
+            tmp = path.with_suffix(".png.tmp")
+            tmp.write_bytes(data)
+            tmp.replace(path)
+            print(f"{path.relative_to(ROOT) if path.is_relative_to(ROOT) else path}  {len(data)} bytes")
+    if args.check:
+        if stale:
+            print("out of date: " + ", ".join(stale))
+            sys.exit(1)
+        print(f"all {len(names)} icons up to date")
+        return
+    if args.sheet:
+        import sheet
+        sheet.write(args.out, args.sheet)
+        print(f"contact sheet: {args.sheet}")
+
+
+if __name__ == "__main__":
+    main()
