@@ -19,6 +19,8 @@ class AudioService {
   static void PlaySFX(const std::string& key, float volume = 1.0f);
   // A lost country bought by the player. (Stand-in: always the first of its two sounds.)
   static void PlayCorruptedCountry() { PlaySFX("corrupted_country_1", 0.6f); }
+  static void PlayContinentWin() { PlaySFX("region_fanfare", 1.0f); }
+  static void PlayContinentLoss() { PlaySFX("region_loss", 1.0f); }
   static engine::Task<void> PreloadMusicTheme(const std::string& label);
 };
 
