@@ -24,6 +24,10 @@ class ColorService {
   static constexpr glm::vec4 DemocraticBaseColor{46 / 255.0f, 115 / 255.0f, 46 / 255.0f, 1};  // #2E732E
   static constexpr glm::vec4 LostBaseColor{51 / 255.0f, 59 / 255.0f, 56 / 255.0f, 1};         // #333B38
   static constexpr glm::vec4 AlliedColor{37 / 255.0f, 91 / 255.0f, 193 / 255.0f, 1};          // #255BC1
+  static constexpr glm::vec4 SuspiciousOrange{255 / 255.0f, 140 / 255.0f, 26 / 255.0f, 1};      // #FF8C1A
+  static constexpr glm::vec4 SuspiciousMid{242 / 255.0f, 89 / 255.0f, 38 / 255.0f, 1};          // #F25926
+  static constexpr glm::vec4 SuspiciousRed{217 / 255.0f, 26 / 255.0f, 26 / 255.0f, 1};          // #D91A1A
+  static constexpr glm::vec4 BrightFontColor{240 / 255.0f, 224 / 255.0f, 184 / 255.0f, 1};      // #F0E0B8
   // Seconds a country takes to change colour.
   static constexpr float FadeDuration = 1.4f;
 
