@@ -18,13 +18,6 @@ engine::StaticState<DefinitionState> g_definitions;
 engine::Task<std::shared_ptr<const CountryDefinitions::List>> CountryDefinitions::LoadAsync() {
   if (g_definitions->loaded) co_return g_definitions->loaded;
   auto list = std::make_shared<List>();
-  // (Until the map and its definitions are part of the assets a world without countries
-  // is allowed; the core's loader will refuse an empty label.)
-  if (engine::Assets::List("countrydata").empty()) {
-    engine::Log::Warning("No country definitions in the assets (label 'countrydata'); the world has no countries.");
-    g_definitions->loaded = list;
-    co_return g_definitions->loaded;
-  }
   std::string failure;
   try {
     co_await engine::Assets::LoadTextAssetsAsync(

@@ -4,7 +4,7 @@
 // order). A text that does not parse, or a definition the rules could not run on, fails
 // the whole load: one bad file stops the world build.
 //
-// (The world's own loader until the core's specification loader lands; then LoadAsync
+// (The world's own loader until the core's definitions loader lands; then LoadAsync
 // hands over to it.)
 #include <memory>
 #include <vector>

@@ -346,3 +346,36 @@ TEST_F(SuccessionTest, LostCountryTurnsDemocraticThroughConversion) {
 
 }  // namespace
 }  // namespace graft::testing
+
+namespace graft::testing {
+namespace {
+
+// The police search as many countries as the failed murder's country is developed: 1 below
+// level 2, else 2 up to the level.
+TEST_F(SuccessionTest, FailedMurderSearchDependsOnDevelopment) {
+  WorldLeader* leader = L("DELTA");
+  for (int development : {1, 2, 5}) {
+    C("DELTA")->data->developmentLevel = development;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+      engine::Random::InitState(seed);
+      auto task = leader->StartInvestigation();
+      ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(task, 100));
+      const auto& note = PlayerService::GetPlayerHistoryData()->recentNotifications.back();
+      EXPECT_EQ(note->TitleText(), "World leader survived murder!");
+      EXPECT_EQ(note->NotificationGUID, "assassinationFailed");
+      const std::string& text = note->MessageText();
+      const auto at = text.find("will go through ");
+      ASSERT_NE(at, std::string::npos);
+      const int steps = std::stoi(text.substr(at + 16));
+      if (development < 2) {
+        EXPECT_EQ(steps, 1);
+      } else {
+        EXPECT_GE(steps, 2);
+        EXPECT_LE(steps, development);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace graft::testing

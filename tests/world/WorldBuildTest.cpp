@@ -1,8 +1,10 @@
 // The world build from the map objects and the definitions, the registry it leaves, and
 // the fresh records of the countries.
 #include <algorithm>
+#include <fstream>
 
 #include "WorldFixture.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "world/CountryService.h"
@@ -174,6 +176,41 @@ TEST_F(WorldFixture, EmptyWorldAnswersSafely) {
   EXPECT_EQ(WorldService::GetRandomCountryFormatName(), "");
   EXPECT_FLOAT_EQ(WorldService::GetScaleFactorComparedToOtherCountries("ALPHA"), 1.0f);
   EXPECT_EQ(WorldService::GetBiggestCountry(), nullptr);
+}
+
+}  // namespace
+}  // namespace graft::testing
+
+namespace graft::testing {
+namespace {
+
+// One definition that does not read stops the whole load, and so the world build.
+TEST_F(WorldFixture, ABadDefinitionFileStopsTheLoad) {
+  const auto root = dir_ / "assets";
+  std::filesystem::create_directories(root / "countrydata");
+  auto write = [&](const char* name, const char* text) {
+    std::ofstream(root / "countrydata" / name) << text;
+  };
+  write("alpha.json", R"({"name": "Alpha", "formatName": "ALPHA"})");
+  write("bravo.json", R"({"name": "Bravo", "formatName": "BRAVO", "militaryLevel": 11})");
+  write("empty.json", "null");
+  engine::Assets::SetRoot(root);
+  struct RestoreRoot {
+    ~RestoreRoot() { engine::Assets::SetRoot(GRAFT_ASSET_DIR); }
+  } restore;
+  engine::LogCapture log;
+  auto load = CountryDefinitions::LoadAsync();
+  EXPECT_TRUE(load.IsFaulted());
+  EXPECT_THROW(load.Result(), std::runtime_error);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Error parsing country file 'bravo'"), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Failed to load countries via Assets."), 1u);
+
+  write("bravo.json", R"({"name": "Bravo", "formatName": "BRAVO"})");
+  engine::Assets::Rescan();
+  auto again = CountryDefinitions::LoadAsync();
+  ASSERT_FALSE(again.IsFaulted());
+  ASSERT_EQ(again.Result()->size(), 2u);  // the null definition is skipped
+  EXPECT_EQ((*again.Result())[1]->formatName, "BRAVO");
 }
 
 }  // namespace
