@@ -202,7 +202,8 @@ engine::Task<void> WorldLeaderStatuses::CreateLeaderIcon(engine::Handle<WorldLea
 engine::Task<GameObject*> WorldLeaderStatuses::LoadIcon(engine::Handle<WorldLeaderStatuses> self, std::string label,
                                                         std::int32_t version) {
   IconLoader loader = g_row->loader;
-  engine::Handle<GameObject> loaded(co_await (loader ? loader(label) : LoadFromCatalogue(label)));
+  engine::Task<GameObject*> load = loader ? loader(label) : LoadFromCatalogue(label);
+  engine::Handle<GameObject> loaded(co_await std::move(load));
   if (!self || !self->IsValidForRefresh(version)) {
     if (loaded) engine::Scene::Destroy(loaded.get());
     co_return nullptr;
