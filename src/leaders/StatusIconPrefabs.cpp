@@ -197,8 +197,9 @@ GameObject* SuperCorruptedIcon(GameObject* parent) {
   auto* rankObject = GameObject::Create("RankText", holder);
   rankObject->transform().SetLocalPosition({0, 0.01f, -3.0f / 128.0f});
   rankObject->transform().SetLocalEulerAngles({90, 0, 0});
+  // Given before the text: inside a template's build the text's own set-up comes later.
+  rankObject->AddComponent<engine::ui::RectTransform>()->SetSizeDelta({38, 38});
   auto* text = rankObject->AddComponent<engine::ui::Text>();
-  text->rectTransform()->SetSizeDelta({38, 38});
   rankObject->transform().SetLocalScale(glm::vec3(1.0f / 128.0f));
   text->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
   text->SetFontSize(22);
