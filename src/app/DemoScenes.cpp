@@ -10,7 +10,7 @@
 #include <numbers>
 #include <random>
 
-#include "app/DemoText.h"
+#include "engine/ui/Factory.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -202,8 +202,6 @@ class RenderDemo : public engine::Component {
   engine::Light* sun = nullptr;
   engine::Camera* shotCamera = nullptr;
   std::shared_ptr<Texture> shot;
-  DemoFont font;
-  int overlay = 0;
 
  protected:
   void Start() override {
@@ -212,30 +210,39 @@ class RenderDemo : public engine::Component {
       shotCamera->Render();
       shotCamera->targetTexture->ReadPixels(*shot);
     }
-    std::string path = FindDemoFont();
-    bool haveFont = !path.empty() && font.Load(path, 22.0f);
-    overlay = engine::Graphics::AddOverlay([this, haveFont](const engine::OverlayContext& ctx, engine::DrawList2D& dl) {
-      if (ctx.camera) return;
-      float w = float(ctx.width), h = float(ctx.height);
-      dl.AddRect(16, 14, 560, 70, engine::PackRgba(10, 12, 20, 190));
-      dl.AddRect(16, 84, 560, 3, engine::PackRgba(240, 224, 184, 255));
-      if (haveFont) {
-        font.Draw(dl, 28, 44, "graft renderer \xE2\x96\xB6 lit meshes \xE2\x80\xA2 glow \xE2\x80\x94 lines", 0xF0E0B8FFu);
-        font.Draw(dl, 28, 72, "particles \xE2\x86\x91 decals \xE2\x86\x93 cookie, outline, texture shot", 0xC8D2E6FFu);
-      }
-      dl.AddRect(w - 160, h - 176, 144, 160, engine::PackRgba(10, 12, 20, 190));
-      dl.AddRect(w - 152, h - 168, 128, 128, 0xFFFFFFFFu, shot);
-      if (haveFont) font.Draw(dl, w - 150, h - 22, "render shot", 0xF0E0B8FFu);
-    });
+    // Labels through the interface toolkit, as the game draws its own.
+    auto* canvas = engine::ui::CreateCanvas("DemoCanvas", gameObject(), {1280, 720});
+    auto place = [](engine::ui::RectTransform* rt, bool right, float x, float y, float w, float h) {
+      glm::vec2 corner = right ? glm::vec2(1, 0) : glm::vec2(0, 1);  // top-left or bottom-right
+      rt->Set(corner, corner, corner, {right ? -x : x, right ? y : -y}, {w, h});
+    };
+    auto* panel = engine::ui::CreateImage(canvas->gameObject(), "Panel", engine::ui::Color(10 / 255.f, 12 / 255.f, 20 / 255.f, 0.75f));
+    place(panel->rectTransform(), false, 16, 14, 560, 70);
+    auto* rule = engine::ui::CreateImage(canvas->gameObject(), "Rule", engine::ui::Color(240 / 255.f, 224 / 255.f, 184 / 255.f, 1));
+    place(rule->rectTransform(), false, 16, 84, 560, 3);
+    auto* line1 = engine::ui::CreateText(canvas->gameObject(), "Line1",
+                                         "graft renderer \xE2\x96\xB6 lit meshes \xE2\x80\xA2 glow \xE2\x80\x94 lines", 20,
+                                         engine::ui::Color(240 / 255.f, 224 / 255.f, 184 / 255.f, 1));
+    place(line1->rectTransform(), false, 28, 22, 540, 28);
+    auto* line2 = engine::ui::CreateText(canvas->gameObject(), "Line2",
+                                         "particles \xE2\x86\x91 decals \xE2\x86\x93 cookie, outline, texture shot", 20,
+                                         engine::ui::Color(200 / 255.f, 210 / 255.f, 230 / 255.f, 1));
+    place(line2->rectTransform(), false, 28, 50, 540, 28);
+    auto* frame = engine::ui::CreateImage(canvas->gameObject(), "ShotFrame", engine::ui::Color(10 / 255.f, 12 / 255.f, 20 / 255.f, 0.75f));
+    place(frame->rectTransform(), true, 16, 16, 144, 160);
+    auto* rawGo = engine::ui::CreateRect(canvas->gameObject(), "Shot")->gameObject();
+    auto* raw = rawGo->AddComponent<engine::ui::RawImage>();
+    raw->SetTexture(shot);
+    place(raw->rectTransform(), true, 24, 48, 128, 128);
+    auto* caption = engine::ui::CreateText(canvas->gameObject(), "Caption", "render shot", 18,
+                                           engine::ui::Color(240 / 255.f, 224 / 255.f, 184 / 255.f, 1));
+    place(caption->rectTransform(), true, 24, 18, 128, 26);
   }
   void Update() override {
     float t = static_cast<float>(engine::Time::time());
     if (spinner) spinner->transform().SetLocalEulerAngles({0, t * 40.0f, 0});
     if (decal) decal->uvOffset = glm::vec2(0.005f, 0.002f) * t * 4.0f;
     if (sun) sun->cookieOffset = glm::vec2(0.05f, 0.02f) * t;
-  }
-  void OnDestroy() override {
-    if (overlay) engine::Graphics::RemoveOverlay(overlay);
   }
 };
 
@@ -352,29 +359,19 @@ void BuildRender() {
 // The benchmark's load: 300 meshes with their own colours, 300 lines, 2,000 particles and
 // 200 interface quads with text.
 class BenchOverlay : public engine::Component {
- public:
-  DemoFont font;
-  int overlay = 0;
-
  protected:
   void Start() override {
-    std::string path = FindDemoFont();
-    bool haveFont = !path.empty() && font.Load(path, 14.0f);
-    overlay = engine::Graphics::AddOverlay([this, haveFont](const engine::OverlayContext& ctx, engine::DrawList2D& dl) {
-      if (ctx.camera) return;
-      for (int i = 0; i < 200; ++i) {
-        float x = 8.0f + float(i % 20) * 63.0f, y = 8.0f + float(i / 20) * 30.0f;
-        dl.AddRect(x, y, 58, 24, engine::PackRgba(20, 24, 40, 170));
-        if (haveFont) {
-          char label[16];
-          std::snprintf(label, sizeof label, "item %d", i);
-          font.Draw(dl, x + 4, y + 17, label, 0xF0E0B8FFu);
-        }
-      }
-    });
-  }
-  void OnDestroy() override {
-    if (overlay) engine::Graphics::RemoveOverlay(overlay);
+    auto* canvas = engine::ui::CreateCanvas("BenchCanvas", gameObject(), {1280, 720});
+    for (int i = 0; i < 200; ++i) {
+      float x = 8.0f + float(i % 20) * 63.0f, y = 8.0f + float(i / 20) * 30.0f;
+      auto* quad = engine::ui::CreateImage(canvas->gameObject(), "Quad", engine::ui::Color(20 / 255.f, 24 / 255.f, 40 / 255.f, 0.67f));
+      quad->rectTransform()->Set({0, 1}, {0, 1}, {0, 1}, {x, -y}, {58, 24});
+      char label[16];
+      std::snprintf(label, sizeof label, "item %d", i);
+      auto* text = engine::ui::CreateText(quad->gameObject(), "Label", label, 13,
+                                          engine::ui::Color(240 / 255.f, 224 / 255.f, 184 / 255.f, 1));
+      text->rectTransform()->Stretch(2);
+    }
   }
 };
 

@@ -15,9 +15,22 @@ struct Options {
   int width = 1280, height = 720;
   std::string screenshot;           // PNG written when the run ends
   std::string demo;                 // developer demo scene instead of the game: "render", "bench"
+
+  // A session to play headless (at most one of the four).
+  bool newGame = false;
+  bool resume = false;
+  std::string loadFile;             // --load
+  std::string scenario;             // --scenario
+  std::string mode = "Normal";      // --mode, with --new-game
+  std::string homeland;             // --homeland, with --new-game (default CUBA)
+  std::string sessionId;            // --session-id, with --new-game
+  std::string speed;                // --speed
+  std::optional<int> months;        // --months
+  bool summary = false;             // --summary
 };
 
-// Parses argv. On a bad flag or value returns nullopt and sets `error` to a one-line message.
+// Parses argv and checks every value's form. On a bad flag or value returns nullopt and
+// sets `error` to a one-line message.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* Usage();
 

@@ -2,7 +2,12 @@
 // The engine object: the run flags every flow reads, the current saved game, the one-time
 // world build, pause and resume, the background/quit save, and a host for timed routines of
 // static services.
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/GameState.h"
 #include "engine/async/Task.h"
@@ -63,11 +68,42 @@ class GameEngineService {
   static bool IsGameSetup();
   static void SetIsRunning(bool running);
   static GameGUI* GetGameGUI();
-  // Session flows the core calls into (the full flows come with saving and sessions).
+
+  // --- session flows (SessionFlows.cpp) ---
+  // Each gets the engine first and does nothing without one. The flows that return a task
+  // run on by themselves when it is dropped or forgotten (buttons: engine::Forget); the
+  // driver and tests await them. IsLoading is false again on every way out of a flow,
+  // failures included.
+  //
+  // A new game (or the preferred built-in scenario), then the welcome phase. `sessionId`,
+  // when given, must be of the game's form: the run is then reproducible.
+  static engine::Task<void> StartNewGame(GameMode mode, std::optional<std::string> sessionId = std::nullopt);
+  static engine::Task<void> ResumeGame();
+  static engine::Task<void> LoadGameState(std::shared_ptr<GameState> state);
+  static engine::Task<void> LoadScenario(std::string name);
+  static engine::Task<void> ResetGame();
   static void SaveGame();
-  static void GameOverAge();
-  // Every leader is corrupt: the victory sequence. Nobody awaits it.
+  // Once per session: a second call before the next reset does nothing.
   static engine::Task<void> WinGame();
+  static void GameOverWorldPolice();
+  static void GameOverAge();
+  static engine::Task<void> QuitGame();
+  static void TogglePause();
+  static void ClearCurrentSessionSaves();
+  static std::string GetGameSessionsId();
+  static bool IsGameOverTriggered();
+  static void ShowLoadGamePicker();
+  static void HideLoadGamePicker();
+  static void ShowCredits();
+  static void HideCredits();
+  static void ShowHighscore();
+  static void HideHighscore();
+  static void ShowSettings();
+  static void HideSettings();
+
+  // The reset's steps in their order; the observer is told each as it begins.
+  static const std::vector<std::string_view>& ResetStepNames();
+  static void SetResetObserver(std::function<void(std::string_view)> observer);
 };
 
 }  // namespace graft

@@ -4,14 +4,18 @@
 #include "core/GameEngine.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "narration/BossBoss.h"
 #include "presentation/Music.h"
-#include "world/World.h"
+#include "presentation/NotificationPanels.h"
 #include "engine/scene/Scene.h"
+#include "screens/EndScreens.h"
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
+#include "world/World.h"
 
 namespace graft {
 namespace {
@@ -48,18 +52,25 @@ void BuildGameScene() {
   Make("Debugger2", bottom);
   Make("Debugger3", bottom);
   auto* modals = Make("GameModals", gui);
-  for (const char* name : {"Win", "GameOver", "WorldEvent", "MessageLog", "TutorialModal", "AssassinModal",
-                           "PoliceModal", "CountryModal", "HQModal"})
+  Make("Win", modals, false)->AddComponent<Win>();
+  Make("GameOver", modals, false)->AddComponent<GameOver>();
+  for (const char* name :
+       {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
   auto* notifications = Make("Notifications", modals);
-  for (const char* name : {"Newspaper", "NewspaperPortrait", "Intel", "LeaderMessage"}) Make(name, notifications, false);
+  Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
+  Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
+  Make("Intel", notifications, false)->AddComponent<IntelNotification>();
+  Make("LeaderMessage", notifications, false)->AddComponent<WorldLeaderNotification>();
   auto* boss = Make("BossMessage", notifications, false);
+  boss->AddComponent<BossBossNotification>();
   auto* bossColumn = Make("MessageColumn", Make("BossBackground", boss));
   Make("Description", Make("Message", bossColumn));
   Make("Text", Make("Title", bossColumn));
   Make("CloseButton", Make("Bottom", bossColumn));
   Make("WelcomeModal", gui, false)->AddComponent<WelcomeModal>();
   Make("MainMenu", gui, false);
+  for (const char* name : {"SettingsGUI", "LoadGamePicker", "CreditsGUI", "HighscoreGUI"}) Make(name, gui, false);
 
   // The player's first frame runs before the engine's, so the saved volumes are known when
   // the engine applies them.
@@ -77,7 +88,7 @@ void BuildGameScene() {
   Make("OuterPlane", world);
   Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
   Make("Music")->AddComponent<Music>();
-  Make("SFX");
+  Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
 
   Make("GameEngine")->AddComponent<GameEngine>();

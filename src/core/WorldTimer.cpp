@@ -27,6 +27,12 @@ float WorldTimer::SpeedOf(const std::string& speedName) {
   return 1.0f;
 }
 
+bool WorldTimer::IsSpeedName(const std::string& speedName) {
+  for (const char* name : {"Slower", "Normal", "Fast", "Faster", "Fastestest"})
+    if (speedName == name) return true;
+  return false;
+}
+
 void WorldTimer::ChangeGameSpeed(const std::string& speedName) { speedModifier = SpeedOf(speedName); }
 void WorldTimer::Pause() { engine::Time::SetTimeScale(0); }
 void WorldTimer::Resume() { engine::Time::SetTimeScale(speedModifier); }

@@ -24,6 +24,8 @@ class WorldTimer : public ModelBase, public engine::ui::IPointerClickHandler {
   int day = 1, month = 1, year = 1960;
 
   static float SpeedOf(const std::string& speedName);
+  // Slower, Normal, Fast, Faster, Fastestest.
+  static bool IsSpeedName(const std::string& speedName);
   void ChangeGameSpeed(const std::string& speedName);
   void Pause();
   void Resume();

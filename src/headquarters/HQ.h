@@ -2,6 +2,7 @@
 // The HQ component on "Actors/HQ": its saved record. (Placement, moves and upgrades come with
 // the headquarters.)
 #include <memory>
+#include <string>
 
 #include "core/ModelBase.h"
 #include "headquarters/HQData.h"
@@ -14,6 +15,9 @@ class HQ : public ModelBase {
  public:
   std::shared_ptr<HQData> data = std::make_shared<HQData>();
   void ResumeWithState(GameState& state);
+  // The homeland pick hands the HQ its country. (Stand-in: the homeland is taken at once;
+  // the delayed move there comes with the headquarters.)
+  void SetHomelandWithDelayExternally(const std::string& formatName);
 
  protected:
   void Awake() override;

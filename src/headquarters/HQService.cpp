@@ -22,6 +22,11 @@ void HQ::ResumeWithState(GameState& state) {
   if (!data->homelandFormatName.empty()) engine::Log::Info("Resuming HQ to homeland: " + data->homelandFormatName);
 }
 
+void HQ::SetHomelandWithDelayExternally(const std::string& formatName) {
+  if (!data) data = std::make_shared<HQData>();
+  data->homelandFormatName = formatName;
+}
+
 void HQService::Register(HQ* hq) { g_hq->hq = hq; }
 void HQService::Unregister(HQ* hq) {
   if (g_hq->hq.get() == hq) g_hq->hq.Reset();

@@ -14,4 +14,6 @@ void TutorialService::ShowWorldAggressionTutorial() {}
 void TutorialService::ShowLowDisciplineTutorial(Country*, int) {}
 void TutorialService::ShowAllianceTutorial(const std::string&) {}
 
+void TutorialService::BeginTutorialPhase() {}
+
 }  // namespace graft

@@ -12,6 +12,8 @@ class TutorialService {
  public:
   static void ResetForNewGame(PlayerData* data);
   static void ResumeWithPlayerData(PlayerData* data);
+  // The first tutorial memo of a new run, once the homeland is picked.
+  static void BeginTutorialPhase();
   // One-time memos; each shows at most once per run.
   static void ShowDemocraticInfluenceTutorial(const std::string& countryName);
   static void ShowWorldAggressionTutorial();

@@ -4,6 +4,8 @@
 
 namespace graft {
 
+void CameraService::FocusOn(const glm::vec3&) {}
+
 void CameraService::ScaleAccordingToCamera(engine::GameObject* object, const glm::vec3& baseScale) {
   if (!object) return;
   object->transform().SetLocalScale(baseScale * 0.5f);

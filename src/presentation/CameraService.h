@@ -1,5 +1,5 @@
 #pragma once
-// What the map's actors need of the map camera. (Stand-in until the camera lands: the
+// The map camera's service. (Stand-in until the camera lands: focusing does nothing and the
 // camera stays where it is.)
 #include <string>
 
@@ -15,6 +15,7 @@ namespace graft {
 
 class CameraService {
  public:
+  static void FocusOn(const glm::vec3& position);
   // Sets the object's local scale from its base scale and the current zoom:
   // base × clamp((1 − distance factor) / 10, 0.5, 1.5). The bracket never reaches the lower
   // bound, so every zoom gives half the base scale.

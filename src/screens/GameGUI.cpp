@@ -41,6 +41,29 @@ void GameGUI::ToggleGameMenu(bool show) {
   }
 }
 
+void GameGUI::TogglePanel(const char* name, bool show, bool& shown) {
+  if (show == shown) return;
+  shown = show;
+  SetActiveAt((std::string("GameGUI/") + name).c_str(), show);
+  if (show) {
+    if (auto* e = GameEngine::Instance()) e->FreezeCamera();
+    GUIService::ModalOpened(name);
+  } else {
+    GUIService::ModalClosed(name);
+  }
+}
+
+void GameGUI::ToggleSettings(bool show) {
+  if (show) {
+    HideTopToolbar();
+    HideBottomToolbar();
+  }
+  TogglePanel("SettingsGUI", show, settingsShown_);
+}
+void GameGUI::ToggleLoadGamePicker(bool show) { TogglePanel("LoadGamePicker", show, loadPickerShown_); }
+void GameGUI::ToggleCredits(bool show) { TogglePanel("CreditsGUI", show, creditsShown_); }
+void GameGUI::ToggleHighscore(bool show) { TogglePanel("HighscoreGUI", show, highscoreShown_); }
+
 namespace {
 // The cash and date texts, and whether they take taps.
 void EnableTopTexts(bool on) {

@@ -21,6 +21,13 @@ class GameGUI : public engine::Component {
   void ShowBottomToolbar();
   void HideBottomToolbar();
   void HideAllGameMessages();
+  // The main menu's panels (blocking screens under "GameGUI/<name>"): SettingsGUI,
+  // LoadGamePicker, CreditsGUI, HighscoreGUI.
+  void ToggleSettings(bool show);
+  void ToggleLoadGamePicker(bool show);
+  void ToggleCredits(bool show);
+  void ToggleHighscore(bool show);
+  bool IsMenuShown() const { return menuShown_; }
   void Reset();
   void ResetGUI();
   void showDebugger2(const std::string& text);
@@ -30,8 +37,10 @@ class GameGUI : public engine::Component {
   void Start() override;
 
  private:
+  void TogglePanel(const char* name, bool show, bool& shown);
   int openModals_ = 0;
   bool menuShown_ = false;
+  bool settingsShown_ = false, loadPickerShown_ = false, creditsShown_ = false, highscoreShown_ = false;
 };
 
 }  // namespace graft

@@ -1,11 +1,8 @@
 #pragma once
-// The built-in country definitions: one JSON object per text asset of the label
-// "countrydata", read once per process and shared read-only, in load order (asset key
-// order). A text that does not parse, or a definition the rules could not run on, fails
-// the whole load: one bad file stops the world build.
-//
-// (The world's own loader until the core's definitions loader lands; then LoadAsync
-// hands over to it.)
+// The built-in country definitions as the world reads them: the countrySpecifications of
+// the game's loaded definitions (DataManagerService::LoadGameInitDataAsync, label
+// "countrydata"), in load order, shared read-only. One definition that does not read fails
+// the whole load, and so the world build.
 #include <memory>
 #include <vector>
 
@@ -18,8 +15,9 @@ class CountryDefinitions {
  public:
   using List = std::vector<std::shared_ptr<const CountrySpecification>>;
 
-  // Loads on the first call; later calls give the same list at once. Throws
-  // std::runtime_error "Country Assets load failed" after logging what went wrong.
+  // The definitions at once when loaded; else waits for the load, which throws
+  // std::runtime_error "Country Assets load failed" (and logs what went wrong) when a label
+  // loads nothing or a file does not read.
   static engine::Task<std::shared_ptr<const List>> LoadAsync();
   // Tests and tools: these definitions instead of the built-in ones, until the statics
   // are reset.

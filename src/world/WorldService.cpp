@@ -362,6 +362,9 @@ engine::Task<void> WorldService::GenerateCountriesByBaseDefinition() {
 // ---- new game, resume and reset ---------------------------------------------------------
 
 engine::Task<void> WorldService::CreateWorldLeadersForNewGame() {
+  // Every new game shuffles from the build's name order, so a seed gives the same starting
+  // world however many games the process has run before.
+  RebuildCountryCache();
   ShuffleInPlace(g_world->countries);
   int lost = 0;
   const int max = WorldConfig::MaxLostCountriesAtStart();
@@ -404,6 +407,17 @@ engine::Task<void> WorldService::ResumeCountriesAndWorldLeaders(GameState& gameS
     resumed.push_back(CountryService::ResumeCountry(record, leader == leaders.end() ? nullptr : leader->second));
   }
   co_await engine::WhenAll(std::move(resumed));
+  // The saved order is the registry order the game had: keep it, so the resumed game
+  // walks its countries as before and saves them in the same order. Countries the save
+  // does not list follow in their current order.
+  auto& registry = g_world->countries;
+  std::vector<engine::Handle<Country>> ordered;
+  for (const auto& record : records)
+    if (Country* country = record ? GetCountry(record->formatName) : nullptr)
+      if (std::find(ordered.begin(), ordered.end(), country) == ordered.end()) ordered.emplace_back(country);
+  for (auto& handle : registry)
+    if (handle && std::find(ordered.begin(), ordered.end(), handle) == ordered.end()) ordered.push_back(handle);
+  registry = std::move(ordered);
 }
 
 engine::Task<void> WorldService::ResetWorld() {

@@ -4,9 +4,10 @@
 // a saved game and the reset before every game.
 //
 // Registry order is the sibling order of the country objects under "World/Countries" at
-// the last rebuild (name order after the build), except that a new game shuffles it in
-// place and the shuffled order stays until the next rebuild. Queries returning several
-// countries return them in registry order unless they say otherwise.
+// the last rebuild (name order after the build), except that a new game shuffles it (from
+// the name order) and a resumed game takes the order of its saved records; either stays
+// until the next rebuild. Queries returning several countries return them in registry
+// order unless they say otherwise.
 #include <map>
 #include <memory>
 #include <set>

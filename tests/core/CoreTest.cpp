@@ -58,7 +58,8 @@ TEST_F(CoreFixture, SceneHoldsEveryPathTheCoreLooksUp) {
         "GameGUI/GameModals/Notifications/BossMessage/BossBackground/MessageColumn/Message/Description",
         "GameGUI/GameModals/Notifications/BossMessage/BossBackground/MessageColumn/Title/Text",
         "GameGUI/GameModals/Notifications/BossMessage/BossBackground/MessageColumn/Bottom/CloseButton",
-        "Actors/HQ", "Actors/WorldLeaders", "Actors/Police", "World/Countries", "World/OuterPlane",
+        "GameGUI/WelcomeModal", "GameGUI/MainMenu", "GameGUI/SettingsGUI", "GameGUI/LoadGamePicker",
+        "GameGUI/CreditsGUI", "GameGUI/HighscoreGUI", "Actors/HQ", "Actors/WorldLeaders", "Actors/Police", "World/Countries", "World/OuterPlane",
         "WorldHolder/World/OceanBackground", "Music", "SFX", "Main Camera"})
     EXPECT_NE(engine::Scene::Find(path), nullptr) << path;
   EXPECT_NE(engine::Scene::FindByName("HQ")->GetComponent<Player>(), nullptr);

@@ -88,3 +88,31 @@ TEST_F(AnimatorTest, HandlerMayDestroyTheModel) {
   anim->Step(2.0f);
   EXPECT_FALSE(h);
 }
+
+TEST_F(AnimatorTest, EventsFireOnceEachInTimeOrderAcrossLoops) {
+  anim->AddState({"clip", 1.0f, false, {{0.0f, "begin"}, {1.0f, "end"}}, ""});
+  anim->AddState({"loop", 1.0f, true, {{0.0f, "s"}, {0.9f, "x"}}, ""});
+  anim->Play("clip");
+  for (int i = 0; i < 3; ++i) anim->Step(0.5f);
+  EXPECT_EQ(sink->events, (std::vector<std::string>{"begin", "end"}));
+  sink->events.clear();
+  anim->Play("loop");
+  anim->Step(0.8f);  // crosses 0 (start)
+  anim->Step(0.5f);  // crosses 0.9, then the wrap at 1.0
+  EXPECT_EQ(sink->events, (std::vector<std::string>{"s", "x", "s"}));
+}
+
+TEST_F(AnimatorTest, ReplayingTheSameStateFromAnEventSticks) {
+  struct Replayer : Component {
+    Animator* a = nullptr;
+    void OnAnimationEvent(std::string_view name) override {
+      if (name == "again") a->Play("pulse");
+    }
+  };
+  anim->AddState({"pulse", 1.0f, false, {{1.0f, "again"}}, "idle"});
+  anim->gameObject()->AddComponent<Replayer>()->a = anim;
+  anim->Play("pulse");
+  anim->Step(1.2f);
+  EXPECT_EQ(anim->currentStateName(), "pulse");
+  EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo().normalizedTime, 0.0f, 1e-6);
+}

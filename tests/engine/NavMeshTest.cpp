@@ -80,3 +80,22 @@ TEST_F(NavMeshTest, AgentWalksOnGameTimeAndObstaclesCarve) {
   block->SetActive(false);
   EXPECT_TRUE(agent->SetDestination({-8, 0, 0}));
 }
+
+TEST_F(NavMeshTest, StoppingDistanceAndCarvingAcrossRebuilds) {
+  auto* agent = GameObject::Create("A")->AddComponent<NavMeshAgent>();
+  agent->stoppingDistance = 1;
+  ASSERT_TRUE(agent->Warp({-6, 0, 0}));
+  ASSERT_TRUE(agent->SetDestination({-5.7f, 0, 0}));
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_NEAR(agent->transform().position().x, -6, 1e-4);  // already close enough: no step back
+  auto* block = GameObject::Create("Block");
+  block->transform().SetLocalPosition({-4, 0, 0});
+  block->AddComponent<NavMeshObstacle>()->size = {1, 1, 1};
+  EXPECT_FALSE(NavMesh::IsWalkable({-4, 0, 0}));
+  NavMesh::Build(Layers::GetMask({"NavMeshTerrain"}), 0.25f);
+  EXPECT_FALSE(NavMesh::IsWalkable({-4, 0, 0}));  // re-applied to the new grid
+  block->SetActive(false);
+  EXPECT_TRUE(NavMesh::IsWalkable({-4, 0, 0}));
+  block->SetActive(true);
+  EXPECT_FALSE(NavMesh::IsWalkable({-4, 0, 0}));
+}

@@ -117,3 +117,11 @@ TEST_F(PhysicsTest, TriggerEnterAndExitReachBothObjects) {
   FrameLoop::RunFrames(2);
   EXPECT_EQ(moverLog->events.back(), "exit Wall");
 }
+
+TEST_F(PhysicsTest, BoxOverlapAgainstASphereUsesTheTrueDistance) {
+  auto* s = GameObject::Create("S");
+  s->transform().SetLocalPosition({0.9f, 0.9f, 0});
+  s->AddComponent<SphereCollider>()->radius = 0.5f;  // 0.566 from the unit box's corner edge
+  EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}).empty());
+  EXPECT_EQ(Physics::OverlapBox({0.2f, 0.2f, 0}, {0.5f, 0.5f, 0.5f}).size(), 1u);
+}

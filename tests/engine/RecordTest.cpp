@@ -638,5 +638,64 @@ TEST(Record, ValidatingHookFailsTheReadAtTheRecordsPath) {
   EXPECT_EQ(result.error, "dates[1]: month must be 1..12");
 }
 
+// A form written by another writer: keys in any letter case, null for "none".
+struct Lenient {
+  std::string guid = "";
+  int times = 1;
+  PoliticalState state = PoliticalState::LOST;
+  std::optional<std::string> title = "kept";
+  static constexpr engine::ReadPolicy kReadPolicy{.keysIgnoreCase = true, .nullKeepsDefault = true};
+  static constexpr auto Fields() {
+    return engine::Fields(Field("Guid", &Lenient::guid), Field("Times", &Lenient::times),
+                          Field("State", &Lenient::state), Field("Title", &Lenient::title));
+  }
+};
+
+struct LenientHolder {
+  std::vector<Lenient> items;
+  static constexpr auto Fields() { return engine::Fields(Field("items", &LenientHolder::items)); }
+};
+
+TEST(Record, ReadPolicyMatchesKeysIgnoringCaseAndLetsNullKeepDefaults) {
+  struct Case {
+    const char* json;
+    std::string guid;
+    int times;
+    PoliticalState state;
+    std::optional<std::string> title;
+  };
+  const Case cases[] = {
+      {R"({"guid": "a", "TIMES": 3, "state": 1, "title": "t"})", "a", 3, PoliticalState::CORRUPTED, "t"},
+      // An exact key wins over a case variant, whichever comes first.
+      {R"({"guid": "lower", "Guid": "exact"})", "exact", 1, PoliticalState::LOST, "kept"},
+      // Null keeps a plain field's default but still empties a nullable one.
+      {R"({"Guid": null, "Times": null, "State": null, "Title": null})", "", 1, PoliticalState::LOST, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    for (bool ordered : {false, true}) {
+      Lenient r;
+      engine::ReadResult result = ordered ? engine::FromJson(nlohmann::ordered_json::parse(c.json), r)
+                                          : engine::FromJsonText(c.json, r);
+      ASSERT_TRUE(result) << c.json << ": " << result.error;
+      EXPECT_EQ(r.guid, c.guid) << c.json;
+      EXPECT_EQ(r.times, c.times) << c.json;
+      EXPECT_EQ(r.state, c.state) << c.json;
+      EXPECT_EQ(r.title, c.title) << c.json;
+    }
+  }
+  // Values are still checked, and the policy is the record's own: the holder's keys stay exact.
+  Lenient bad;
+  EXPECT_FALSE(engine::FromJsonText(R"({"state": 7})", bad));
+  LenientHolder holder;
+  ASSERT_TRUE(engine::FromJsonText(R"({"ITEMS": [{"guid": "x"}]})", holder));
+  EXPECT_TRUE(holder.items.empty());
+  ASSERT_TRUE(engine::FromJsonText(R"({"items": [{"GUID": "x"}]})", holder));
+  ASSERT_EQ(holder.items.size(), 1u);
+  EXPECT_EQ(holder.items[0].guid, "x");
+  // A record without a policy is read exactly: null for a plain field fails.
+  Point p;
+  EXPECT_FALSE(engine::FromJsonText(R"({"x": null})", p));
+}
+
 }  // namespace
 }  // namespace records_test

@@ -307,3 +307,55 @@ TEST_F(SceneTest, RoutineOnInactiveHostIsRefused) {
   EXPECT_FALSE(host->StartRoutine(Counter(&ticks, &out)));
   EXPECT_EQ(log.Count(LogLevel::Warning, "Refusing to start a routine"), 1u);
 }
+
+TEST_F(SceneTest, CallbacksThatReshapeTheTreeDuringActivationAndDestroy) {
+  // OnEnable deactivating its own object: the children stay inactive.
+  struct SelfOff : Component {
+    void OnEnable() override { gameObject()->SetActive(false); }
+  };
+  auto* p = GameObject::Create("P");
+  p->SetActive(false);
+  auto* c = GameObject::Create("C", p);
+  auto* rc = c->AddComponent<Recorder>("c");
+  p->AddComponent<SelfOff>();
+  p->SetActive(true);
+  EXPECT_FALSE(p->activeInHierarchy());
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_FALSE(rc->isActiveAndEnabled());
+  // OnEnable moving a sibling to the end: every sibling still becomes active once.
+  struct ToBack : Component {
+    void OnEnable() override { gameObject()->SetAsLastSibling(); }
+  };
+  auto* q = GameObject::Create("Q");
+  q->SetActive(false);
+  GameObject::Create("A", q)->AddComponent<ToBack>();
+  auto* b = GameObject::Create("B", q);
+  auto* rb = b->AddComponent<Recorder>("b");
+  GameObject::Create("Cc", q);
+  q->SetActive(true);
+  EXPECT_TRUE(b->activeInHierarchy());
+  EXPECT_TRUE(rb->isActiveAndEnabled());
+  // OnDestroy adding debris (with a collider) to the dying object: it goes too, never enabled.
+  struct Debris : Component {
+    void OnDestroy() override { GameObject::Create("debris", gameObject())->AddComponent<Recorder>("debris"); }
+  };
+  auto* d = GameObject::Create("D");
+  d->AddComponent<Debris>();
+  g_calls.clear();
+  Scene::Destroy(d);
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(Scene::FindByName("debris"), nullptr);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "debris.OnEnable"), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "debris.OnDestroy"), 1);
+}
+
+TEST_F(SceneTest, AThrowingTemplateLeavesNothingBehind) {
+  Scene::RegisterTemplate("prefab_bad", [](GameObject* parent) -> GameObject* {
+    GameObject::Create("Half", parent)->AddComponent<Recorder>("half");
+    throw std::runtime_error("no model");
+  });
+  LogCapture log;
+  EXPECT_EQ(Scene::Instantiate("prefab_bad"), nullptr);
+  EXPECT_EQ(Scene::FindByName("Half"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error, "template 'prefab_bad' failed: no model"), 1u);
+}

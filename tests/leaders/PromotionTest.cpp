@@ -70,6 +70,8 @@ TEST_F(PromotionTest, NextCountdownByRankWithAndWithoutTheAcademy) {
     EXPECT_EQ(RankService::CalculateMonthsUntilNextPromotion(L("BRAVO")), academy) << rank;
     EXPECT_EQ(d.monthsUntilPromotion, academy);
   }
+  // Announced at the first promotion of the run only.
+  EXPECT_EQ(Count("academyinitiation"), 1);
   auto note = Message("academyinitiation");
   ASSERT_TRUE(note);
   const std::string name = L("BRAVO")->GetFullName();
@@ -123,7 +125,8 @@ TEST_F(PromotionTest, SuperCorruptedFromRankEight) {
   EXPECT_EQ(std::count(d.statuses.begin(), d.statuses.end(), LeaderStatuses::SUPER_CORRUPTED), 1);
   EXPECT_EQ(Count("superCorruptedPromotion"), 1);
 
-  // Promoted to 7 nothing; a leader set up at 9 without the status gets it back without a memo.
+  // Promoted to 7 nothing; a second leader reaching 8 in the run gets the status, and its
+  // memo is not shown again.
   Make("CHARLIE", PS::CORRUPTED);
   auto& c = *L("CHARLIE")->data;
   c.rank = 6;
@@ -131,11 +134,11 @@ TEST_F(PromotionTest, SuperCorruptedFromRankEight) {
   std::erase(c.statuses, LeaderStatuses::SUPER_CORRUPTED);
   Day("CHARLIE", 10);
   EXPECT_FALSE(L("CHARLIE")->HasStatus(LeaderStatuses::SUPER_CORRUPTED));
-  c.rank = 8;
   c.monthsUntilPromotion = 0;
   Day("CHARLIE", 10);
+  EXPECT_EQ(c.rank, 8);
   EXPECT_TRUE(L("CHARLIE")->HasStatus(LeaderStatuses::SUPER_CORRUPTED));
-  EXPECT_EQ(Count("superCorruptedPromotion"), 1);
+  EXPECT_EQ(PlayerService::GetPlayerHistoryData()->GetNotificationCount("superCorruptedPromotion"), 1);
 }
 
 TEST_F(PromotionTest, OnlyDayTenAndOnlyInOffice) {

@@ -35,6 +35,8 @@ TEST_F(ContinentTest, TheLastCountryOfEuropeTakesIt) {
   EXPECT_EQ(memo->Mode, Notification::DisplayMode::BossMessage);
   EXPECT_TRUE(memo->DisplayPreview);
   // Hiding the memo shows the big message.
+  EXPECT_FALSE(log.Contains("EUROPE TAKEN"));
+  CloseMessagesUntil([&] { return log.Contains("EUROPE TAKEN"); });
   EXPECT_TRUE(log.Contains("EUROPE TAKEN"));
 
   // Another raise for an already taken continent changes nothing.

@@ -93,6 +93,16 @@ TEST_F(DisciplineTest, MonthsUntilLostAndTheLowDisciplineStatus) {
   EXPECT_EQ(warning->CountryLink, "BRAVO");
   EXPECT_FALSE(warning->DisplayPreview);
 
+  // One warning a calendar year, for all countries together.
+  Make("CHARLIE", PS::CORRUPTED);
+  C("CHARLIE")->data->discipline = 20;
+  DisciplineService::SyncDisciplineStatuses(C("CHARLIE"), -6);
+  EXPECT_TRUE(C("CHARLIE")->HasStatus(CountryStatuses::LOW_DISCIPLINE));
+  EXPECT_EQ(Count("LowDisciplineWarning_1960"), 1);
+  SetDate(1, 1961);
+  DisciplineService::SyncDisciplineStatuses(C("CHARLIE"), -6);
+  EXPECT_EQ(Count("LowDisciplineWarning_1961"), 1);
+
   // Back above the danger: the status goes.
   bravo->data->discipline = 41;
   DisciplineService::SyncDisciplineStatuses(bravo, -6);

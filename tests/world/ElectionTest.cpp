@@ -94,6 +94,16 @@ TEST_F(ElectionTest, ReplacedOnTheCalendarAtTwiceThePeriod) {
   EXPECT_EQ(L("CHARLIE")->data->state, PS::DEMOCRATIC);
   EXPECT_EQ(L("CHARLIE")->data->monthsInPower, 0);
   EXPECT_EQ(charlie->data->monthsWithState, 0);
+
+  // Every later election, in any country, has the short message.
+  Make("ALPHA", PS::DEMOCRATIC);
+  const std::string second = L("ALPHA")->GetFullName();
+  ElectionService::ElectAndNotify(C("ALPHA"));
+  auto later = Message("DemocraticReplacedThroughElection");
+  EXPECT_EQ(later->TitleText(), second + " Replaced!");
+  EXPECT_EQ(later->MessageText(),
+            "<b>" + second + "</b> leader of <color=#2E732E><b>Alpha</b></color> has been replaced in an election.");
+  EXPECT_FALSE(later->FocusPosition.has_value());
 }
 
 TEST_F(ElectionTest, PlantingBringsTheElectionCloser) {

@@ -11,6 +11,8 @@
 #include "core/GameEngine.h"
 #include "leaders/WorldLeaderStatuses.h"
 #include "presentation/Notification.h"
+#include "presentation/NotificationService.h"
+#include "screens/GameGUI.h"
 
 namespace graft::testing {
 
@@ -69,6 +71,17 @@ class RulesFixture : public WorldFixture {
     for (auto it = all.rbegin(); it != all.rend(); ++it)
       if ((*it)->TitleText() == title) return *it;
     return nullptr;
+  }
+  // The run shows its queued messages: frames with every message that shows closed at
+  // once, until `done` (or a few seconds).
+  static void CloseMessagesUntil(const std::function<bool()>& done) {
+    GameEngineService::GetGameGUI()->ToggleGameMenu(false);
+    GameEngine::Instance()->GameIsRunning = true;
+    NotificationService::DisplayNextIfNotBusy();
+    for (int i = 0; i < 600 && !done(); ++i) {
+      if (NotificationService::DisplayedNotification()) NotificationService::OnNotificationHidden();
+      engine::FrameLoop::RunFrame(1.0 / 30);
+    }
   }
   static int Count(const std::string& key) {
     int n = 0;

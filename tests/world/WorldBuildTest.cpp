@@ -187,10 +187,12 @@ namespace {
 // One definition that does not read stops the whole load, and so the world build.
 TEST_F(WorldFixture, ABadDefinitionFileStopsTheLoad) {
   const auto root = dir_ / "assets";
-  std::filesystem::create_directories(root / "countrydata");
-  auto write = [&](const char* name, const char* text) {
-    std::ofstream(root / "countrydata" / name) << text;
+  for (const char* label : {"countrydata", "vipleader", "worldevent"}) std::filesystem::create_directories(root / label);
+  auto write = [&](const char* name, const char* text, const char* label = "countrydata") {
+    std::ofstream(root / label / name) << text;
   };
+  write("none.json", "null", "vipleader");
+  write("none.json", "null", "worldevent");
   write("alpha.json", R"({"name": "Alpha", "formatName": "ALPHA"})");
   write("bravo.json", R"({"name": "Bravo", "formatName": "BRAVO", "militaryLevel": 11})");
   write("empty.json", "null");

@@ -19,7 +19,7 @@ std::int32_t Animator::StringToHash(std::string_view name) {
   return static_cast<std::int32_t>(h);
 }
 
-void Animator::AddLayer(std::string name) { layers_.push_back(Layer{std::move(name), {}, {}, -1, 0, 0}); }
+void Animator::AddLayer(std::string name) { layers_.push_back(Layer{std::move(name), {}, {}, -1, 0, 0, 0}); }
 
 void Animator::AddState(State state, int layer) {
   if (layer < 0 || layer >= layerCount()) return;
@@ -55,6 +55,7 @@ bool Animator::HasState(int layer, std::int32_t hash) const {
 }
 
 void Animator::Enter(Layer& layer, int state, float normalizedTime, float fade) {
+  ++layer.entries;
   layer.current = state;
   layer.time = normalizedTime;
   layer.fadeLeft = fade;
@@ -130,6 +131,8 @@ void Animator::Fire(const Event& e) {
       c->OnAnimationEvent(e.name);
     } catch (const std::exception& ex) {
       Log::Error(c->TypeName() + ".OnAnimationEvent(" + e.name + ") failed on '" + c->name() + "': " + ex.what());
+    } catch (...) {
+      Log::Error(c->TypeName() + ".OnAnimationEvent(" + e.name + ") failed on '" + c->name() + "': unknown error");
     }
   }
 }
@@ -169,22 +172,21 @@ void Animator::Step(float dt) {
     l.fadeLeft = std::max(0.0f, l.fadeLeft - adv);
     float after = before + adv;
     if (!st.loop) after = std::min(after, 1.0f);
-    int current = l.current;
-    // Events whose point was crossed in this step (once per loop for looping clips).
-    for (const auto& e : st.events) {
-      float base = std::floor(before);
-      for (float cycle = base; cycle <= std::floor(after); cycle += 1.0f) {
+    const std::uint64_t entry = l.entries;
+    // Events whose point this step crossed, in time order: cycle by cycle (a non-looping
+    // clip has one), the clip's events in order within each.
+    const float lastCycle = st.loop ? std::floor(after) : 0.0f;
+    for (float cycle = st.loop ? std::floor(before) : 0.0f; cycle <= lastCycle && l.entries == entry; cycle += 1.0f) {
+      for (const auto& e : st.events) {
         float at = cycle + e.normalizedTime;
-        bool crossed = (at > before || (before == 0 && at == 0)) && at <= after;
-        if (crossed) {
-          Fire(e);
-          if (!self) return;  // destroyed by the handler
-          if (l.current != current) break;
-        }
+        bool crossed = (at > before || (before == 0 && at == 0 && cycle == 0)) && at <= after;
+        if (!crossed) continue;
+        Fire(e);
+        if (!self) return;  // destroyed by the handler
+        if (l.entries != entry) break;  // the handler played a state (the same one included)
       }
-      if (l.current != current) break;
     }
-    if (l.current != current) continue;  // an event switched state
+    if (l.entries != entry) continue;
     l.time = after;
     if (!st.loop && after >= 1.0f && before < 1.0f && !st.next.empty()) {
       int s = FindState(l, StringToHash(st.next));

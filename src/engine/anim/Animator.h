@@ -87,12 +87,13 @@ class Animator : public Component {
     int current = -1;
     float time = 0;  // normalised
     float fadeLeft = 0;
+    std::uint64_t entries = 0;  // counts every Play/CrossFade/transition, re-entries included
   };
   int FindState(const Layer& layer, std::int32_t hash) const;
   void Enter(Layer& layer, int state, float normalizedTime, float fade);
   void Fire(const Event& e);
 
-  std::vector<Layer> layers_{Layer{"Base Layer", {}, {}, -1, 0, 0}};
+  std::vector<Layer> layers_{Layer{"Base Layer", {}, {}, -1, 0, 0, 0}};
   std::unordered_map<std::string, bool> bools_;
   std::vector<std::string> triggers_;
 };

@@ -30,6 +30,8 @@ Catalogue& Cat() {
   if (c.root.empty()) {
     const char* env = std::getenv("GRAFT_ASSETS");
     c.root = env && *env ? fs::path(env) : fs::path(GRAFT_ASSET_DIR);
+    // Absolute: a relative path would be read against the data folder by Files.
+    c.root = fs::absolute(c.root);
   }
   return c;
 }
@@ -60,7 +62,7 @@ void Scan() {
 }  // namespace
 
 void Assets::SetRoot(fs::path root) {
-  Cat().root = std::move(root);
+  Cat().root = root.empty() ? fs::path() : fs::absolute(root);
   Rescan();
 }
 

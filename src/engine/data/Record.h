@@ -26,7 +26,9 @@
 //    std::array takes exactly its size of items;
 //  - null empties a nullable; a present object is read into the optional's value (made
 //    when empty) or into a new object behind a pointer;
-//  - an enumeration accepts its number or its member name.
+//  - an enumeration accepts its number or its member name;
+//  - a record may match keys without regard to letter case and let null keep a field's
+//    default (engine::ReadPolicy, engine/data/RecordIo.h).
 // A wrong JSON type (null included, for a value that is not nullable), a number out of
 // range for the field (1e300 into an int, -1 into an unsigned, 3.5 into an int), an
 // enumeration number or name that is not a member, an unknown or missing type tag,

@@ -6,6 +6,7 @@
 // records and polymorphic pointers.
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -33,7 +35,33 @@ namespace engine {
 template <class T>
 concept HasAfterRead = requires(T& record) { record.OnAfterRead(); };
 
+// A record may relax how it is read, for a form that other writers (or hands) produce:
+//   static constexpr engine::ReadPolicy kReadPolicy{.keysIgnoreCase = true, .nullKeepsDefault = true};
+// keysIgnoreCase: a field also takes a member whose key differs from it only in ASCII
+//   letter case; an exact match wins, else the first such member in the object's order.
+// nullKeepsDefault: null for a field that is not nullable leaves the field as the record
+//   was made, instead of failing the read.
+// The writer is not affected.
+struct ReadPolicy {
+  bool keysIgnoreCase = false;
+  bool nullKeepsDefault = false;
+};
+
+template <class T>
+concept HasReadPolicy = requires {
+  { T::kReadPolicy } -> std::convertible_to<ReadPolicy>;
+};
+
 namespace record_detail {
+
+template <class T>
+constexpr ReadPolicy ReadPolicyOf() {
+  if constexpr (HasReadPolicy<T>) {
+    return T::kReadPolicy;
+  } else {
+    return ReadPolicy{};
+  }
+}
 
 // --- type traits -----------------------------------------------------------------
 
@@ -286,6 +314,27 @@ const J* FindMember(const J& object, std::string_view key) {
   }
 }
 
+inline bool AsciiEqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// As FindMember, then the first member whose key differs only in ASCII letter case.
+template <class J>
+const J* FindMemberIgnoringCase(const J& object, std::string_view key) {
+  if (const J* exact = FindMember(object, key)) return exact;
+  for (const auto& member : object.template get_ref<const typename J::object_t&>()) {
+    if (AsciiEqualsIgnoreCase(member.first, key)) return &member.second;
+  }
+  return nullptr;
+}
+
 template <class J, class T>
 bool ReadValue(ReadContext& context, const J& json, T& out) {
   if constexpr (std::is_same_v<T, bool>) {
@@ -389,8 +438,14 @@ bool ReadRecordObject(ReadContext& context, const J& json, T& record) {
   const bool ok = std::apply(
       [&](const auto&... field) {
         const auto readField = [&](const auto& f) {
-          const J* member = FindMember(json, f.key);
+          using FieldType = typename std::remove_cvref_t<decltype(f)>::Type;
+          constexpr ReadPolicy policy = ReadPolicyOf<T>();
+          const J* member = policy.keysIgnoreCase ? FindMemberIgnoringCase(json, f.key) : FindMember(json, f.key);
           if (member == nullptr) return true;
+          if constexpr (policy.nullKeepsDefault && !IsOptional<FieldType>::value &&
+                        !IsUniquePtr<FieldType>::value && !IsSharedPtr<FieldType>::value) {
+            if (member->is_null()) return true;
+          }
           context.PushField(f.key);
           PathScope scope(context);
           return ReadValue(context, *member, record.*(f.member));

@@ -34,6 +34,8 @@ void RunHooks(LoopPhase phase) {
       h.fn();
     } catch (const std::exception& e) {
       Log::Error(std::string("Frame hook failed: ") + e.what());
+    } catch (...) {
+      Log::Error("Frame hook failed: unknown error");
     }
   }
 }

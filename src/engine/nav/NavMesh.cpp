@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 struct Grid {
   bool built = false;
+  std::uint64_t generation = 0;  // bumped by every Build and Clear
   float cell = 0.25f;
   glm::vec2 origin{0.0f};  // x, z of cell (0, 0)'s corner
   int width = 0, depth = 0;
@@ -35,6 +36,13 @@ struct Grid {
   }
 };
 StaticState<Grid> g_grid(1);
+
+// Carving obstacles that are enabled; a build re-applies them to the new grid.
+struct Obstacles {
+  std::vector<Handle<NavMeshObstacle>> live;
+};
+StaticState<Obstacles> g_obstacles(1);
+std::uint64_t g_nextGeneration = 1;
 
 std::optional<glm::ivec2> NearestWalkable(const Grid& g, const glm::vec3& p, float maxDistance) {
   glm::ivec2 c = g.CellOf(p);
@@ -110,10 +118,16 @@ void NavMesh::Build(std::uint32_t layerMask, float cellSize) {
       }
   }
   g.built = true;
+  g.generation = g_nextGeneration++;
   *g_grid = std::move(g);
+  for (auto& h : g_obstacles->live)
+    if (auto* o = h.get()) o->Apply();
 }
 
-void NavMesh::Clear() { *g_grid = Grid{}; }
+void NavMesh::Clear() {
+  *g_grid = Grid{};
+  g_grid->generation = g_nextGeneration++;
+}
 bool NavMesh::IsBuilt() { return g_grid->built; }
 float NavMesh::cellSize() { return g_grid->cell; }
 
@@ -278,6 +292,10 @@ void NavMeshAgent::Update() {
     float len = glm::length(to);
     bool last = corners_.size() == 1;
     float stopAt = last ? stoppingDistance : 0.0f;
+    if (len <= stopAt) {  // already close enough: arrive without stepping back
+      corners_.erase(corners_.begin());
+      continue;
+    }
     if (len - stopAt <= budget) {
       pos += len > 1e-6f ? to * ((len - stopAt) / len) : glm::vec3(0.0f);
       budget -= std::max(0.0f, len - stopAt);
@@ -300,16 +318,24 @@ void NavMeshAgent::Update() {
 
 void NavMeshObstacle::OnEnable() {
   if (!carving) return;
+  g_obstacles->live.emplace_back(this);
+  Apply();
+}
+
+void NavMeshObstacle::Apply() {
+  if (!g_grid->built) return;
   appliedCenter_ = transform().TransformPoint(center);
   appliedHalf_ = glm::abs(size * transform().lossyScale() * 0.5f);
   NavMesh::SetBlocked(appliedCenter_, appliedHalf_, 1);
-  applied_ = true;
+  appliedGeneration_ = g_grid->generation;
 }
 
 void NavMeshObstacle::OnDisable() {
-  if (!applied_) return;
-  NavMesh::SetBlocked(appliedCenter_, appliedHalf_, -1);
-  applied_ = false;
+  std::erase_if(g_obstacles->live, [this](const Handle<NavMeshObstacle>& h) { return !h || h.get() == this; });
+  // Only the grid it was carved into remembers the carving.
+  if (appliedGeneration_ != 0 && appliedGeneration_ == g_grid->generation)
+    NavMesh::SetBlocked(appliedCenter_, appliedHalf_, -1);
+  appliedGeneration_ = 0;
 }
 
 }  // namespace engine

@@ -44,10 +44,10 @@ enum class ObstacleAvoidance { None, High };
 class NavMeshAgent : public Component {
  public:
   float speed = 3.5f;
-  float angularSpeed = 720.0f;  // degrees per second the agent turns towards its heading
   float stoppingDistance = 0.0f;
-  float radius = 0.2f;
-  bool updateRotation = true;
+  bool updateRotation = true;  // the agent faces where it walks
+  // Kept for callers that switch avoidance off when stuck; the grid paths already keep to
+  // the walkable cells, and agents do not steer round each other.
   ObstacleAvoidance obstacleAvoidanceType = ObstacleAvoidance::High;
 
   // Moves the agent onto the surface at once, dropping its path. False when no walkable
@@ -82,13 +82,15 @@ class NavMeshObstacle : public Component {
   glm::vec3 center{0.0f};
   glm::vec3 size{1.0f};
   bool carving = true;
+  // Carves the current grid (the build calls it for every enabled obstacle).
+  void Apply();
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  bool applied_ = false;
+  std::uint64_t appliedGeneration_ = 0;  // the grid it carved; 0 for none
   glm::vec3 appliedCenter_{0.0f}, appliedHalf_{0.0f};
 };
 

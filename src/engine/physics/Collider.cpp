@@ -151,6 +151,13 @@ bool SphereCollider::OverlapsSphere(const glm::vec3& c, float r) const {
   return glm::length(worldCenter() - c) <= worldRadius() + r;
 }
 
+bool SphereCollider::OverlapsBox(const glm::vec3& c, const glm::vec3& halfExtents, const glm::quat& rotation) const {
+  // The sphere's centre in the box's frame, clamped into the box: the box's nearest point.
+  glm::vec3 local = glm::inverse(rotation) * (worldCenter() - c);
+  glm::vec3 nearest = glm::clamp(local, -halfExtents, halfExtents);
+  return glm::length(local - nearest) <= worldRadius();
+}
+
 // ---- triangle mesh -----------------------------------------------------------------
 
 TriangleMesh::TriangleMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices)

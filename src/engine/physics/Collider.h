@@ -81,6 +81,7 @@ class SphereCollider : public Collider {
   Aabb bounds() const override;
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
   bool OverlapsSphere(const glm::vec3& c, float r) const override;
+  bool OverlapsBox(const glm::vec3& c, const glm::vec3& halfExtents, const glm::quat& rotation) const override;
 };
 
 // A triangle mesh in the object's local space, with a bounding-volume tree for ray casts.

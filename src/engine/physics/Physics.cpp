@@ -53,6 +53,9 @@ void Physics::DeliverTrigger(Component* c, Collider* other, bool enter) {
   } catch (const std::exception& e) {
     Log::Error(c->TypeName() + (enter ? ".OnTriggerEnter" : ".OnTriggerExit") + " failed on '" + c->name() +
                "': " + e.what());
+  } catch (...) {
+    Log::Error(c->TypeName() + (enter ? ".OnTriggerEnter" : ".OnTriggerExit") + " failed on '" + c->name() +
+               "': unknown error");
   }
 }
 

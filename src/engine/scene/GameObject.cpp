@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/scene/SceneState.h"
 
 namespace engine {
@@ -53,16 +54,29 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+  if (beingDestroyed_) return;
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  // Index loops: callbacks may add components or children; those handle themselves.
-  if (now) {
-    for (std::size_t i = 0; i < components_.size(); ++i) SceneInternals::Enable(components_[i].get());
-  } else {
-    for (std::size_t i = 0; i < components_.size(); ++i) SceneInternals::Disable(components_[i].get());
+  Handle<GameObject> self(this);
+  // A callback may change this object's activity, reorder or remove children, or destroy
+  // things: walk copies, and stop as soon as the state this walk spreads is out of date.
+  std::vector<Handle<Component>> comps;
+  for (auto& c : components_) comps.emplace_back(c.get());
+  for (auto& h : comps) {
+    Component* c = h.get();
+    if (!c) continue;
+    now ? SceneInternals::Enable(c) : SceneInternals::Disable(c);
+    if (!self || activeInHierarchy_ != now) return;
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(now);
+  std::vector<Handle<GameObject>> kids;
+  for (auto& ch : children_) kids.emplace_back(ch.get());
+  for (auto& h : kids) {
+    GameObject* ch = h.get();
+    if (!ch || ch->parent_ != this) continue;
+    ch->RefreshActiveInHierarchy(now);
+    if (!self || activeInHierarchy_ != now) return;
+  }
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -70,6 +84,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (!parent) parent = s.root.get();
   if (parent == parent_ || !parent_) return;
   if (parent->IsChildOf(this)) return;  // would make a cycle
+  if (beingDestroyed_ || parent->beingDestroyed_) {
+    Log::Warning("Refusing to move '" + name_ + "': it or its new parent is being destroyed");
+    return;
+  }
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
   glm::vec3 scale = transform_.lossyScale();

@@ -100,6 +100,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  bool beingDestroyed_ = false;  // its destruction is running now
   GameObject* parent_ = nullptr;  // the scene's hidden root for top-level objects
   Transform transform_{this};
   std::vector<std::unique_ptr<GameObject>> children_;

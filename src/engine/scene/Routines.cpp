@@ -103,6 +103,9 @@ void Scene::RunRoutines() {
         } catch (const std::exception& ex) {
           Log::Error(std::string("Routine wait condition failed: ") + ex.what());
           ready = true;
+        } catch (...) {
+          Log::Error("Routine wait condition failed: unknown error");
+          ready = true;
         }
         break;
       case RoutineWait::EndOfFrame:

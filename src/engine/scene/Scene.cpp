@@ -75,21 +75,49 @@ void SceneInternals::Unregister(Component* c) {
 }
 
 void SceneInternals::DestroyNow(GameObject* o) {
-  if (!o || !o->parent_) return;  // the hidden root is never destroyed this way
-  o->destroyRequested_ = true;
-  // OnDisable for everything live, then OnDestroy for everything awoken; pre-order.
-  std::vector<Component*> all;
-  o->Walk([&all](GameObject* g) {
+  if (!o || !o->parent_ || o->beingDestroyed_) return;  // the hidden root never; nor twice at once
+  Handle<GameObject> self(o);
+  // The subtree leaves the hierarchy first, without callbacks: whatever the callbacks below
+  // add to it is never enabled, and nothing can be moved in or out of it meanwhile.
+  std::vector<Handle<Component>> live, all;
+  o->Walk([&](GameObject* g) {
     g->destroyRequested_ = true;
-    for (auto& c : g->components_) all.push_back(c.get());
+    g->beingDestroyed_ = true;
+    g->activeInHierarchy_ = false;
+    for (auto& c : g->components_) {
+      all.emplace_back(c.get());
+      if (c->live_) live.emplace_back(c.get());
+    }
     return true;
   });
-  for (Component* c : all) Disable(c);
-  for (Component* c : all) {
+  // OnDisable for everything live, then OnDestroy for everything awoken; pre-order.
+  for (auto& h : live)
+    if (auto* c = h.get()) Disable(c);
+  auto destroyOne = [](Component* c) {
+    if (c->destroying_) return;
+    Disable(c);
     c->destroying_ = true;
     if (c->awoken_) Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
+  };
+  for (auto& h : all)
+    if (auto* c = h.get()) destroyOne(c);
+  if (!self) return;  // a callback destroyed it already
+  // Components the callbacks added to the subtree get their OnDestroy too (a few rounds at
+  // most: each round only sees what the previous one added).
+  for (int round = 0; round < 8; ++round) {
+    std::vector<Handle<Component>> added;
+    o->Walk([&](GameObject* g) {
+      g->destroyRequested_ = g->beingDestroyed_ = true;
+      g->activeInHierarchy_ = false;
+      for (auto& c : g->components_)
+        if (!c->destroying_) added.emplace_back(c.get());
+      return true;
+    });
+    if (added.empty()) break;
+    for (auto& h : added)
+      if (auto* c = h.get()) destroyOne(c);
+    if (!self) return;
   }
-  // OnDestroy may have added children or components to the doomed subtree; they go too.
   o->Walk([](GameObject* g) {
     for (auto& c : g->components_) {
       StopRoutinesOf(c.get());
@@ -165,7 +193,8 @@ Scene::BuildBatch::BuildBatch() { ++GetSceneState().batchDepth; }
 
 Scene::BuildBatch::~BuildBatch() {
   auto& s = GetSceneState();
-  if (--s.batchDepth > 0) return;
+  if (s.batchDepth > 0) --s.batchDepth;  // a Clear inside the batch already closed it
+  if (s.batchDepth > 0) return;
   auto pending = std::move(s.pendingAwake);
   s.pendingAwake.clear();
   for (auto& h : pending)
@@ -197,12 +226,21 @@ GameObject* Scene::Instantiate(std::string_view key, GameObject* parent) {
     return nullptr;
   }
   GameObject* made = nullptr;
+  GameObject* under = parent ? parent : Root();
+  std::size_t before = under->childCount();
+  bool failed = false;
   {
     BuildBatch batch;
     try {
-      made = it->second(parent ? parent : Root());
+      made = it->second(under);
     } catch (const std::exception& e) {
+      failed = true;
       Log::Error("Scene: template '" + std::string(key) + "' failed: " + e.what());
+    }
+    if (failed) {
+      // Nothing half-built stays in the scene.
+      while (under->childCount() > before) DestroyImmediate(under->child(under->childCount() - 1));
+      made = nullptr;
     }
     if (made) made->SetName(made->name() + "(Clone)");
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The one scene of the process: top-level objects, lookups, destruction and the frame phases.
-// The frame loop (engine/core/FrameLoop) drives the phases; game code uses the lookups,
+// The frame loop (engine/loop/FrameLoop) drives the phases; game code uses the lookups,
 // Destroy and templates.
 #include <cstddef>
 #include <functional>

@@ -23,10 +23,10 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
   // Inverse of EulerToQuat (yaw * pitch * roll), angles in [0, 360).
   glm::mat3 m = glm::mat3_cast(q);
   float sx = -m[2][1];
-  sx = glm::clamp(sx, -1.0f, 1.0f);
-  float x = std::asin(sx);
+  float cx = std::hypot(m[2][0], m[2][2]);
+  float x = std::atan2(sx, cx);
   float y, z;
-  if (std::abs(sx) < 0.9999f) {
+  if (cx > 1e-6f) {
     y = std::atan2(m[2][0], m[2][2]);
     z = std::atan2(m[0][1], m[1][1]);
   } else {

@@ -1,0 +1,118 @@
+// The graft executable driving whole sessions headless.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Outcome {
+  int status = -1;
+  std::string out;  // stdout
+  std::string err;  // stderr
+};
+
+Outcome Graft(const std::string& args, const fs::path& scratch) {
+  const fs::path errFile = scratch / "stderr.txt";
+  const std::string command = std::string(GRAFT_BINARY) + " " + args + " 2>" + errFile.string();
+  Outcome run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.out += buffer.data();
+  const int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  FILE* err = std::fopen(errFile.c_str(), "r");
+  if (err) {
+    while (std::fgets(buffer.data(), buffer.size(), err)) run.err += buffer.data();
+    std::fclose(err);
+  }
+  return run;
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "graft-runner-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  Outcome Play(const std::string& args) { return Graft("--headless --data-dir " + dir_.string() + " " + args, dir_); }
+  std::size_t Saves() const {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dir_ / "saves")) n += e.path().filename().string().rfind("game_", 0) == 0;
+    return n;
+  }
+  fs::path dir_;
+};
+}  // namespace
+
+TEST_F(RunnerTest, ANewGameRunsTwoYearsSavesAndTheResumeGoesOn) {
+  const Outcome first = Play("--new-game --homeland CUBA --speed Fastestest --months 24 --summary");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const auto a = nlohmann::json::parse(first.out);
+  EXPECT_EQ(a["date"], "1962-01-01");
+  EXPECT_EQ(a["saveFiles"], 1);
+  EXPECT_GT(a["money"].get<long long>(), 250000);  // the corrupted homeland pays every month
+  for (const char* key : {"corruptedPercent", "countries", "sessionId", "seed"}) EXPECT_TRUE(a.contains(key)) << key;
+  EXPECT_EQ(Saves(), 1u);
+
+  const Outcome second = Play("--resume --months 12 --summary");
+  ASSERT_EQ(second.status, 0) << second.err;
+  const auto b = nlohmann::json::parse(second.out);
+  EXPECT_EQ(b["date"], "1963-01-01");
+  EXPECT_EQ(b["sessionId"], a["sessionId"]);
+  EXPECT_EQ(b["seed"], a["seed"]);
+}
+
+TEST_F(RunnerTest, AGivenSessionIdMakesTheRunReproducible) {
+  const Outcome run = Play("--new-game --mode NGPlus --session-id 20240101120000000_abc123 --months 1 --summary");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto s = nlohmann::json::parse(run.out);
+  EXPECT_EQ(s["sessionId"], "20240101120000000_abc123");
+  EXPECT_EQ(s["date"], "1960-02-01");
+  EXPECT_TRUE(fs::exists(dir_ / "saves"));
+}
+
+TEST_F(RunnerTest, BadValuesExitWithStatusTwoAndOneLine) {
+  const char* bad[] = {
+      "--new-game --homeland cuba",
+      "--new-game --homeland ../etc",
+      "--new-game --homeland NOWHERE",
+      "--new-game --mode Hard",
+      "--new-game --session-id ../../x",
+      "--new-game --speed Ludicrous",
+      "--new-game --months -1",
+      "--new-game --months twelve",
+      "--new-game --resume",
+      "--resume --homeland CUBA",
+      "--scenario NoSuchScenario",
+      "--scenario ../countrydata/cuba",
+      "--load /nonexistent/game_x.json",
+      "--months 3",
+  };
+  for (const char* args : bad) {
+    const Outcome run = Play(args);
+    EXPECT_EQ(run.status, 2) << args << "\n" << run.err;
+    // One line of its own; the game's log lines may come before it.
+    std::size_t lines = 0;
+    for (std::size_t at = run.err.find("graft: "); at != std::string::npos; at = run.err.find("\ngraft: ", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1u) << args << "\n" << run.err;
+    EXPECT_TRUE(run.out.empty()) << args;
+  }
+}
+
+TEST_F(RunnerTest, ResumeWithoutASaveFails) {
+  const Outcome run = Play("--resume --months 1 --summary");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no playable save to resume"), std::string::npos) << run.err;
+}

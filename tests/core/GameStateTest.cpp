@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "SessionSupport.h"
+#include "core/GameStateService.h"
+#include "core/Player.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Hash.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+#include "headquarters/HQ.h"
+#include "presentation/Music.h"
+
+using namespace graft;
+using namespace graft::testing;
+using engine::LogCapture;
+
+TEST(GameStateIdentity, SessionIdsHaveTheGamesFormAndOnlyThoseAreValid) {
+  const std::string id = GameStateService::GenerateSessionId();
+  EXPECT_TRUE(std::regex_match(id, std::regex("\\d{17}_[0-9a-f]{6}"))) << id;
+  EXPECT_TRUE(GameStateService::IsValidSessionId(id));
+  EXPECT_NE(GameStateService::GenerateSessionId().substr(18), id.substr(18));
+  for (const char* bad : {"", "20240101120000000_ABCDEF", "20240101120000000-abcdef", "2024010112000000_abcdef0",
+                          "20240101120000000_abcde", "../../20240101120000_abc", "20240101120000000_abcdef/",
+                          "2024O101120000000_abcdef"})
+    EXPECT_FALSE(GameStateService::IsValidSessionId(bad)) << bad;
+}
+
+TEST(GameStateIdentity, SeedIsTheHashOfTheIdAndNeverZeroOrOne) {
+  // Texts whose FNV-1a over UTF-16 units is exactly 0 and 1.
+  ASSERT_EQ(engine::Fnv1a32Utf8("IwPSdT"), 0u);
+  ASSERT_EQ(engine::Fnv1a32Utf8("s21Oo"), 1u);
+  EXPECT_EQ(GameStateService::GenerateSeed("IwPSdT"), 1);
+  EXPECT_EQ(GameStateService::GenerateSeed("s21Oo"), 1);
+  EXPECT_EQ(GameStateService::GenerateSeed(kSessionA), static_cast<int>(engine::Fnv1a32Utf8(kSessionA)));
+  EXPECT_EQ(GameStateService::GenerateSeed(kSessionA), GameStateService::GenerateSeed(kSessionA));
+  // A blank id hashes a fresh one each time.
+  EXPECT_NE(GameStateService::GenerateSeed(""), GameStateService::GenerateSeed(" "));
+}
+
+TEST(GameStateIdentity, PlayableNeedsWelcomeAndAHomelandAndSavableAlsoALiveSession) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> change;
+    bool playable;
+  };
+  const Case cases[] = {
+      {"complete", [](GameState&) {}, true},
+      {"welcome not completed", [](GameState& s) { s.playerData->completedPhases = {Phases::POLICE}; }, false},
+      {"blank homeland", [](GameState& s) { s.hqData->homelandFormatName = " \t"; }, false},
+      {"no player data", [](GameState& s) { s.playerData.reset(); }, false},
+      {"no HQ data", [](GameState& s) { s.hqData.reset(); }, false},
+  };
+  engine::ResetStatics();
+  for (const auto& c : cases) {
+    auto state = PlayableState(kSessionA);
+    c.change(*state);
+    EXPECT_EQ(GameStateService::IsPlayable(state.get()), c.playable) << c.what;
+    EXPECT_EQ(GameStateService::IsSavable(state.get()), c.playable) << c.what;
+  }
+  EXPECT_FALSE(GameStateService::IsPlayable(nullptr));
+  auto state = PlayableState(kSessionA);
+  GameStateService::MarkSessionTerminal(kSessionA);
+  EXPECT_FALSE(GameStateService::IsSavable(state.get()));
+  EXPECT_FALSE(GameStateService::IsTerminalSession(""));
+  GameStateService::ClearTerminalSession(kSessionA);
+  EXPECT_TRUE(GameStateService::IsSavable(state.get()));
+  engine::ResetStatics();
+}
+
+namespace {
+class SetupTest : public CoreFixture {
+ protected:
+  void RunSetup(std::shared_ptr<GameState> state) {
+    auto task = GameStateService::Setup(std::move(state));
+    ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(task));
+    task.Result();
+  }
+};
+}  // namespace
+
+TEST_F(SetupTest, StepsRunInTheirOrderAndEachOwnerTakesItsRecord) {
+  auto state = PlayableState(kSessionA);
+  std::vector<std::string> steps;
+  bool playerBeforeWorld = false, musicAfterWorld = false;
+  auto* hq = engine::Scene::Find("Actors/HQ");
+  auto* music = engine::Scene::Find("Music")->GetComponent<Music>();
+  GameStateService::SetSetupObserver([&](std::string_view step) {
+    steps.emplace_back(step);
+    if (step == "World") {
+      playerBeforeWorld = hq->GetComponent<Player>()->data == state->playerData &&
+                          hq->GetComponent<HQ>()->data == state->hqData;
+      musicAfterWorld = music->data != state->musicData;
+    }
+  });
+  RunSetup(state);
+  const std::vector<std::string> expected = {
+      "SessionId",    "Seed",          "SeedRandom",      "ClearTerminal",      "BossPortraitCache", "ResetGUI",
+      "WorldTimer",   "Player",        "Difficulty",      "HQ",                 "World",             "Music",
+      "BossBoss",     "CovertActors",  "Notifications",   "OceanBackground",    "CountryConnections"};
+  EXPECT_EQ(steps, expected);
+  EXPECT_TRUE(playerBeforeWorld);
+  EXPECT_TRUE(musicAfterWorld);
+  EXPECT_EQ(music->data, state->musicData);
+}
+
+TEST_F(SetupTest, AMissingOrForeignIdIsReplacedAndTheSeedFollowsIt) {
+  auto fresh = std::make_shared<GameState>();
+  RunSetup(fresh);
+  ASSERT_TRUE(fresh->sessionId);
+  EXPECT_TRUE(GameStateService::IsValidSessionId(*fresh->sessionId));
+  EXPECT_EQ(fresh->seed, GameStateService::GenerateSeed(*fresh->sessionId));
+
+  auto foreign = PlayableState("../../../tmp/evil");
+  foreign->seed = 77;
+  LogCapture log;
+  RunSetup(foreign);
+  EXPECT_TRUE(GameStateService::IsValidSessionId(*foreign->sessionId));
+  EXPECT_TRUE(log.Contains("Session id '../../../tmp/evil' is not of the form the game makes"));
+  EXPECT_EQ(foreign->seed, 77);  // a chosen seed stays
+
+  // The generator restarts from the seed at every set-up.
+  const int first = engine::Random::Range(0, 1 << 30);
+  RunSetup(foreign);
+  EXPECT_EQ(engine::Random::Range(0, 1 << 30), first);
+}
+
+TEST_F(SetupTest, AMissingOwnerFailsTheSetup) {
+  engine::Scene::DestroyImmediate(engine::Scene::Find("World"));
+  auto task = GameStateService::Setup(PlayableState(kSessionA));
+  ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(task));
+  EXPECT_THROW(task.Result(), std::runtime_error);
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "SessionSupport.h"
+#include "core/Application.h"
+#include "core/GUIService.h"
+#include "core/GameStateService.h"
+#include "core/Player.h"
+#include "core/SessionHooks.h"
+#include "core/WorldTimer.h"
+#include "engine/assets/Assets.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+#include "screens/EndScreens.h"
+#include "screens/GameGUI.h"
+#include "screens/WelcomeModal.h"
+
+using namespace graft;
+using namespace graft::testing;
+using engine::LogCapture;
+using engine::LogLevel;
+namespace fs = std::filesystem;
+
+namespace {
+class SessionFlowsTest : public SessionFixture {
+ protected:
+  // Stops the driver's hands so a test can watch the screens it would close.
+  void StopDriving() { engine::Scene::DestroyImmediate(driver_->gameObject()); }
+  Win* WinScreen() { return engine::Scene::Find("GameGUI/GameModals/Win")->GetComponent<Win>(); }
+  GameOver* GameOverScreen() { return engine::Scene::Find("GameGUI/GameModals/GameOver")->GetComponent<GameOver>(); }
+  template <class T>
+  static void Await(engine::Task<T> task) {
+    ASSERT_TRUE(RunFramesUntil([&] { return task.IsDone(); }));
+    task.Result();
+  }
+  std::size_t HighscoreEntries() { return DataManagerService::LoadHighscoreData().entries.size(); }
+};
+}  // namespace
+
+TEST_F(SessionFlowsTest, ASaveAfterTheHomelandPickWritesTheGoldenFile) {
+  StartNewGame(kSessionA);
+  PlayerLogService::AddOrModifyStat(StatNames::MoneySpentTotal, 1200);
+  PlayerLogService::LogEvent(std::make_shared<BribeLogEntry>("PERU", "Ana Ruiz", true));
+  LogCapture log;
+  GameEngineService::SaveGame();
+  auto names = SaveNames();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(std::regex_match(names[0], std::regex("game_20240101120000000_aaaaaa_\\d{14}\\.json"))) << names[0];
+  EXPECT_TRUE(log.Contains("Game state saved to: " + (DataManagerService::SavesFolder() / names[0]).string()));
+
+  const std::string text = ReadFile(DataManagerService::SavesFolder() / names[0]);
+  const fs::path golden = fs::path(GRAFT_TEST_FIXTURES) / "sessions" / "golden_save.json";
+  if (std::getenv("GRAFT_UPDATE_GOLDEN")) WriteFile(golden, text);
+  EXPECT_EQ(text, ReadFile(golden));
+  // What the golden file pins, said plainly.
+  EXPECT_NE(text.find("\n  \"pendingWorldEvent\": null,\n"), std::string::npos);
+  EXPECT_NE(text.find("\"MoneySpentTotal\": 1200"), std::string::npos);
+  EXPECT_NE(text.find("\"gameMode\": 0"), std::string::npos);
+  EXPECT_NE(text.find("\"$type\": \"BribeLogEntry\""), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '$'), 1);
+}
+
+TEST_F(SessionFlowsTest, QuitAndResumeInANewProcessGiveEqualRecords) {
+  StartNewGame(kSessionA);
+  PlayerLogService::LogEvent(std::make_shared<CorruptionLogEntry>("CUBA"));
+  Await(GameEngineService::QuitGame());
+  ASSERT_TRUE(Application::IsQuitRequested());
+  const std::string saved = ReadFile(DataManagerService::SavesFolder() / SaveNames().at(0));
+
+  // A new process on the same data folder.
+  engine::ResetStatics();
+  BuildGameScene();
+  engine::FrameLoop::RunFrame(1.0 / 60);
+  std::vector<std::string> resetSteps;
+  GameEngineService::SetResetObserver([&](std::string_view s) { resetSteps.emplace_back(s); });
+  Await(GameEngineService::ResumeGame());
+  ASSERT_TRUE(Engine()->GameIsRunning);
+  EXPECT_FALSE(Engine()->IsLoading);
+  EXPECT_EQ(resetSteps,
+            (std::vector<std::string>{"GameOverLatch", "StopSounds", "WorldEvents", "World", "GUI", "CountryConnections"}));
+  EXPECT_EQ(engine::ToJsonText(GameStateService::SnapState(State())), saved);
+  // The player record's pre-filled list is replaced by the file's, not appended to.
+  EXPECT_EQ(State().playerData->upgradesUnlocked.size(), 2u);
+}
+
+TEST_F(SessionFlowsTest, ASaveDuringTheWelcomeIsRefusedWithTheWarning) {
+  auto task = GameEngineService::StartNewGame(GameMode::Normal, std::string(kSessionA));
+  ASSERT_TRUE(RunFramesUntil([&] { return task.IsDone(); }));
+  auto* welcome = engine::Scene::Find("GameGUI/WelcomeModal")->GetComponent<WelcomeModal>();
+  ASSERT_TRUE(welcome->IsShown());
+  EXPECT_TRUE(Engine()->IsPaused);
+  LogCapture log;
+  GameEngineService::SaveGame();
+  EXPECT_EQ(log.Count(LogLevel::Warning,
+                      "Refusing to save before welcome setup, after terminal game state, or before HQ placement is "
+                      "complete."),
+            1u);
+  EXPECT_TRUE(SaveNames().empty());
+  EXPECT_EQ(State().day, 1);  // the snapshot was taken all the same
+}
+
+TEST_F(SessionFlowsTest, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
+  StartNewGame(kSessionA);
+  StopDriving();
+  GameEngineService::SaveGame();
+  ASSERT_EQ(SaveNames().size(), 1u);
+  auto win = GameEngineService::WinGame();
+  auto second = GameEngineService::WinGame();  // the world's next all-corrupt state change
+  EXPECT_TRUE(second.IsDone());
+  EXPECT_TRUE(SessionHooks::IsInputBlocked("WinTransition"));
+  EXPECT_FALSE(Engine()->GameIsRunning);
+  EXPECT_TRUE(SaveNames().empty());
+  EXPECT_TRUE(GameStateService::IsTerminalSession(kSessionA));
+  EXPECT_FALSE(DataManagerService::SaveGameState(State()));
+
+  // The screen comes after 4 s of game time; a pause stops the wait.
+  ASSERT_TRUE(RunFramesUntil([] { return engine::Time::time() > 0; }));
+  const double start = engine::Time::time();
+  ASSERT_TRUE(RunFramesUntil([&] { return engine::Time::time() - start > 3.5; }));
+  EXPECT_FALSE(WinScreen()->IsShown());
+  Engine()->Pause();
+  engine::FrameLoop::RunFrames(600);
+  EXPECT_FALSE(WinScreen()->IsShown());
+  Engine()->Unpause();
+  ASSERT_TRUE(RunFramesUntil([&] { return win.IsDone(); }));
+  EXPECT_TRUE(WinScreen()->IsShown());
+  EXPECT_FALSE(SessionHooks::IsInputBlocked("WinTransition"));
+  EXPECT_EQ(WinScreen()->title, "WORLD CORRUPTED");
+  EXPECT_TRUE(PlayerService::GetPlayer()->preferences->HasUnlockedNGPlus());
+  EXPECT_EQ(std::count(SessionHooks::MegaMessagesShown().begin(), SessionHooks::MegaMessagesShown().end(),
+                       "WORLD TAKEN"),
+            1);
+  ASSERT_TRUE(RunFramesUntil([&] { return HighscoreEntries() == 1; }, 2000, true));
+
+  Await(WinScreen()->Close());
+  EXPECT_TRUE(GameEngineService::GetGameGUI()->IsMenuShown());
+  EXPECT_EQ(GUIService::BlockingModalCount(), 1);  // the menu alone
+  engine::FrameLoop::RunFrames(30);
+  EXPECT_EQ(HighscoreEntries(), 1u);
+}
+
+TEST_F(SessionFlowsTest, OldAgeThenThePoliceGiveOneGameOverThatEndsTheSession) {
+  StartNewGame(kSessionA);
+  StopDriving();
+  GameEngineService::SaveGame();
+  ASSERT_EQ(SaveNames().size(), 1u);
+  GameEngineService::GameOverAge();
+  GameEngineService::GameOverWorldPolice();
+  EXPECT_FALSE(Engine()->GameIsRunning);
+  EXPECT_TRUE(SaveNames().empty());
+  EXPECT_TRUE(GameStateService::IsTerminalSession(kSessionA));
+  EXPECT_TRUE(GameEngineService::IsGameOverTriggered());
+  EXPECT_TRUE(SessionHooks::IsInputBlocked("GameOverTransition"));
+  ASSERT_TRUE(RunFramesUntil([&] { return GameOverScreen()->IsShown(); }));
+  EXPECT_EQ(GameOverScreen()->ending, "GameOverAge");
+  EXPECT_EQ(GUIService::BlockingModalCount(), 1);
+  engine::FrameLoop::RunFrames(600);
+  EXPECT_EQ(GUIService::BlockingModalCount(), 1);
+  EXPECT_EQ(HighscoreEntries(), 0u);
+  Await(GameOverScreen()->Close());
+  EXPECT_FALSE(GameEngineService::IsGameOverTriggered());
+  EXPECT_TRUE(GameEngineService::GetGameGUI()->IsMenuShown());
+}
+
+TEST_F(SessionFlowsTest, QuitWritesTheSaveAndThePreferencesBeforeTheEnd) {
+  StartNewGame(kSessionA);
+  fs::remove(dir_ / "preferences.json");
+  bool bothBeforeEnd = false;
+  auto quit = GameEngineService::QuitGame();
+  ASSERT_TRUE(RunFramesUntil([&] {
+    if (Application::IsQuitRequested() && !bothBeforeEnd)
+      bothBeforeEnd = !SaveNames().empty() && fs::exists(dir_ / "preferences.json");
+    return quit.IsDone();
+  }));
+  EXPECT_TRUE(bothBeforeEnd);
+  EXPECT_TRUE(Engine()->IsQuitting());
+  auto again = GameEngineService::QuitGame();
+  EXPECT_TRUE(again.IsDone());
+}
+
+TEST_F(SessionFlowsTest, ResumeWithoutAPlayableSaveWarnsOnceAndChangesNothing) {
+  LogCapture log;
+  auto task = GameEngineService::ResumeGame();
+  ASSERT_TRUE(RunFramesUntil([&] { return task.IsDone(); }));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Resume requested, but no valid playable save exists."), 1u);
+  EXPECT_FALSE(Engine()->IsLoading);
+  EXPECT_FALSE(Engine()->GameIsRunning);
+  EXPECT_FALSE(Engine()->CurrentGameState);
+  EXPECT_TRUE(GameEngineService::GetGameGUI()->IsMenuShown());
+}
+
+TEST_F(SessionFlowsTest, AFailedStartLeavesTheEngineNotLoading) {
+  engine::Scene::DestroyImmediate(engine::Scene::Find("World"));
+  auto task = GameEngineService::StartNewGame(GameMode::Normal);
+  ASSERT_TRUE(RunFramesUntil([&] { return task.IsDone(); }));
+  EXPECT_TRUE(task.IsFaulted());
+  EXPECT_THROW(task.Result(), std::runtime_error);
+  EXPECT_FALSE(Engine()->IsLoading);
+  EXPECT_FALSE(Engine()->GameIsRunning);
+}
+
+TEST_F(SessionFlowsTest, ThePreferredScenarioReplacesTheNewGameAndKeepsItsMode) {
+  engine::Assets::SetRoot(fs::path(GRAFT_TEST_FIXTURES) / "sessions" / "assets");
+  PlayerService::GetPlayer()->preferences->general["scenario"] = "Island1965";
+  auto task = GameEngineService::StartNewGame(GameMode::NGPlus);
+  ASSERT_TRUE(RunFramesUntil([&] { return Engine()->GameIsRunning && !Engine()->IsLoading; }));
+  engine::Assets::SetRoot(GRAFT_ASSET_DIR);
+  EXPECT_EQ(State().year, 1965);
+  EXPECT_EQ(State().playerData->gameMode, GameMode::Normal);
+  EXPECT_EQ(State().sessionId.value_or(""), "19650601000000000_5ce9a0");
+  EXPECT_FALSE(engine::Scene::Find("GameGUI/WelcomeModal")->GetComponent<WelcomeModal>()->IsShown());
+  EXPECT_EQ(TimeService::GetCurrentYear(), 1965);
+}
+
+TEST_F(SessionFlowsTest, MenuPanelsKeepTheGamePausedWhileSwitching) {
+  auto* gui = GameEngineService::GetGameGUI();
+  ASSERT_TRUE(gui->IsMenuShown());
+  ASSERT_TRUE(Engine()->IsPaused);
+  using Show = void (*)();
+  const std::pair<Show, Show> panels[] = {
+      {GameEngineService::ShowLoadGamePicker, GameEngineService::HideLoadGamePicker},
+      {GameEngineService::ShowCredits, GameEngineService::HideCredits},
+      {GameEngineService::ShowHighscore, GameEngineService::HideHighscore},
+      {GameEngineService::ShowSettings, GameEngineService::HideSettings},
+  };
+  for (const auto& [show, hide] : panels) {
+    LogCapture log;
+    show();
+    EXPECT_FALSE(gui->IsMenuShown());
+    EXPECT_EQ(GUIService::BlockingModalCount(), 1);
+    EXPECT_TRUE(Engine()->IsPaused);
+    hide();
+    EXPECT_TRUE(gui->IsMenuShown());
+    EXPECT_EQ(GUIService::BlockingModalCount(), 1);
+    EXPECT_TRUE(Engine()->IsPaused);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The headless game scene, past the main menu with a run going: the state in which
+// messages show.
+#include "../core/CoreFixture.h"
+#include "core/GUIService.h"
+#include "core/GameEngine.h"
+#include "core/Player.h"
+#include "engine/scene/Scene.h"
+#include "presentation/NotificationPanels.h"
+#include "presentation/NotificationService.h"
+#include "screens/GameGUI.h"
+
+namespace graft::testing {
+
+class PresentationFixture : public CoreFixture {
+ protected:
+  void SetUp() override {
+    CoreFixture::SetUp();
+    GameEngineService::GetGameGUI()->ToggleGameMenu(false);
+    GameEngine::Instance()->GameIsRunning = true;
+  }
+
+  static Player* player() { return PlayerService::GetPlayer(); }
+  static PlayerData& data() { return *PlayerService::GetPlayerData(); }
+  static GameEngine& engineObject() { return *GameEngine::Instance(); }
+
+  template <class Panel>
+  static Panel* panel(const char* root) {
+    auto* go = engine::Scene::Find(std::string("GameGUI/GameModals/Notifications/") + root);
+    return go ? go->GetComponent<Panel>() : nullptr;
+  }
+  // The panel now open, if any.
+  static NotificationBase* openPanel() {
+    for (const char* root : {"Newspaper", "NewspaperPortrait", "Intel", "BossMessage", "LeaderMessage"}) {
+      auto* go = engine::Scene::Find(std::string("GameGUI/GameModals/Notifications/") + root);
+      if (go && go->activeSelf()) return go->GetComponent<NotificationBase>();
+    }
+    return nullptr;
+  }
+  static std::string shownTitle() {
+    auto* p = openPanel();
+    return p && p->CurrentNotification() ? p->CurrentNotification()->TitleText() : "";
+  }
+  // Closes the open panel the way its OK button does; returns the title it showed.
+  static std::string closeShown() {
+    auto* p = openPanel();
+    if (!p) return "";
+    std::string title = p->CurrentNotification() ? p->CurrentNotification()->TitleText() : "";
+    p->Hide();
+    return title;
+  }
+  static int blocking() { return GUIService::BlockingModalCount(); }
+};
+
+}  // namespace graft::testing
