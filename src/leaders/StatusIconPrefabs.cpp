@@ -33,7 +33,7 @@ constexpr float kIconSize = 0.9f;
 constexpr float kTiltDegrees = -60.0f;
 // The amber of the untinted eye (tools/iconsgen), the start colour of the recoloured
 // suspicion renderers before any tier is applied.
-constexpr engine::Color kSuspiciousAmber{255 / 255.0f, 200 / 255.0f, 69 / 255.0f, 1};
+constexpr glm::vec4 kSuspiciousAmber{255 / 255.0f, 200 / 255.0f, 69 / 255.0f, 1};
 
 int BaseColorId() {
   static const int id = engine::ShaderProperty::Id("_BaseColor");
@@ -68,13 +68,6 @@ engine::MeshRenderer* Picture(GameObject* object, const std::string& image, int 
   renderer->SetSharedMaterial(IconMaterial(image));
   renderer->sortingOrder = sortingOrder;
   return renderer;
-}
-
-void SetColor(engine::Renderer* renderer, const engine::Color& colour) {
-  engine::PropertyBlock block;
-  renderer->GetPropertyBlock(block);
-  block.SetColor(BaseColorId(), colour);
-  renderer->SetPropertyBlock(block);
 }
 
 // The icon's root with its StatusIcon, and its tilted "Visual" showing `image`.
@@ -168,11 +161,11 @@ GameObject* SuspiciousIcon(GameObject* parent) {
   auto* root = Icon(parent, "StatusSuspicious", "", &icon);
   icon->worldLeaderStatus = LeaderStatuses::SUSPICIOUS;
   auto* visual = root->FindChild("Visual");
-  SetColor(Picture(visual, "suspicious_tint", 1), kSuspiciousAmber);
+  ColorService::SetColor(Picture(visual, "suspicious_tint", 1), kSuspiciousAmber);
   auto* ring = GameObject::Create("Pulse", visual);
   ring->transform().SetLocalPosition({0, -0.01f, 0});  // just behind the eye
   auto* ringRenderer = Picture(ring, "suspicious_pulse_tint", 0);
-  SetColor(ringRenderer, kSuspiciousAmber);
+  ColorService::SetColor(ringRenderer, kSuspiciousAmber);
   ringRenderer->SetEnabled(false);
   auto* animator = root->AddComponent<engine::Animator>();
   animator->AddState({"idle", 1.0f, true, {}, ""});

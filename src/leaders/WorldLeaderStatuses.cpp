@@ -10,7 +10,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
-#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -53,16 +52,8 @@ std::int32_t Next(std::int32_t version) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(version) + 1u);
 }
 
-void SetColor(engine::Renderer* renderer, const glm::vec4& colour) {
-  static const int id = engine::ShaderProperty::Id("_BaseColor");
-  engine::PropertyBlock block;
-  renderer->GetPropertyBlock(block);
-  block.SetColor(id, engine::Color(colour));
-  renderer->SetPropertyBlock(block);
-}
-
 void ColorAll(GameObject* root, const glm::vec4& colour) {
-  for (auto* renderer : root->GetComponentsInChildren<engine::Renderer>(true)) SetColor(renderer, colour);
+  for (auto* renderer : root->GetComponentsInChildren<engine::Renderer>(true)) ColorService::SetColor(renderer, colour);
 }
 
 bool OnItsWayOut(const GameObject* object) {
@@ -367,7 +358,7 @@ void WorldLeaderStatuses::UpdateSuperDemocracyColor() {
   if (icon->isAllianceColor == alliance) return;
   icon->isAllianceColor = alliance;
   if (auto* renderer = icon->gameObject()->GetComponentInChildren<engine::Renderer>(true))
-    SetColor(renderer, alliance ? ColorService::SuspiciousRed : ColorService::SuspiciousMid);
+    ColorService::SetColor(renderer, alliance ? ColorService::SuspiciousRed : ColorService::SuspiciousMid);
 }
 
 void WorldLeaderStatuses::UpdateSuperCorruptedColor() {
