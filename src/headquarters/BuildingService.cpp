@@ -17,8 +17,12 @@ bool BuildingService::HasBuildingUnlocked(BuildingNames building) {
   return player && player->HasUnlockedBuilding(building);
 }
 
-void BuildingService::UnlockPropagandaTowerAndNotify() {
+void BuildingService::UnlockPropagandaTowerAndNotify(const std::string&) {
   if (auto* player = PlayerService::GetPlayer()) player->AddUnlockedBuilding(BuildingNames::PROPAGANDA_TOWER);
+}
+
+void BuildingService::UnlockMineralMineAndNotify(const std::string&) {
+  if (auto* player = PlayerService::GetPlayer()) player->AddUnlockedBuilding(BuildingNames::MINERAL_MINE);
 }
 
 }  // namespace graft

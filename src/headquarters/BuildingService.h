@@ -1,6 +1,8 @@
 #pragma once
 // The buildings in corrupted countries. (Stand-in until the buildings land: the country
 // records keep their building list, nothing stands on the map.)
+#include <string>
+
 #include "engine/async/Task.h"
 #include "headquarters/HeadquarterTypes.h"
 
@@ -23,8 +25,11 @@ class BuildingService {
   // After a load: places the scene objects of the country's recorded buildings.
   static engine::Task<void> ResumeWithBuildings(Country* country);
   static bool HasBuildingUnlocked(BuildingNames building);
-  // The memo for a corruption milestone, then the unlock of the propaganda tower.
-  static void UnlockPropagandaTowerAndNotify();
+  // The memo for a corruption milestone (or, naming a country, for the democratic
+  // influence on it), then the unlock of the propaganda tower.
+  static void UnlockPropagandaTowerAndNotify(const std::string& countryName = "");
+  // The memo for the first mineral finding, naming its country, then the unlock of the mine.
+  static void UnlockMineralMineAndNotify(const std::string& countryName);
 };
 
 }  // namespace graft

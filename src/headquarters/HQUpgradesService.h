@@ -1,12 +1,13 @@
 #pragma once
-// The HQ upgrades at their decision points. (Stand-in until the upgrades land: the player
-// owns none, so no upgrade runs.)
+// The HQ upgrades at their decision points. (Stand-in until the upgrades land: no upgrade
+// runs, except that a leader academy on the HQ's bought list sets the promotion time.)
 #include "core/SharedTypes.h"
 #include "headquarters/HeadquarterTypes.h"
 
 namespace graft {
 
 class Country;
+class WorldLeader;
 
 class HQUpgradesService {
  public:
@@ -14,6 +15,7 @@ class HQUpgradesService {
   // it ran. The target is a country, a counter to fill, or none.
   static bool RunUpgradeIfExisting(UpgradeNames upgrade, Country* target = nullptr);
   static bool RunUpgradeIfExisting(UpgradeNames upgrade, IntValue& target);
+  static bool RunUpgradeIfExisting(UpgradeNames upgrade, WorldLeader* target);
 };
 
 }  // namespace graft

@@ -11,6 +11,8 @@ void TutorialService::ResetForNewGame(PlayerData* data) {
 void TutorialService::ResumeWithPlayerData(PlayerData*) {}
 void TutorialService::ShowDemocraticInfluenceTutorial(const std::string&) {}
 void TutorialService::ShowWorldAggressionTutorial() {}
+void TutorialService::ShowLowDisciplineTutorial(Country*, int) {}
+void TutorialService::ShowAllianceTutorial(const std::string&) {}
 
 void TutorialService::BeginTutorialPhase() {}
 

@@ -5,6 +5,7 @@
 
 namespace graft {
 
+class Country;
 struct PlayerData;
 
 class TutorialService {
@@ -16,6 +17,8 @@ class TutorialService {
   // One-time memos; each shows at most once per run.
   static void ShowDemocraticInfluenceTutorial(const std::string& countryName);
   static void ShowWorldAggressionTutorial();
+  static void ShowLowDisciplineTutorial(Country* country, int monthsUntilLost);
+  static void ShowAllianceTutorial(const std::string& allianceDisplayName);
 };
 
 }  // namespace graft

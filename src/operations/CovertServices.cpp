@@ -12,6 +12,7 @@ void PoliceService::ResetPolice() {}
 
 int PoliceService::GetNumberOfPolices(Country*) { return 1; }
 int PoliceService::GetAvailablePoliceSlots() { return 0; }
+bool PoliceService::IsMaxAmountPoliceOut() { return GetAvailablePoliceSlots() == 0; }
 int PoliceService::GetAvailableMaxTier(Country*) { return 1; }
 int PoliceService::GetRandomTier(Country*, int) { return 1; }
 PoliceBehaviours PoliceService::GetPoliceBehaviour(Country*) { return PoliceBehaviours::BODYGUARD; }

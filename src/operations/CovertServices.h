@@ -34,6 +34,7 @@ class PoliceService {
   // Dispatching choppers. (Stand-ins: no slot is ever free, so none is sent.)
   static int GetNumberOfPolices(Country* country);  // 1..2 for a failed-murder alert
   static int GetAvailablePoliceSlots();
+  static bool IsMaxAmountPoliceOut();
   static int GetAvailableMaxTier(Country* country);  // 1..3
   static int GetRandomTier(Country* country, int maxTier);
   static PoliceBehaviours GetPoliceBehaviour(Country* country);

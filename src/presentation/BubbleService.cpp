@@ -10,4 +10,8 @@ void BubbleService::CreateSpeechBubble(engine::GameObject* target, const std::st
   engine::Log::Info("[BubbleService] " + target->name() + ": " + bubbleText);
 }
 
+void BubbleService::CreateMegaMessage(const std::string& text, const glm::vec4&, bool) {
+  engine::Log::Info("[BubbleService] " + text);
+}
+
 }  // namespace graft

@@ -3,6 +3,8 @@
 // logged, nothing is drawn.)
 #include <string>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class GameObject;
 }
@@ -13,6 +15,9 @@ class BubbleService {
  public:
   // A line of text over the map object for `displayTime` seconds of real time.
   static void CreateSpeechBubble(engine::GameObject* target, const std::string& bubbleText, float displayTime);
+  // A big message across the centre of the screen in the colour; closed by a click when
+  // asked, else it goes by itself.
+  static void CreateMegaMessage(const std::string& text, const glm::vec4& color, bool closeOnClick);
 };
 
 }  // namespace graft

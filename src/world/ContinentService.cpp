@@ -1,9 +1,17 @@
 #include "world/ContinentService.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
+#include "core/Player.h"
 #include "engine/core/Format.h"
 #include "engine/core/Statics.h"
+#include "presentation/AudioService.h"
+#include "presentation/BubbleService.h"
+#include "presentation/ColorService.h"
+#include "presentation/NotificationService.h"
 #include "world/Country.h"
 #include "world/WorldService.h"
 
@@ -45,7 +53,50 @@ Continent* ContinentService::GetContinent(ContinentNames name) {
   throw std::runtime_error(engine::Format("Continent '{0}' was not found. This is bad!", engine::EnumName(name)));
 }
 
-// Like the full check, it starts from the continent, so an unknown one raises here too.
-void ContinentService::ContinentCheck(ContinentNames name) { GetContinent(name); }
+void ContinentService::ContinentCheck(ContinentNames name) {
+  Player* player = PlayerService::GetPlayer();
+  Continent* continent = GetContinent(name);
+  if (!player || !player->data) return;
+  bool taken = true;
+  for (const auto& handle : continent->Countries) {
+    Country* country = handle.get();
+    if (!country) continue;
+    if (!country->GetMyWorldLeader()) return;
+    if (!country->HasCorruptLeader()) {
+      taken = false;
+      break;
+    }
+  }
+  const bool held = player->HasContinent(name);
+  if (held && !taken) {
+    std::erase(player->data->takenContinents, name);
+    BubbleService::CreateMegaMessage(engine::ToUpperAscii(continent->displayName) + " LOST",
+                                     ColorService::GetColor(PoliticalState::DEMOCRATIC, false), true);
+    AudioService::PlayContinentLoss();
+  } else if (!held && taken) {
+    player->data->takenContinents.push_back(name);
+    AudioService::PlayContinentWin();
+    ShowContinentTakenMessages(continent);
+  }
+}
+
+void ContinentService::ShowContinentTakenMessages(Continent* continent) {
+  if (!continent) return;
+  const std::string display = continent->displayName;
+  const auto percent = static_cast<int>(std::nearbyint((continent->bonus - 1.0f) * 100.0f));
+  const std::string text = "Every country in <b>" + display +
+                           "</b> now answers to us. Owning this entire continent means it will pay " +
+                           engine::Format("<color=#{0}><b>{1}% more</b></color>.\n\n",
+                                          ColorService::ToHex(ColorService::CashColor), percent) +
+                           "Keep the countries under control. Lose one, and we lose the bonus.";
+  const std::string key = "continent_taken_" + engine::ToLowerAscii(engine::EnumName(continent->continentName));
+  NotificationService::BossMessage(
+      display + " Is Ours", text, key, "", 0, std::nullopt, true, 1, true,
+      [display] {
+        BubbleService::CreateMegaMessage(engine::ToUpperAscii(display) + " TAKEN",
+                                         ColorService::GetColor(PoliticalState::CORRUPTED, false), true);
+      },
+      false, false);
+}
 
 }  // namespace graft

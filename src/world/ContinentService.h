@@ -1,7 +1,8 @@
 #pragma once
-// The seven continents and the check after every change of state. The list and the
-// lookup are final; the check is a stand-in until the continent rules land (it looks the
-// continent up, and so raises for an unknown one, but takes or loses none).
+// The seven continents and the check after every change of state. A continent whose
+// countries are all led by corrupt leaders is taken: the player records it, hears a
+// fanfare and gets the employer's memo, and its countries pay the continent's bonus.
+// Losing any one of its countries loses it again.
 #include <memory>
 #include <vector>
 
@@ -13,12 +14,18 @@ class ContinentService {
  public:
   // One continent of each kind, in the fixed order Africa, Asia, Europe, North America,
   // South America, South East Asia, West Asia; each with the registered countries of its
-  // name in registry order. Built on the first call after the registry was filled.
+  // name in registry order. Built on the first call after the registry was filled, then
+  // kept for the process.
   static const std::vector<Continent*>& GetContinents();
   // Throws std::runtime_error "Continent '{0}' was not found. This is bad!" for a name that
   // is not in the list (NONE included).
   static Continent* GetContinent(ContinentNames name);
+  // Takes or loses the continent for the player. Changes nothing while any of its
+  // countries has no leader piece (between a leader's removal and his successor). Throws
+  // as GetContinent does.
   static void ContinentCheck(ContinentNames name);
+  // The memo; hiding it shows "<NAME> TAKEN".
+  static void ShowContinentTakenMessages(Continent* continent);
 };
 
 }  // namespace graft

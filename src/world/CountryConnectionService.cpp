@@ -56,6 +56,8 @@ void CountryConnectionService::RefreshAllConnections(bool) {
   for (Country* country : WorldService::GetCountries()) country->SetConnectedWithHQ(false);
 }
 
+void CountryConnectionService::RefreshConnections(Country*, bool) {}
+
 int CountryConnectionService::GetVerticalScaleAxis(engine::GameObject* connection) {
   if (!connection) return 1;
   const glm::vec3 up(0, 1, 0);

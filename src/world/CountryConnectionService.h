@@ -12,6 +12,8 @@ class GameObject;
 
 namespace graft {
 
+class Country;
+
 class CountryConnectionService {
  public:
   // Every object of `all` named format name + "-" + a remainder beginning with
@@ -23,6 +25,8 @@ class CountryConnectionService {
                                               const std::vector<engine::GameObject*>& all);
   // The connected-with-HQ flags of all countries, then which pipes show.
   static void RefreshAllConnections(bool animate);
+  // The influence pipes of one country toward its democratic neighbours.
+  static void RefreshConnections(Country* country, bool animate);
   // The pipe's local axis (0 x, 1 y, 2 z) that points most nearly up; 1 for none.
   static int GetVerticalScaleAxis(engine::GameObject* connection);
   static void ClearCaches();

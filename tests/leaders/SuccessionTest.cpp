@@ -76,7 +76,8 @@ TEST_F(SuccessionTest, ChangePoliticalStateRunsItsStepsThenRaisesOneEvent) {
   alpha->data->statuses = {CountryStatuses::HAS_ALLIANCE, CountryStatuses::SUPER_DEMOCRATIC,
                            CountryStatuses::HAS_MINERALS};
   leader->data->statuses = {LeaderStatuses::SUSPICIOUS, LeaderStatuses::WANTED};
-  WorldService::GetWorld()->data->alliance = {"ALPHA", "BRAVO"};
+  // Three members, so that the leaver does not dissolve it.
+  WorldService::GetWorld()->data->alliance = {"ALPHA", "BRAVO", "CHARLIE"};
   alpha->data->discipline = 50;
   StateChangeProbe probe;
 
@@ -89,7 +90,7 @@ TEST_F(SuccessionTest, ChangePoliticalStateRunsItsStepsThenRaisesOneEvent) {
   EXPECT_EQ(alpha->data->democraticInfluenceTotal, 0);
   EXPECT_EQ(s.countryStatuses, std::vector<CountryStatuses>{CountryStatuses::HAS_MINERALS});
   EXPECT_EQ(s.leaderStatuses, std::vector<LeaderStatuses>{LeaderStatuses::WANTED});
-  EXPECT_EQ(WorldService::GetWorld()->data->alliance, std::vector<std::string>{"BRAVO"});
+  EXPECT_EQ(WorldService::GetWorld()->data->alliance, (std::vector<std::string>{"BRAVO", "CHARLIE"}));
   EXPECT_EQ(s.smokes, 1u);
   EXPECT_EQ(s.body, ColorService::CorruptedBaseHue);
   // The world heard it before the probe: every corrupted country gains 3 discipline.
