@@ -91,10 +91,10 @@ std::shared_ptr<WorldLeaderData> CheckResumedLeader(std::shared_ptr<WorldLeaderD
 }
 }  // namespace
 
-engine::Task<bool> CountryService::DefineCountryData(std::shared_ptr<const CountrySpecification> specification) {
-  if (!specification) co_return false;
-  co_await ValidateSpecification(specification);
-  const std::string& f = specification->formatName;
+engine::Task<bool> CountryService::DefineCountryData(std::shared_ptr<const CountrySpecification> definition) {
+  if (!definition) co_return false;
+  co_await ValidateSpecification(definition);
+  const std::string& f = definition->formatName;
   auto* object = engine::Scene::Find("World/Countries/" + f);
   Country* country = object ? object->GetComponent<Country>() : nullptr;
   // An object of the name that the build did not make a country (no mesh) counts as
@@ -103,17 +103,17 @@ engine::Task<bool> CountryService::DefineCountryData(std::shared_ptr<const Count
     engine::Log::Error("Country object not found: " + f);
     co_return false;
   }
-  const int population = PopulationService::GetStartPopulation(*specification);
+  const int population = PopulationService::GetStartPopulation(*definition);
   auto record = std::make_shared<CountryData>();
-  record->name = specification->name;
-  record->description = specification->description;
-  record->formatName = specification->formatName;
-  record->militaryLevel = specification->militaryLevel;
-  record->economyLevel = specification->economyLevel;
-  record->developmentLevel = specification->developmentLevel;
-  record->bonusPayment = specification->bonusPayment;
-  record->continent = specification->continent;
-  record->neighbours = specification->neighbours;
+  record->name = definition->name;
+  record->description = definition->description;
+  record->formatName = definition->formatName;
+  record->militaryLevel = definition->militaryLevel;
+  record->economyLevel = definition->economyLevel;
+  record->developmentLevel = definition->developmentLevel;
+  record->bonusPayment = definition->bonusPayment;
+  record->continent = definition->continent;
+  record->neighbours = definition->neighbours;
   record->populationThousands = population;
   record->startPopulationThousands = population;
   record->monthsBetweenElection = ElectionService::GetRandomizedMonthsBetweenElection();
@@ -121,13 +121,13 @@ engine::Task<bool> CountryService::DefineCountryData(std::shared_ptr<const Count
   co_return true;
 }
 
-engine::Task<bool> CountryService::ValidateSpecification(std::shared_ptr<const CountrySpecification> specification) {
-  if (!specification) co_return true;
-  const std::string f = specification->formatName;
-  if (specification->lastnameEvil.empty()) engine::Log::Warning("Missing evil lastname " + f);
-  if (specification->firstnameMaleEvil.empty()) engine::Log::Warning("Missing evil male firstname " + f);
-  if (specification->firstnameFemaleEvil.empty()) engine::Log::Warning("Missing evil female firstname " + f);
-  for (const std::string& entry : specification->neighbours) {
+engine::Task<bool> CountryService::ValidateSpecification(std::shared_ptr<const CountrySpecification> definition) {
+  if (!definition) co_return true;
+  const std::string f = definition->formatName;
+  if (definition->lastnameEvil.empty()) engine::Log::Warning("Missing evil lastname " + f);
+  if (definition->firstnameMaleEvil.empty()) engine::Log::Warning("Missing evil male firstname " + f);
+  if (definition->firstnameFemaleEvil.empty()) engine::Log::Warning("Missing evil female firstname " + f);
+  for (const std::string& entry : definition->neighbours) {
     if (engine::IsBlank(entry)) {
       engine::Log::Warning("Country '" + f + "' has an empty neighbour entry.");
       continue;

@@ -32,9 +32,9 @@ class CountryService {
     std::map<const engine::GameObject*, glm::vec4> BaseDemocraticColors;
   };
 
-  static engine::Task<bool> DefineCountryData(std::shared_ptr<const CountrySpecification> specification);
+  static engine::Task<bool> DefineCountryData(std::shared_ptr<const CountrySpecification> definition);
   // Warnings only; always true.
-  static engine::Task<bool> ValidateSpecification(std::shared_ptr<const CountrySpecification> specification);
+  static engine::Task<bool> ValidateSpecification(std::shared_ptr<const CountrySpecification> definition);
   // A fresh record from the first definition of that format name, letter case ignored.
   static engine::Task<void> ResetCountryData(std::string formatName);
   // Puts a saved record back on its country and brings its leader back (a new democratic

@@ -19,8 +19,8 @@ namespace {
 constexpr int kMaxRecoveryForecastMonths = 600;
 }  // namespace
 
-int PopulationService::GetStartPopulation(const CountrySpecification& specification) {
-  const int a = specification.startPopulationMillions * 1000;
+int PopulationService::GetStartPopulation(const CountrySpecification& definition) {
+  const int a = definition.startPopulationMillions * 1000;
   return engine::Random::Range(a - a / 10, a + a / 10);
 }
 

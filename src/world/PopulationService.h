@@ -13,7 +13,7 @@ class PopulationService {
   // Thousands: with a = startPopulationMillions × 1000, a whole number from a − a/10
   // inclusive to a + a/10 exclusive (whole-number division), one draw of the global
   // generator.
-  static int GetStartPopulation(const CountrySpecification& specification);
+  static int GetStartPopulation(const CountrySpecification& definition);
   // The yearly change in thousands, in floats: ceil(p × rate) with the rate
   // ((MaxCountryLevel − development) / 10 + growth or shrink rate) percent, negative for a
   // corrupted country; 0 in any other state.
