@@ -89,17 +89,6 @@ bool ClipContains(const ClipRect& c, glm::vec2 p) {
   return p.x >= c.x && p.y >= c.y && p.x <= c.x + c.width && p.y <= c.y + c.height;
 }
 
-Rect Bounds(const Affine2D& m, const Rect& r) {
-  glm::vec2 c[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
-                    m.Apply({r.xMax(), r.yMin()})};
-  glm::vec2 mn = c[0], mx = c[0];
-  for (auto& p : c) {
-    mn = glm::min(mn, p);
-    mx = glm::max(mx, p);
-  }
-  return Rect::MinMax(mn, mx);
-}
-
 }  // namespace
 
 // ---- dirty marking -----------------------------------------------------------------------
@@ -456,7 +445,7 @@ void DrawNode(RectTransform* rt, const Affine2D& m, const Rect& rect, DrawContex
   }
   if (Live(roles.graphic)) {
     Graphic* g = roles.graphic;
-    Rect screen = Bounds(m, rect);
+    Rect screen = m.Bounds(rect);
     bool visible = screen.xMax() >= ctx.clip.x && screen.yMax() >= ctx.clip.y &&
                    screen.xMin() <= ctx.clip.x + ctx.clip.width && screen.yMin() <= ctx.clip.y + ctx.clip.height;
     if (visible) {
@@ -469,7 +458,7 @@ void DrawNode(RectTransform* rt, const Affine2D& m, const Rect& rect, DrawContex
         layer.hits.push_back({Handle<Graphic>(g), m.Inverse(), rect, ctx.clip});
     }
   }
-  if (Live(roles.mask)) ctx.clip = Intersect(ctx.clip, Bounds(m, rect));
+  if (Live(roles.mask)) ctx.clip = Intersect(ctx.clip, m.Bounds(rect));
   for (RectTransform* c : CanvasInternals::Children(rt)) {
     if (!c || !c->gameObject()->activeInHierarchy()) continue;
     glm::vec2 size = CanvasInternals::Size(c, rect);

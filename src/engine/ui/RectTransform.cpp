@@ -186,22 +186,10 @@ Affine2D RectTransform::LocalToScreen() const {
   return toScreen * LocalToCanvas();
 }
 
-namespace {
-Rect Bounds(const Affine2D& m, const Rect& r) {
-  glm::vec2 c[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
-                    m.Apply({r.xMax(), r.yMin()})};
-  glm::vec2 mn = c[0], mx = c[0];
-  for (auto& p : c) {
-    mn = glm::min(mn, p);
-    mx = glm::max(mx, p);
-  }
-  return Rect::MinMax(mn, mx);
-}
-}  // namespace
 
-Rect RectTransform::WorldRect() const { return Bounds(LocalToCanvas(), rect()); }
+Rect RectTransform::WorldRect() const { return LocalToCanvas().Bounds(rect()); }
 
-Rect RectTransform::ScreenRect() const { return Bounds(LocalToScreen(), rect()); }
+Rect RectTransform::ScreenRect() const { return LocalToScreen().Bounds(rect()); }
 
 std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {
   Affine2D m = LocalToScreen();

@@ -70,6 +70,17 @@ struct Affine2D {
   Affine2D Inverse() const;
   bool IsAxisAligned() const { return b == 0 && c == 0; }
   static Affine2D Translate(glm::vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+  // The axis-aligned rectangle around `r` after this map.
+  Rect Bounds(const Rect& r) const {
+    glm::vec2 corners[4] = {Apply({r.xMin(), r.yMin()}), Apply({r.xMin(), r.yMax()}), Apply({r.xMax(), r.yMax()}),
+                            Apply({r.xMax(), r.yMin()})};
+    glm::vec2 mn = corners[0], mx = corners[0];
+    for (auto& p : corners) {
+      mn = glm::min(mn, p);
+      mx = glm::max(mx, p);
+    }
+    return Rect::MinMax(mn, mx);
+  }
 };
 
 // The nine alignments of text and of children in a layout group.
