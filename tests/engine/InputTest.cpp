@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/input/ButtonAction.h"
+#include "engine/input/DragRule.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/loop/FrameLoop.h"
@@ -255,7 +256,7 @@ TEST_F(InputTest, DragPastTheThresholdIsNoClick) {
   struct Case {
     float move;
     bool drags;
-  } cases[] = {{5, false}, {10, false}, {16, true}};
+  } cases[] = {{5, false}, {10, false}, {10.5f, true}, {16, true}};  // strictly beyond 10 px
   for (auto& k : cases) {
     g_events.clear();
     Input::InjectTouchDown(0, {900, 300});
@@ -271,6 +272,42 @@ TEST_F(InputTest, DragPastTheThresholdIsNoClick) {
     if (k.drags) {
       EXPECT_EQ(c->lastDrag.pressPosition, glm::vec2(900, 300));
     }
+  }
+}
+
+// A piece that keeps a threshold of its own, as the map's pieces do: it hears drags from
+// the engine's 10 px on and decides with the same rule at its 15 px.
+class OwnThresholdPiece : public Component, public PointerDownHandler, public PointerUpHandler, public DragHandler {
+ public:
+  float threshold = 15;
+  bool dragging = false;
+  int taps = 0;
+  void OnPointerDown(const PointerEvent&) override { dragging = false; }
+  void OnDrag(const PointerEvent& e) override {
+    if (!dragging && DragRule::IsDrag(e.pressPosition, e.position, threshold)) dragging = true;
+  }
+  void OnPointerUp(const PointerEvent&) override {
+    if (!dragging) ++taps;
+  }
+};
+
+TEST_F(InputTest, APieceWithItsOwnThresholdTapsAtItAndDragsBeyondIt) {
+  auto* piece = GameObject::Create("Leader")->AddComponent<OwnThresholdPiece>();
+  worldTarget = piece->gameObject();
+  struct Case {
+    glm::vec2 move;
+    bool drags;
+  } cases[] = {{{15, 0}, false}, {{16, 0}, true}, {{9, 12}, false}, {{0, -16}, true}};
+  for (auto& k : cases) {
+    const int tapsBefore = piece->taps;
+    Input::InjectTouchDown(0, {900, 300});
+    Frame();
+    Input::InjectTouchMove(0, glm::vec2(900, 300) + k.move);
+    Frame();
+    Input::InjectTouchUp(0, glm::vec2(900, 300) + k.move);
+    Frame();
+    EXPECT_EQ(piece->dragging, k.drags) << k.move.x << "," << k.move.y;
+    EXPECT_EQ(piece->taps - tapsBefore, k.drags ? 0 : 1) << k.move.x << "," << k.move.y;
   }
 }
 

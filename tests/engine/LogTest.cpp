@@ -5,6 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/input/DragRule.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/render/Graphics.h"
 
 using namespace engine;
 
@@ -32,4 +35,24 @@ TEST(Statics, ResetRestoresDefaultsInOrder) {
   EXPECT_EQ(*late, 0);
   EXPECT_EQ(*early, 0);
   EXPECT_EQ(*order, std::vector<int>{1});
+}
+
+TEST(Statics, PlainGlobalSettingsGoBackToTheirInitialValues) {
+  // Settings read directly by the renderer and the input router, outside any StaticState:
+  // one test's scene must not hand them to the next.
+  const Color ambient = Graphics::ambientColor;
+  const float bloom = Graphics::bloomThreshold, intensity = Graphics::bloomIntensity;
+  Graphics::ambientColor = Color::Black();
+  Graphics::bloomThreshold = 9;
+  Graphics::bloomIntensity = 0;
+  Graphics::lastFrame.drawCalls = 12;
+  PointerRouter::enabled = false;
+  DragRule::SetThreshold(40);
+  ResetStatics();
+  EXPECT_EQ(Graphics::ambientColor, ambient);
+  EXPECT_EQ(Graphics::bloomThreshold, bloom);
+  EXPECT_EQ(Graphics::bloomIntensity, intensity);
+  EXPECT_EQ(Graphics::lastFrame.drawCalls, 0);
+  EXPECT_TRUE(PointerRouter::enabled);
+  EXPECT_EQ(DragRule::threshold(), DragRule::kDefaultThreshold);
 }

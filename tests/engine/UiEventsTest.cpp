@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/core/Time.h"
+#include "engine/input/DragRule.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -230,6 +231,34 @@ TEST_F(UiEventsTest, DraggingAScrollListCancelsTheClickOnARow) {
   // The wheel scrolls too, clamped at the top.
   EventSystem::Scroll(row0, {0, 10});
   EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+}
+
+// Counts the drags that begin on it.
+class DragProbe : public Component, public IBeginDragHandler, public IDragHandler {
+ public:
+  int begun = 0;
+  void OnBeginDrag(PointerEventData&) override { ++begun; }
+  void OnDrag(PointerEventData&) override {}
+};
+
+TEST_F(UiEventsTest, ADragBeginsStrictlyBeyondTheEngineThreshold) {
+  Image* handle = CreateImage(canvas->gameObject(), "Handle", colors::White);
+  handle->rectTransform()->SetSizeDelta({100, 100});
+  handle->rectTransform()->SetAnchoredPosition({-600, 0});
+  auto* probe = handle->gameObject()->AddComponent<DragProbe>();
+  const glm::vec2 at = CenterOf("GameGUI/Handle");
+  struct Case {
+    float threshold, move;
+    bool drags;
+  } cases[] = {{10, 10, false}, {10, 10.5f, true}, {15, 15, false}, {15, 16, true}};
+  for (const auto& k : cases) {
+    DragRule::SetThreshold(k.threshold);
+    const int before = probe->begun;
+    EventSystem::PointerDown(0, at);
+    EventSystem::PointerMove(0, at + glm::vec2(k.move, 0));
+    EventSystem::PointerUp(0, at + glm::vec2(k.move, 0));
+    EXPECT_EQ(probe->begun - before, k.drags ? 1 : 0) << k.threshold << " / " << k.move;
+  }
 }
 
 TEST_F(UiEventsTest, LaterCanvasesAndHigherSortingOrdersAreOnTop) {

@@ -3,6 +3,7 @@
 // StaticState<T>; engine::ResetStatics() puts every such state back to T{} so that a test
 // (or a new session in the same process) starts from a clean world.
 #include <functional>
+#include <tuple>
 
 namespace engine {
 
@@ -11,6 +12,18 @@ namespace engine {
 // scene reset can still reach their services.
 void RegisterStaticReset(std::function<void()> reset, int order = 100);
 void ResetStatics();
+
+// For plain globals outside any StaticState (public settings that the renderer or the
+// input router read directly): ResetStatics puts back the values they hold now. Call it in
+// a namespace-scope initialiser right after their definitions, in the same file, so that
+// "now" is their initial value:
+//   float Graphics::bloomThreshold = 1.0f;
+//   const bool kReset = RegisterResetToInitial(Graphics::bloomThreshold);
+template <class... T>
+bool RegisterResetToInitial(T&... globals) {
+  RegisterStaticReset([&globals..., initial = std::tuple<T...>(globals...)] { std::tie(globals...) = initial; });
+  return true;
+}
 
 template <class T>
 class StaticState {

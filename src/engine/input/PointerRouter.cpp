@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/input/DragRule.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -147,7 +148,7 @@ void Move(int id, PointerState& s, glm::vec2 position) {
     return;
   }
   Hit now{s.pressHit.get(), s.pressOverUi};
-  if (!s.dragging && glm::distance(position, s.pressPosition) > PointerRouter::dragThreshold && s.dragHandler) {
+  if (!s.dragging && s.dragHandler && DragRule::IsDrag(s.pressPosition, position)) {
     s.dragging = true;
     s.clickHandler.Reset();  // a drag is never a click
     GameObject* start = s.pressHit.get();
@@ -224,8 +225,10 @@ void RouteTouches() {
 
 }  // namespace
 
-float PointerRouter::dragThreshold = 10.0f;
 bool PointerRouter::enabled = true;
+namespace {
+const bool kEnabledResets = RegisterResetToInitial(PointerRouter::enabled);
+}
 
 void WorldPointerTarget::SetLookup(Lookup lookup) { WorldSlot() = std::move(lookup); }
 bool WorldPointerTarget::hasLookup() { return static_cast<bool>(WorldSlot()); }

@@ -13,9 +13,9 @@
 //
 // Gesture rules, per pointer:
 //   press:   PointerDown to the press handler found from the hit object.
-//   move:    while pressed, once the pointer moved more than dragThreshold pixels from
-//            the press point, BeginDrag, then Drag on every move, to the drag handler
-//            found at press time; EndDrag on release.
+//   move:    while pressed, once the pointer is a drag by DragRule (more than the engine
+//            threshold from the press point), BeginDrag, then Drag on every move, to the
+//            drag handler found at press time; EndDrag on release.
 //   release: PointerUp to the press handler; PointerClick when the pointer is released
 //            over the same click handler that was under the press and no drag began.
 //   hover:   PointerEnter/PointerExit as the object under the pointer changes (a mouse
@@ -72,8 +72,8 @@ class PointerRouter {
   // react to a tap the interface took).
   static bool IsPointerOverUi(glm::vec2 screenPosition);
 
-  static float dragThreshold;  // pixels; default 10
-  // Off: no events are routed (tests of raw input, loading screens).
+  // Off: no events are routed (tests of raw input, loading screens). On again when the
+  // statics reset.
   static bool enabled;
 
   // One frame of routing; Input::Install runs it after Input::BeginFrame.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Statics.h"
+
 namespace engine {
 namespace {
 struct Overlay {
@@ -26,6 +28,11 @@ Color Graphics::ambientColor{0.36f, 0.38f, 0.42f, 1.0f};
 float Graphics::bloomThreshold = 1.0f;
 float Graphics::bloomIntensity = 1.0f;
 FrameStats Graphics::lastFrame;
+namespace {
+// Scene settings: a scene or test that changes them does not leave them to the next.
+const bool kSettingsReset = RegisterResetToInitial(Graphics::ambientColor, Graphics::bloomThreshold,
+                                                   Graphics::bloomIntensity, Graphics::lastFrame);
+}  // namespace
 
 void Graphics::SetBackend(RenderBackend* backend) { State().backend = backend; }
 RenderBackend* Graphics::backend() { return State().backend; }

@@ -53,6 +53,7 @@ class Graphics {
   // Runs every source in order into `out` (cleared first).
   static void BuildOverlay(const OverlayContext& context, DrawList2D& out);
 
+  // Scene settings, back to these defaults when the statics reset.
   // Light added to every lit surface, whatever its orientation.
   static Color ambientColor;
   // Emission and lit colours above this brightness bleed into a soft glow.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/input/DragRule.h"
 #include "engine/ui/CanvasInternals.h"
 #include "engine/ui/Graphic.h"
 
@@ -34,7 +35,6 @@ struct PointerState {
 struct EventState {
   std::map<int, PointerState> pointers;
   Handle<GameObject> selected;
-  float dragThreshold = 10;
 };
 StaticState<EventState> g_events;
 
@@ -90,7 +90,7 @@ void DeselectIfChanged(GameObject* hit) {
 void ProcessDrag(int id, PointerState& s, glm::vec2 delta) {
   GameObject* drag = s.drag.get();
   if (!s.down || !drag) return;
-  if (!s.dragging && glm::length(s.position - s.pressPosition) >= g_events->dragThreshold) {
+  if (!s.dragging && DragRule::IsDrag(s.pressPosition, s.position)) {
     PointerEventData d = MakeData(id, s, s.enter.get());
     d.delta = delta;
     EventSystem::Execute<IBeginDragHandler>(drag, [&d](IBeginDragHandler& x) { x.OnBeginDrag(d); });
@@ -239,7 +239,5 @@ void EventSystem::SetSelected(GameObject* object) {
   if (object) Execute<ISelectHandler>(object, [](ISelectHandler& x) { x.OnSelect(); });
 }
 
-float EventSystem::dragThreshold() { return g_events->dragThreshold; }
-void EventSystem::SetDragThreshold(float pixels) { g_events->dragThreshold = std::max(0.0f, pixels); }
 
 }  // namespace engine::ui

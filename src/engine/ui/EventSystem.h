@@ -13,7 +13,7 @@
 //   click   - IPointerClickHandler, when the release is over the same click handler as
 //             the press and no drag of another object started in between
 //   drag    - IBeginDragHandler / IDragHandler / IEndDragHandler on the nearest drag
-//             handler, once the pointer moved dragThreshold pixels from the press
+//             handler, once the pointer is a drag by engine/input/DragRule.h
 //   enter / exit - IPointerEnterHandler / IPointerExitHandler on every object of the
 //             hovered chain that the pointer entered or left (PointerLeave: all of them)
 // Events run synchronously inside the call that reports the pointer.
@@ -127,9 +127,6 @@ class EventSystem {
 
   static GameObject* currentSelected();
   static void SetSelected(GameObject* object);
-
-  static float dragThreshold();
-  static void SetDragThreshold(float pixels);
 
   // The nearest object from `start` upwards with a live component of type T.
   template <class T>
