@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 class SessionFlowsTest : public SessionFixture {
  protected:
+  explicit SessionFlowsTest(World world = World::Fixture) : SessionFixture(world) {}
   // Stops the driver's hands so a test can watch the screens it would close.
   void StopDriving() { engine::Scene::DestroyImmediate(driver_->gameObject()); }
   Win* WinScreen() { return engine::Scene::Find("GameGUI/GameModals/Win")->GetComponent<Win>(); }
@@ -40,9 +41,15 @@ class SessionFlowsTest : public SessionFixture {
   }
   std::size_t HighscoreEntries() { return DataManagerService::LoadHighscoreData().entries.size(); }
 };
+
+// The saved form of a whole game, with every country of the built-in map.
+class SavedGameOfTheBuiltInMap : public SessionFlowsTest {
+ protected:
+  SavedGameOfTheBuiltInMap() : SessionFlowsTest(World::BuiltIn) {}
+};
 }  // namespace
 
-TEST_F(SessionFlowsTest, ASaveAfterTheHomelandPickWritesTheGoldenFile) {
+TEST_F(SavedGameOfTheBuiltInMap, ASaveAfterTheHomelandPickWritesTheGoldenFile) {
   StartNewGame(kSessionA);
   PlayerLogService::AddOrModifyStat(StatNames::MoneySpentTotal, 1200);
   PlayerLogService::LogEvent(std::make_shared<BribeLogEntry>("PERU", "Ana Ruiz", true));
@@ -74,7 +81,7 @@ TEST_F(SessionFlowsTest, QuitAndResumeInANewProcessGiveEqualRecords) {
 
   // A new process on the same data folder.
   engine::ResetStatics();
-  BuildGameScene();
+  BuildScene();
   engine::FrameLoop::RunFrame(1.0 / 60);
   std::vector<std::string> resetSteps;
   GameEngineService::SetResetObserver([&](std::string_view s) { resetSteps.emplace_back(s); });

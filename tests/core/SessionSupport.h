@@ -75,16 +75,18 @@ inline bool RunFramesUntil(const std::function<bool()>& done, int maxFrames = 20
 // A scene with a session driver that plays `plan`.
 class SessionFixture : public CoreFixture {
  protected:
+  explicit SessionFixture(World world = World::Fixture) : CoreFixture(world) {}
   SessionDriver* Drive(SessionPlan plan) {
     auto* driver = engine::GameObject::Create("SessionDriver")->AddComponent<SessionDriver>();
     driver->plan = std::move(plan);
     return driver;
   }
-  // A new game of `sessionId` with CUBA picked, playing.
+  // A new game of `sessionId` with CUBA picked (ALPHA on the fixture world), playing.
   void StartNewGame(const std::string& sessionId = kSessionA) {
     SessionPlan plan;
     plan.start = SessionPlan::Start::NewGame;
     plan.sessionId = sessionId;
+    plan.homeland = OnBuiltInWorld() ? "CUBA" : "ALPHA";
     driver_ = Drive(plan);
     ASSERT_TRUE(RunFramesUntil([this] { return driver_->phase() != SessionDriver::Phase::WaitingForWorld &&
                                               driver_->phase() != SessionDriver::Phase::Starting; }));

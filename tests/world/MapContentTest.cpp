@@ -218,19 +218,29 @@ std::optional<CountryFacts> CheckDefinition(const fs::path& path, Problems& prob
 
 // --- across files and against the map ---------------------------------------
 
-bool OverOwnCountry(const graft::MapRaycaster& rays, const MapAsset& map, const CountryFacts& f, Point fraction,
-                    std::string& why) {
-  const auto pieces = graft::CountryPieces(map, f.formatName);
-  if (pieces.empty()) {
+// A country's pieces and the ground box of all of them, which the spots' fractions span.
+struct CountryGround {
+  std::vector<const MapObject*> pieces;
+  graft::MapBounds box;
+};
+CountryGround GroundOf(const MapAsset& map, const std::string& formatName) {
+  CountryGround g{graft::CountryPieces(map, formatName), {}};
+  if (g.pieces.empty()) return g;
+  g.box = graft::WorldBounds(*g.pieces.front());
+  for (const MapObject* p : g.pieces) {
+    const auto b = graft::WorldBounds(*p);
+    g.box.min = glm::min(g.box.min, b.min);
+    g.box.max = glm::max(g.box.max, b.max);
+  }
+  return g;
+}
+
+bool OverOwnCountry(const graft::MapRaycaster& rays, const CountryGround& ground, Point fraction, std::string& why) {
+  if (ground.pieces.empty()) {
     why = "the country has no map piece";
     return false;
   }
-  graft::MapBounds box = graft::WorldBounds(*pieces.front());
-  for (const MapObject* p : pieces) {
-    const auto b = graft::WorldBounds(*p);
-    box.min = glm::min(box.min, b.min);
-    box.max = glm::max(box.max, b.max);
-  }
+  const auto& box = ground.box;
   const float x = box.min.x + static_cast<float>(std::clamp(fraction.x, 0.0, 1.0)) * (box.max.x - box.min.x);
   const float z = box.min.z + static_cast<float>(std::clamp(fraction.y, 0.0, 1.0)) * (box.max.z - box.min.z);
   // The same ray the game casts to ask whether a point lies on a country.
@@ -240,7 +250,7 @@ bool OverOwnCountry(const graft::MapRaycaster& rays, const MapAsset& map, const 
     why = "world point " + at + " is over the sea";
     return false;
   }
-  if (std::find(pieces.begin(), pieces.end(), hit->object) == pieces.end()) {
+  if (std::find(ground.pieces.begin(), ground.pieces.end(), hit->object) == ground.pieces.end()) {
     why = "world point " + at + " is over " + hit->object->name;
     return false;
   }
@@ -377,10 +387,11 @@ std::vector<std::string> CheckWorldContent(const fs::path& definitions, const Ma
       if (c.formatName < n && !pipes.count({c.formatName, n})) problems.Add(c.file, "neighbours", "the map has no pipe between " + c.formatName + " and " + n);
     }
     std::string why;
-    if (!OverOwnCountry(rays, map, c, c.worldLeaderPosition, why)) problems.Add(c.file, "worldLeaderPosition", why);
-    if (!OverOwnCountry(rays, map, c, c.headquarterPosition, why)) problems.Add(c.file, "headquarterPosition", why);
+    const CountryGround ground = GroundOf(map, c.formatName);
+    if (!OverOwnCountry(rays, ground, c.worldLeaderPosition, why)) problems.Add(c.file, "worldLeaderPosition", why);
+    if (!OverOwnCountry(rays, ground, c.headquarterPosition, why)) problems.Add(c.file, "headquarterPosition", why);
     for (std::size_t i = 0; i < c.buildingPositions.size(); ++i) {
-      if (!OverOwnCountry(rays, map, c, c.buildingPositions[i], why)) problems.Add(c.file, "buildingPositions[" + std::to_string(i) + "]", why);
+      if (!OverOwnCountry(rays, ground, c.buildingPositions[i], why)) problems.Add(c.file, "buildingPositions[" + std::to_string(i) + "]", why);
     }
   }
   for (std::size_t i = 0; i < kIdleSpots.size(); ++i) {
