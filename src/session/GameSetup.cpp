@@ -16,6 +16,7 @@
 #include "narration/TutorialService.h"
 #include "operations/CovertServices.h"
 #include "presentation/Music.h"
+#include "presentation/Ocean.h"
 #include "presentation/NotificationService.h"
 #include "screens/GameGUI.h"
 #include "world/World.h"
@@ -124,7 +125,7 @@ engine::Task<void> GameStateService::Setup(std::shared_ptr<GameState> statePtr) 
   NotificationService::Reset();
   NotificationService::DisplayLowPriorityMessagesIfPossible();
   BeginStep(16);
-  Owner<Ocean>("WorldHolder/World/OceanBackground").RefreshBackground();
+  engine::Forget(Owner<Ocean>("WorldHolder/World/OceanBackground").RefreshBackground());
   BeginStep(17);
   CountryConnectionService::RefreshAllConnections(false);
 }
