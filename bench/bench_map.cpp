@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/EventManager.h"
 #include "core/GameEngine.h"
 #include "session/GameScene.h"
+#include "session/MapScene.h"
 #include "core/records/GameState.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
@@ -96,6 +98,28 @@ Map& TheMap() {
   return map;
 }
 
+// A frame of the map's own per-frame work alone: the camera model, the controls, the idle
+// scheduler over 90 registered leaders, the ocean and the two cloud panners, in a scene of
+// just those (the engine's frame around them included). Runs first: it builds and clears
+// its own scene.
+void BM_MapFrame(benchmark::State& state) {
+  engine::Log::SetStderrEnabled(false);
+  engine::ResetStatics();
+  engine::GameObject::Create("EventSystem")->AddComponent<EventManager>();
+  engine::GameObject::Create("Countries", engine::GameObject::Create("World"));
+  engine::GameObject::Create("Main Camera");
+  engine::GameObject::Create("OceanBackground",
+                             engine::GameObject::Create("World", engine::GameObject::Create("WorldHolder")));
+  BuildMapScene();
+  auto* leaders = engine::GameObject::Create("Leaders");
+  for (int i = 0; i < 90; ++i) engine::GameObject::Create("Leader", leaders)->AddComponent<WorldLeaderIdle>();
+  for (int i = 0; i < 10; ++i) engine::FrameLoop::RunFrame(kFrame);
+  state.counters["leaders"] = static_cast<double>(WorldLeaderIdleManager::Leaders().size());
+  for (auto _ : state) engine::FrameLoop::RunFrame(kFrame);
+  engine::ResetStatics();
+}
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_RefreshAllConnections(benchmark::State& state) {
   TheMap();
   for (auto _ : state) CountryConnectionService::RefreshAllConnections(true);
@@ -109,25 +133,7 @@ void BM_BorderRecolourWithNeighbours(benchmark::State& state) {
 }
 BENCHMARK(BM_BorderRecolourWithNeighbours)->Unit(benchmark::kMicrosecond);
 
-// The map's per-frame components, called as the frame calls them, over 90 registered idle
-// leaders (the world's own and clones of their idle components' hosts).
-void BM_MapFrame(benchmark::State& state) {
-  TheMap();
-  std::vector<engine::Component*> frameWork;
-  auto add = [&](auto* c) {
-    if (c) frameWork.push_back(c);
-  };
-  add(engine::Scene::FindComponent<Controls>());
-  add(engine::Scene::FindComponent<WorldLeaderIdleManager>());
-  while (WorldLeaderIdleManager::Leaders().size() < 90) {
-    auto* extra = engine::Scene::Instantiate("prefab_worldleader", engine::Scene::Find("Actors/WorldLeaders"));
-    extra->transform().SetPosition({0, -50, 0});
-    engine::FrameLoop::RunFrame(kFrame);
-  }
-  state.counters["leaders"] = static_cast<double>(WorldLeaderIdleManager::Leaders().size());
-  for (auto _ : state) engine::FrameLoop::RunFrame(kFrame);
-}
-BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond);
+
 
 void BM_FourSmokeRings(benchmark::State& state) {
   TheMap();

@@ -159,6 +159,17 @@ TEST_F(CameraTest, FramingTheWorldRunsOnRealTimeAndEndsAtTheHighestZoom) {
   EXPECT_FALSE(ControlService::IsCameraInputEnabled());
 }
 
+TEST_F(CameraTest, TheNextGameGetsCameraInputBackAfterTheWorldWasFramed) {
+  auto framing = CameraService::FrameWorldAsync();
+  for (int i = 0; i < 120 && !framing.IsDone(); ++i) Frames(1);
+  ASSERT_TRUE(framing.IsDone());
+  ASSERT_FALSE(ControlService::IsCameraInputEnabled());
+  auto reset = GameEngineService::ResetGame();
+  for (int i = 0; i < 300 && !reset.IsDone(); ++i) Frames(1);
+  ASSERT_TRUE(reset.IsDone());
+  EXPECT_TRUE(ControlService::IsCameraInputEnabled());
+}
+
 class RealMapCameraTest : public MapFixture, public ::testing::WithParamInterface<glm::ivec2> {};
 
 TEST_P(RealMapCameraTest, EveryLeaderEndsOnScreenAfterItsFocus) {
