@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/GameStateService.h"
-#include "core/RecordChecks.h"
+#include "core/records/RecordChecks.h"
 #include "core/WorldTimer.h"
 
 namespace graft::app {
