@@ -21,18 +21,18 @@ const fs::path kAssets = GRAFT_ASSET_DIR;
 
 using T = WorldEventTypes;
 
-std::set<std::string> DefinedCountries() {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(kAssets / "countrydata"))
-    if (e.path().extension() == ".json") names.insert(e.path().stem().string());
-  return names;
-}
-
 nlohmann::json ReadJson(const fs::path& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return nlohmann::json::parse(text.str());
+}
+
+std::set<std::string> DefinedCountries() {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(kAssets / "countrydata"))
+    if (e.path().extension() == ".json") names.insert(ReadJson(e.path()).at("formatName").get<std::string>());
+  return names;
 }
 
 // The problems of one definition, each naming the field.
@@ -54,7 +54,9 @@ std::vector<std::string> Problems(const fs::path& file, const std::set<std::stri
   if (d.descriptionLeft.empty() || d.descriptionLeft.back() == '\n') out.push_back("descriptionLeft");
   if (!engine::Assets::HasKey(d.picture)) out.push_back("picture: no asset " + d.picture);
   const bool lunatic = d.worldEventType == T::LunaticInspiration;
-  if (lunatic == (d.primaryButtonText.empty() || d.secondaryButtonText.empty()))
+  const bool bothButtons = !d.primaryButtonText.empty() && !d.secondaryButtonText.empty();
+  const bool noButtons = d.primaryButtonText.empty() && d.secondaryButtonText.empty();
+  if (lunatic ? !bothButtons : !noButtons)
     out.push_back("button texts: LunaticInspiration only, and both");
   bool countryRule = false;
   for (const auto& r : d.rules) {
