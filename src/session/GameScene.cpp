@@ -19,6 +19,7 @@
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
 #include "session/MapScene.h"
+#include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
 namespace graft {
@@ -74,6 +75,7 @@ void BuildGameScene() {
        {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
   modals->FindChild("CountryModal")->AddComponent<CountryModal>();
+  PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
   Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
