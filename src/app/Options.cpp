@@ -36,6 +36,8 @@ const char* Usage() {
          "  --screenshot FILE   write the last frame to a PNG when the run ends\n"
          "  --demo NAME         developer scene instead of the game: render, bench, ui, world\n"
          "  --data-dir DIR      where saves and preferences go (default $XDG_DATA_HOME/graft)\n"
+         "  --script FILE       play the lines of FILE as a player's touches (with --headless or\n"
+         "                      --offscreen); a failed line exits with status 1\n"
          "A session, played headless as a passive player (one of the first four):\n"
          "  --new-game          start a new game and pick the homeland\n"
          "  --resume            continue the most recent playable save\n"
@@ -89,6 +91,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
+    } else if (arg == "--script") {
+      if (!value(v) || v.empty()) {
+        error = "--script needs a script file";
+        return std::nullopt;
+      }
+      o.script = v;
     } else if (arg == "--demo") {
       if (!value(v)) return std::nullopt;
       if (v != "render" && v != "bench" && v != "ui" && v != "world") {
@@ -180,6 +188,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   }
   if (starts == 0 && (o.months || !o.speed.empty() || o.summary)) {
     error = "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
+    return std::nullopt;
+  }
+  if (!o.script.empty() && (starts > 0 || !o.demo.empty())) {
+    error = "--script plays the game from its menu: leave out the session and --demo options";
+    return std::nullopt;
+  }
+  if (!o.script.empty() && !o.headless && !o.offscreen) {
+    error = "--script runs with --headless or --offscreen";
     return std::nullopt;
   }
   if (starts == 1 && !o.demo.empty()) {

@@ -25,6 +25,8 @@ class BuildingService {
   // After a load: places the scene objects of the country's recorded buildings.
   static engine::Task<void> ResumeWithBuildings(Country* country);
   static bool HasBuildingUnlocked(BuildingNames building);
+  // False for the HQ country, else whether any building is unlocked.
+  static bool AllowedToBuild(Country* country);
   // The memo for a corruption milestone (or, naming a country, for the democratic
   // influence on it), then the unlock of the propaganda tower.
   static void UnlockPropagandaTowerAndNotify(const std::string& countryName = "");
