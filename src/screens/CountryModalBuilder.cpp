@@ -100,7 +100,7 @@ GameObject* BuildCountryModal(GameObject* modals) {
 
   // Left: portrait with the rank title over it, then the stats.
   auto* left = ui::CreateRect(main->gameObject(), "Left");
-  kit::Fix(left->gameObject(), -1, 320);
+  kit::Fix(left->gameObject(), -1, 320)->SetFlexibleWidth(0);
   kit::Column(left->gameObject(), 10);
   auto* frame = ui::CreateImage(left->gameObject(), "PortraitFrame", {0, 0, 0, 0.35f});
   kit::Fix(frame->gameObject(), 280);
@@ -127,7 +127,9 @@ GameObject* BuildCountryModal(GameObject* modals) {
   GameObject* startView = Fill(right->gameObject(), "StartView");
   kit::Column(startView, 10);
   auto* description = ui::CreateScrollView(startView, "Description");
-  description->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
+  auto* descriptionSize = description->gameObject()->AddComponent<ui::LayoutElement>();
+  descriptionSize->SetFlexibleHeight(1);
+  descriptionSize->SetPreferredWidth(0);  // the text wraps to the column, never widens it
   description->SetHorizontal(false);
   if (auto* img = description->gameObject()->GetComponent<ui::Image>()) img->SetColor({0, 0, 0, 0.25f});
   GameObject* content = description->content()->gameObject();
