@@ -14,6 +14,7 @@
 #include "presentation/NotificationService.h"
 #include "screens/GameGUIBuilder.h"
 #include "screens/IncomeStatement.h"
+#include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
 namespace graft {
@@ -48,6 +49,7 @@ void BuildGameScene() {
 
   BuildGameGUI();
   auto* modals = engine::Scene::Find("GameGUI/GameModals");
+  PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
   Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
