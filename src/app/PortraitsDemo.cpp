@@ -98,7 +98,7 @@ engine::Task<void> Sit(engine::Handle<WorldLeader> leader, engine::Handle<GameOb
 engine::Task<void> FlyPrisoner(engine::Handle<PrisonerPortrait> prisoner, WorldLeaderData record) {
   auto* rect = prisoner->gameObject()->GetComponent<engine::ui::RectTransform>();
   engine::Forget(prisoner->Setup(std::move(record), nullptr));
-  co_await prisoner->PlayGrowFromAsync(rect, {-560, -300}, 1.5f);
+  co_await prisoner->PlayGrowFromAsync(rect, {-560, -300}, PrisonerPortrait::kMoveSeconds);
 }
 
 }  // namespace
@@ -111,11 +111,11 @@ void BuildPortraitsDemo() {
   MakeAllianceCountry();
   PortraitTemplates::EnsureRegistered();
 
-  const bool tall = engine::ui::Screen::height() > engine::ui::Screen::width();
+  const bool tall = engine::Screen::height() > engine::Screen::width();
   const glm::vec2 reference = tall ? glm::vec2(720, 1280) : glm::vec2(1280, 720);
   auto* canvas = engine::ui::CreateCanvas("PortraitsCanvas", nullptr, reference);
   const int columns = tall ? 4 : 8;
-  const glm::vec2 cell = tall ? glm::vec2(160, 200) : glm::vec2(140, 175);
+  const glm::vec2 cell{140, 175};
   const glm::vec2 pitch = cell + glm::vec2(12, 30);
   const int rows = 24 / columns;
   const glm::vec2 origin{-(columns - 1) * pitch.x / 2, (rows - 1) * pitch.y / 2 + 10};
@@ -138,7 +138,7 @@ void BuildPortraitsDemo() {
     auto* frame = engine::ui::CreateRect(canvas->gameObject(), "Cell " + std::to_string(i + 1));
     frame->SetSizeDelta(cell);
     frame->SetAnchoredPosition(origin + glm::vec2((i % columns) * pitch.x, -(i / columns) * pitch.y));
-    auto* caption = engine::ui::CreateText(frame->gameObject(), "Caption", Caption(s), 14,
+    auto* caption = engine::ui::CreateText(frame->gameObject(), "Caption", Caption(s), 13,
                                            engine::ui::Color(0.85f, 0.86f, 0.9f, 1.0f));
     auto* captionRect = caption->gameObject()->GetComponent<engine::ui::RectTransform>();
     captionRect->Set({0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, 22});
@@ -159,7 +159,7 @@ void BuildPortraitsDemo() {
     prisoner = *leader->data;
   }
   auto* flying = engine::Scene::Instantiate(PortraitTemplates::kPrisonerTemplateKey, canvas->gameObject());
-  flying->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(tall ? glm::vec2(0, -520) : glm::vec2(0, -300));
+  flying->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(tall ? glm::vec2(0, -200) : glm::vec2(0, -60));
   engine::Forget(FlyPrisoner(flying->GetComponent<PrisonerPortrait>(), prisoner));
 }
 

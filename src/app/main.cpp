@@ -233,11 +233,22 @@ int RunDisplay(const graft::app::Options& options) {
     return scriptStatus;
   }
   engine::ui::InstallIntegration();
+  // An offscreen session is played by the passive player, as headless, so that what it
+  // shows can be looked at.
+  graft::RegisterGameTypes();
+  int status = 0;
+  auto plan = MakePlan(options, status);
+  if (!plan) {
+    Display::Close();
+    return status;
+  }
   graft::app::ScriptRunner* runner = nullptr;
   if (options.demo != graft::app::Demo::None) {
     graft::app::BuildDemoScene(options.demo);
   } else {
     graft::BuildGameScene();
+    if (plan->start != graft::SessionPlan::Start::None)
+      engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>()->plan = *plan;
     if (!options.script.empty()) {
       runner = StartScript(std::move(script));
       runner->captureFrames = [](bool on) { Display::CaptureFrames(on); };

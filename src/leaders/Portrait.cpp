@@ -158,26 +158,33 @@ void Portrait::FlattenToSingleTransparentImage(float alpha) {
   const int w = layers.front()->texture()->width(), h = layers.front()->texture()->height();
   const std::size_t n = static_cast<std::size_t>(w) * h;
   std::vector<float> buffer(n * 4, 0.0f);
+  float unit[256];
+  for (int v = 0; v < 256; ++v) unit[v] = v / 255.0f;
   for (RawImage* layer : layers) {
     const auto& tex = *layer->texture();
     if (tex.width() != w || tex.height() != h) continue;
-    const auto& src = tex.pixels();
+    const std::uint8_t* src = tex.pixels().data();
     const auto tint = layer->color();
     for (std::size_t i = 0; i < n; ++i) {
-      const std::uint8_t sourceAlpha = src[i * 4 + 3];
-      if (sourceAlpha == 0) continue;  // a = 0 leaves the pixel as it is
-      const float* d = &buffer[i * 4];
-      const float s[4] = {src[i * 4] / 255.0f, src[i * 4 + 1] / 255.0f, src[i * 4 + 2] / 255.0f,
-                          src[i * 4 + 3] / 255.0f};
-      const float a = s[3] * tint.a, k = 1 - a;
-      const float outA = a + k * d[3];
-      float out[4] = {0, 0, 0, 0};
-      if (outA > 0) {
-        const float t[3] = {tint.r, tint.g, tint.b};
-        for (int c = 0; c < 3; ++c) out[c] = (s[c] * t[c] * a + d[c] * d[3] * k) / outA;
-        out[3] = outA;
+      const std::uint8_t* sp = src + i * 4;
+      if (sp[3] == 0) continue;  // a = 0 leaves the pixel as it is
+      float* d = &buffer[i * 4];
+      const float a = unit[sp[3]] * tint.a;
+      const float r = unit[sp[0]] * tint.r, g = unit[sp[1]] * tint.g, b = unit[sp[2]] * tint.b;
+      if (a >= 1) {  // k = 0: the source covers what was there
+        d[0] = r, d[1] = g, d[2] = b, d[3] = 1;
+        continue;
       }
-      std::copy(out, out + 4, &buffer[i * 4]);
+      const float k = 1 - a, outA = a + k * d[3];
+      if (outA <= 0) {
+        d[0] = d[1] = d[2] = d[3] = 0;
+        continue;
+      }
+      const float kept = d[3] * k;
+      d[0] = (r * a + d[0] * kept) / outA;
+      d[1] = (g * a + d[1] * kept) / outA;
+      d[2] = (b * a + d[2] * kept) / outA;
+      d[3] = outA;
     }
   }
   auto flat = engine::Texture::Create(w, h, "PortraitFlattened");

@@ -52,6 +52,15 @@ PortraitData* EnsureRecord(WorldLeader* leader) {
   return &*leader->data->portraitData;
 }
 
+// The leader's portrait record (made when missing) with its parts resolved, once the
+// catalogue is there; null when the leader went meanwhile.
+engine::Task<PortraitData*> ResolvedRecord(engine::Handle<WorldLeader> self) {
+  co_await PortraitPartService::EnsurePartsLoadedAsync();
+  PortraitData* pd = EnsureRecord(self.get());
+  if (pd) PortraitPartService::ResolveStoredParts(pd);
+  co_return pd;
+}
+
 PortraitPartRef ReferenceFor(const PortraitData* pd, T type) {
   return type == T::eyes_closed ? PortraitPartService::GetResolvedPart(pd, T::eyes) : nullptr;
 }
@@ -317,10 +326,8 @@ void PortraitPartService::ReplaceMissingStoredParts(const WorldLeader* leader, P
 engine::Task<void> PortraitPartService::EnsurePortraitDataInitializedAsync(WorldLeader* leader) {
   engine::Handle<WorldLeader> self(leader);
   if (!leader) co_return;
-  co_await EnsurePartsLoadedAsync();
-  PortraitData* pd = EnsureRecord(self.get());
+  PortraitData* pd = co_await ResolvedRecord(self);
   if (!pd) co_return;
-  ResolveStoredParts(pd);
   ReplaceMissingStoredParts(self.get(), pd);
   for (T type : PartOrder()) {
     if (!engine::IsBlank(GetPartAddress(pd, type))) continue;
@@ -333,10 +340,8 @@ engine::Task<void> PortraitPartService::EnsurePortraitDataInitializedAsync(World
 engine::Task<void> PortraitPartService::ApplyStateSelectionAsync(WorldLeader* leader) {
   engine::Handle<WorldLeader> self(leader);
   if (!leader) co_return;
-  co_await EnsurePartsLoadedAsync();
-  PortraitData* pd = EnsureRecord(self.get());
+  PortraitData* pd = co_await ResolvedRecord(self);
   if (!pd) co_return;
-  ResolveStoredParts(pd);
   const std::string key = GetStateKey(self.get());
   if (key == pd->appliedStateKey && !engine::IsBlank(pd->bg) && !engine::IsBlank(pd->frame)) co_return;
   for (T type : {T::bg, T::frame})
@@ -347,10 +352,8 @@ engine::Task<void> PortraitPartService::ApplyStateSelectionAsync(WorldLeader* le
 engine::Task<void> PortraitPartService::ApplyMoodSelectionAsync(WorldLeader* leader) {
   engine::Handle<WorldLeader> self(leader);
   if (!leader) co_return;
-  co_await EnsurePartsLoadedAsync();
-  PortraitData* pd = EnsureRecord(self.get());
+  PortraitData* pd = co_await ResolvedRecord(self);
   if (!pd) co_return;
-  ResolveStoredParts(pd);
   const std::string key = GetMoodKey(self.get());
   const bool complete = !engine::IsBlank(pd->mouth) && !engine::IsBlank(pd->eyes) &&
                         !engine::IsBlank(pd->eyes_closed) && !engine::IsBlank(pd->brows);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/async/Scheduler.h"
@@ -80,6 +81,19 @@ engine::Task<void> PrisonerPortrait::PlayDisappearIntoCountryAsync(Country* coun
   co_await PlaySpinShrinkToAsync(rect, GetClampedCanvasPositionFromCountry(country), kMoveSeconds);
 }
 
+// Steps e = smoothstep(elapsed / duration) each frame on real time until the duration has
+// passed; `step` places the rect for e. Ends early when the rect or group goes.
+static engine::Task<void> Animate(engine::Handle<RectTransform> rect, engine::Handle<engine::ui::CanvasGroup> group,
+                           float duration, std::function<void(RectTransform&, engine::ui::CanvasGroup&, float)> step) {
+  double elapsed = 0;
+  while (elapsed < duration) {
+    co_await engine::NextFrame();
+    if (!rect || !group) co_return;
+    elapsed += engine::Time::unscaledDeltaTime();
+    step(*rect, *group, SmoothStep(std::clamp(float(elapsed / duration), 0.0f, 1.0f)));
+  }
+}
+
 engine::Task<void> PrisonerPortrait::PlayGrowFromAsync(RectTransform* rectPtr, glm::vec2 start, float duration) {
   engine::Handle<RectTransform> rect(rectPtr);
   engine::Handle<engine::ui::CanvasGroup> group(GroupOf(gameObject()));
@@ -89,17 +103,13 @@ engine::Task<void> PrisonerPortrait::PlayGrowFromAsync(RectTransform* rectPtr, g
   rect->SetLocalScale({0, 0, 0});
   rect->SetLocalRotationZ(0);
   group->SetAlpha(0);
-  double elapsed = 0;
-  while (elapsed < duration) {
-    co_await engine::NextFrame();
-    if (!rect || !group) co_return;
-    elapsed += engine::Time::unscaledDeltaTime();
-    const float e = SmoothStep(std::clamp(float(elapsed / duration), 0.0f, 1.0f));
-    rect->SetAnchoredPosition(start + (target - start) * e);
-    rect->SetLocalScale({e, e, e});
-    rect->SetLocalRotationZ(0);
-    group->SetAlpha(e);
-  }
+  co_await Animate(rect, group, duration, [start, target](RectTransform& r, engine::ui::CanvasGroup& g, float e) {
+    r.SetAnchoredPosition(start + (target - start) * e);
+    r.SetLocalScale({e, e, e});
+    r.SetLocalRotationZ(0);
+    g.SetAlpha(e);
+  });
+  if (!rect || !group) co_return;
   rect->SetAnchoredPosition(target);
   rect->SetLocalScale({1, 1, 1});
   rect->SetLocalRotationZ(0);
@@ -112,17 +122,14 @@ engine::Task<void> PrisonerPortrait::PlaySpinShrinkToAsync(RectTransform* rectPt
   if (!rect) co_return;
   const glm::vec2 start = rect->anchoredPosition();
   const glm::vec3 startScale = rect->localScale();
-  double elapsed = 0;
-  while (elapsed < duration) {
-    co_await engine::NextFrame();
-    if (!rect || !group) co_return;
-    elapsed += engine::Time::unscaledDeltaTime();
-    const float e = SmoothStep(std::clamp(float(elapsed / duration), 0.0f, 1.0f));
-    rect->SetAnchoredPosition(start + (target - start) * e);
-    rect->SetLocalScale(startScale * (1 - e));
-    rect->SetLocalRotationZ(-720 * e);
-    group->SetAlpha(1 - e);
-  }
+  co_await Animate(rect, group, duration, [start, target, startScale](RectTransform& r, engine::ui::CanvasGroup& g,
+                                                                      float e) {
+    r.SetAnchoredPosition(start + (target - start) * e);
+    r.SetLocalScale(startScale * (1 - e));
+    r.SetLocalRotationZ(-720 * e);
+    g.SetAlpha(1 - e);
+  });
+  if (!rect || !group) co_return;
   rect->SetAnchoredPosition(target);
   rect->SetLocalScale({0, 0, 0});
   group->SetAlpha(0);

@@ -87,6 +87,9 @@ class CountryModal : public engine::Component {
   WorldLeader* GetWorldLeader() const;
   bool IsActive() const;
   bool IsOpen() const { return open_; }
+  // The country shown while open, else none.
+  Country* ShownCountry() const { return open_ ? country.get() : nullptr; }
+  void Hide() { Close(); }
   void StopBlinking();
 
   static std::string FormatCountryLevel(int value);

@@ -14,6 +14,7 @@
 #include "presentation/NotificationService.h"
 #include "screens/GameGUIBuilder.h"
 #include "screens/IncomeStatement.h"
+#include "session/MapScene.h"
 #include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
@@ -76,10 +77,11 @@ void BuildGameScene() {
   world->AddComponent<World>();
   Make("Countries", world);
   Make("OuterPlane", world);
-  Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
+  Make("OceanBackground", Make("World", Make("WorldHolder")));
   Make("Music")->AddComponent<Music>();
   Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
+  BuildMapScene();
 
   Make("GameEngine")->AddComponent<GameEngine>();
 }
