@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 class SessionFlowsTest : public SessionFixture {
  protected:
-  explicit SessionFlowsTest(World world = World::Fixture) : SessionFixture(world) {}
+  // The whole sessions play on the built-in map: the homeland pick offers its countries.
+  explicit SessionFlowsTest(World world = World::BuiltIn) : SessionFixture(world) {}
   // Stops the driver's hands so a test can watch the screens it would close.
   void StopDriving() { engine::Scene::DestroyImmediate(driver_->gameObject()); }
   Win* WinScreen() { return engine::Scene::Find("GameGUI/GameModals/Win")->GetComponent<Win>(); }
