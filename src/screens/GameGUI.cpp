@@ -102,7 +102,7 @@ void GameGUI::HideBottomToolbar() {
 void GameGUI::HideAllGameMessages() {
   NotificationService::HideAllNotifications();
   for (const char* path :
-       {"GameGUI/GameModals/WorldEvent", "GameGUI/GameModals/MessageLog", "GameGUI/GameModals/TutorialModal",
+       {"GameGUI/GameModals/WorldEventModal", "GameGUI/GameModals/MessageLog", "GameGUI/GameModals/TutorialModal",
         "GameGUI/GameModals/AssassinModal", "GameGUI/GameModals/PoliceModal", "GameGUI/GameModals/CountryModal",
         "GameGUI/GameModals/HQModal"})
     SetActiveAt(path, false);

@@ -21,7 +21,7 @@ class GameGUI : public engine::Component, public InterfaceRoot {
   void HideTopToolbar();
   void ShowBottomToolbar();
   void HideBottomToolbar();
-  void HideAllGameMessages();
+  void HideAllGameMessages() override;
   // The main menu's panels (blocking screens under "GameGUI/<name>"): SettingsGUI,
   // LoadGamePicker, CreditsGUI, HighscoreGUI.
   void ToggleSettings(bool show);

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "narration/BossBoss.h"
+#include "narration/WorldEventModal.h"
 #include "presentation/Music.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
@@ -69,8 +70,9 @@ void BuildGameScene() {
   Make("Win", modals, false)->AddComponent<Win>();
   Make("GameOver", modals, false)->AddComponent<GameOver>();
   for (const char* name :
-       {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
+       {"MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
+  WorldEventModal::Build(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
   Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();

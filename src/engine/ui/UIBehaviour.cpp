@@ -5,6 +5,10 @@
 
 namespace engine::ui {
 
+RectTransform* UIBehaviour::rectTransform() const {
+  return rect_ ? rect_ : gameObject()->GetComponent<RectTransform>();
+}
+
 void UIBehaviour::Awake() {
   rect_ = gameObject()->GetComponent<RectTransform>();
   if (!rect_) rect_ = gameObject()->AddComponent<RectTransform>();

@@ -51,7 +51,8 @@ class ICloneable {
 class UIBehaviour : public Component, public ICloneable {
  public:
   // The RectTransform of this object. Remove a RectTransform only together with its object.
-  RectTransform* rectTransform() const { return rect_; }
+  // Also before the component has woken (built inside a build batch).
+  RectTransform* rectTransform() const;
   // The canvas at the top of this object's canvases, or null when not under one.
   Canvas* rootCanvas() const;
 
