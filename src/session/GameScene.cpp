@@ -18,6 +18,7 @@
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
+#include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
 namespace graft {
@@ -73,6 +74,7 @@ void BuildGameScene() {
        {"MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
   WorldEventModal::Build(modals);
+  PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
   Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
