@@ -13,11 +13,13 @@
 #include "presentation/Music.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
+#include "screens/CountryModal.h"
 #include "screens/EconomyClickHandler.h"
 #include "screens/EndScreens.h"
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
+#include "session/MapScene.h"
 #include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
@@ -74,6 +76,7 @@ void BuildGameScene() {
        {"MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
   WorldEventModal::Build(modals);
+  modals->FindChild("CountryModal")->AddComponent<CountryModal>();
   PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
@@ -104,10 +107,11 @@ void BuildGameScene() {
   world->AddComponent<World>();
   Make("Countries", world);
   Make("OuterPlane", world);
-  Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
+  Make("OceanBackground", Make("World", Make("WorldHolder")));
   Make("Music")->AddComponent<Music>();
   Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
+  BuildMapScene();
 
   Make("GameEngine")->AddComponent<GameEngine>();
 }
