@@ -5,8 +5,9 @@
 
 namespace engine::ui {
 
-RectTransform* UIBehaviour::rectTransform() const {
-  return rect_ ? rect_ : gameObject()->GetComponent<RectTransform>();
+RectTransform* UIBehaviour::LookUpRect() const {
+  GameObject* o = gameObject();
+  return o ? o->GetComponent<RectTransform>() : nullptr;
 }
 
 void UIBehaviour::Awake() {
