@@ -77,9 +77,6 @@ void BuildTop(GameObject* gui, GameGUI* root) {
 
   auto* timeHolder = ui::CreateRect(top->gameObject(), "TimeHolder");
   timeHolder->Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {300, -16});
-  auto* timeBack = kit::Panel(timeHolder->gameObject(), "Background", {0, 0, 0, 0.45f});
-  timeBack->rectTransform()->Stretch(0);
-  timeBack->SetRaycastTarget(false);
   auto* timer = kit::Label(timeHolder->gameObject(), "WorldTimer", "", 34, ui::TextAnchor::MiddleCenter);
   timer->rectTransform()->Stretch(6);
   timer->SetBestFit(true, 16, 34);
@@ -88,9 +85,6 @@ void BuildTop(GameObject* gui, GameGUI* root) {
 
   auto* economy = ui::CreateRect(top->gameObject(), "Economy");
   economy->Set({1, 0}, {1, 1}, {1, 0.5f}, {-12, 0}, {330, -16});
-  auto* cashBack = kit::Panel(economy->gameObject(), "Background", {0, 0, 0, 0.45f});
-  cashBack->rectTransform()->Stretch(0);
-  cashBack->SetRaycastTarget(false);
   auto* cash = kit::Label(economy->gameObject(), "Cash", "", 38, ui::TextAnchor::MiddleRight);
   cash->SetBold(true);
   cash->SetColor(ColorService::CashGoldColor);
