@@ -56,17 +56,23 @@ void ApplySavedVolumes() {
 
 engine::Task<void> GameEngine::StartUp() {
   ApplySavedVolumes();
+  co_await FinishWorldBuild(BuildWorld());
+}
+
+engine::Task<void> GameEngine::FinishWorldBuild(engine::Task<void> build) {
   engine::Handle<GameEngine> self(this);
-  std::string failure;
+  std::optional<std::string> failure;
   try {
-    co_await BuildWorld();
+    co_await build;
   } catch (const std::exception& e) {
-    failure = e.what();
+    failure = *e.what() ? std::string(e.what()) : std::string("an error without a message");
+  } catch (...) {
+    failure = "an error of an unknown kind";
   }
-  if (!failure.empty() && self) {
+  if (failure && self) {
     self->GameIsSetup = false;
     self->IsLoading = false;
-    engine::Log::Error("GameEngine failed while building world: " + failure);
+    engine::Log::Error("GameEngine failed while building world: " + *failure);
   }
 }
 
