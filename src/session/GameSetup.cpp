@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
+#include "engine/data/RecordContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
@@ -83,7 +84,9 @@ engine::Task<void> GameStateService::Setup(std::shared_ptr<GameState> statePtr) 
     // The id names the session's save files: one that is not of our own making (a
     // hand-edited save or scenario) could point a write anywhere, so it is replaced.
     std::string fresh = GenerateSessionId();
-    engine::Log::Warning("Session id '" + *state.sessionId + "' is not of the form the game makes; using " + fresh +
+    // Quoted as JSON: a NUL or a control character in the id is shown, not cut or obeyed.
+    engine::Log::Warning("Session id " + engine::record_detail::QuoteForMessage(*state.sessionId) +
+                         " is not of the form the game makes; using " + fresh +
                          " instead.");
     state.sessionId = std::move(fresh);
   }

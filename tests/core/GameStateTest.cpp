@@ -145,13 +145,19 @@ TEST_F(SetupTest, AMissingOrForeignIdIsReplacedAndTheSeedFollowsIt) {
   LogCapture log;
   RunSetup(foreign);
   EXPECT_TRUE(GameStateService::IsValidSessionId(*foreign->sessionId));
-  EXPECT_TRUE(log.Contains("Session id '../../../tmp/evil' is not of the form the game makes"));
+  EXPECT_TRUE(log.Contains("Session id \"../../../tmp/evil\" is not of the form the game makes"));
   EXPECT_EQ(foreign->seed, 77);  // a chosen seed stays
 
   // The generator restarts from the seed at every set-up.
   const int first = engine::Random::Range(0, 1 << 30);
   RunSetup(foreign);
   EXPECT_EQ(engine::Random::Range(0, 1 << 30), first);
+
+  // An id holding a NUL is logged whole, the NUL shown.
+  auto nul = PlayableState(std::string("20240101120000000\0_abc123", 25));
+  log.Clear();
+  RunSetup(nul);
+  EXPECT_TRUE(log.Contains("Session id \"20240101120000000\\u0000_abc123\" is not of the form")) << log.Entries().back().message;
 }
 
 TEST_F(SetupTest, AMissingOwnerFailsTheSetup) {
