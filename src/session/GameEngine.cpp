@@ -72,6 +72,7 @@ engine::Task<void> GameEngine::FinishWorldBuild(engine::Task<void> build) {
   if (failure && self) {
     self->GameIsSetup = false;
     self->IsLoading = false;
+    self->WorldBuildFailure = *failure;
     engine::Log::Error("GameEngine failed while building world: " + *failure);
   }
 }
