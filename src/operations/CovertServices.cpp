@@ -6,21 +6,13 @@
 namespace graft {
 
 namespace {
-// The actors are not built yet: their saved records are held as they came, so a save
-// written meanwhile still carries every assassin and chopper of the run.
+// The choppers are not built yet: their saved records are held as they came, so a save
+// written meanwhile still carries every chopper of the run.
 struct CovertRecords {
-  std::vector<std::shared_ptr<AssassinData>> assassins;
   std::vector<std::shared_ptr<PoliceData>> polices;
 };
 engine::StaticState<CovertRecords> g_covert;
 }  // namespace
-
-engine::Task<void> AssassinService::ResumeAssassins(GameState& state) {
-  g_covert->assassins = state.assassinDataList;
-  co_return;
-}
-std::vector<std::shared_ptr<AssassinData>> AssassinService::GetAssassinDataList() { return g_covert->assassins; }
-void AssassinService::ResetAssassins() { g_covert->assassins.clear(); }
 
 engine::Task<void> PoliceService::ResumeWorldPolices(GameState& state) {
   g_covert->polices = state.worldPoliceDataList;
@@ -28,6 +20,7 @@ engine::Task<void> PoliceService::ResumeWorldPolices(GameState& state) {
 }
 std::vector<std::shared_ptr<PoliceData>> PoliceService::GetPolicesData() { return g_covert->polices; }
 void PoliceService::ResetPolice() { g_covert->polices.clear(); }
+std::vector<engine::GameObject*> PoliceService::GetPolices() { return {}; }
 
 int PoliceService::GetNumberOfPolices(Country*) { return 1; }
 int PoliceService::GetAvailablePoliceSlots() { return 0; }

@@ -1,12 +1,11 @@
 #pragma once
-// What the core needs of the assassins and the police. (Stand-ins until the covert
-// operations land: nobody is on the map.)
+// What the game needs of the world police. (Stand-in until the police land: no chopper is
+// on the map; the saved records are kept as they came.)
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "core/records/AssassinData.h"
 #include "core/records/PoliceData.h"
 
 namespace engine {
@@ -18,18 +17,13 @@ namespace graft {
 struct GameState;
 class Country;
 
-class AssassinService {
- public:
-  static engine::Task<void> ResumeAssassins(GameState& state);
-  static std::vector<std::shared_ptr<AssassinData>> GetAssassinDataList();
-  static void ResetAssassins();
-};
-
 class PoliceService {
  public:
   static engine::Task<void> ResumeWorldPolices(GameState& state);
   static std::vector<std::shared_ptr<PoliceData>> GetPolicesData();
   static void ResetPolice();
+  // The choppers on the map.
+  static std::vector<engine::GameObject*> GetPolices();
 
   // Dispatching choppers. (Stand-ins: no slot is ever free, so none is sent.)
   static int GetNumberOfPolices(Country* country);  // 1..2 for a failed-murder alert

@@ -8,7 +8,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
+#include "headquarters/HQModal.h"
+#include "headquarters/HQPrefab.h"
 #include "narration/BossBoss.h"
+#include "operations/AssassinModal.h"
 #include "presentation/Music.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
@@ -68,9 +71,10 @@ void BuildGameScene() {
   auto* modals = Make("GameModals", gui);
   Make("Win", modals, false)->AddComponent<Win>();
   Make("GameOver", modals, false)->AddComponent<GameOver>();
-  for (const char* name :
-       {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
-    Make(name, modals, false);
+  for (const char* name : {"WorldEvent", "MessageLog", "TutorialModal"}) Make(name, modals, false);
+  AssassinModal::Build(Make("AssassinModal", modals, false));
+  for (const char* name : {"PoliceModal", "CountryModal"}) Make(name, modals, false);
+  HQModal::Build(Make("HQModal", modals, false));
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
   Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
@@ -93,8 +97,10 @@ void BuildGameScene() {
   hq->AddComponent<Player>();
   hq->AddComponent<HQ>();
   hq->AddComponent<BossBoss>();
+  HQPrefab::Build(hq);
   Make("WorldLeaders", actors);
   Make("Police", actors);
+  Make("Assassins", actors);
 
   auto* world = Make("World");
   world->AddComponent<World>();
