@@ -20,6 +20,7 @@
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
+#include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
 namespace graft {
@@ -75,6 +76,7 @@ void BuildGameScene() {
   AssassinModal::Build(Make("AssassinModal", modals, false));
   for (const char* name : {"PoliceModal", "CountryModal"}) Make(name, modals, false);
   HQModal::Build(Make("HQModal", modals, false));
+  PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
   Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
