@@ -153,7 +153,8 @@ std::string CheckCombination(const Options& o, int starts) {
   if (o.start == Start::None && (o.months || !o.speed.empty() || o.summary))
     return "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
   if (o.start != Start::None && o.demo != Demo::None) return "--demo shows a developer scene, not a session";
-  if (o.start != Start::None && !o.headless) return "a session from the command line runs with --headless";
+  if (o.start != Start::None && !o.headless && !o.offscreen)
+    return "a session from the command line runs with --headless or --offscreen";
   // Nothing would ever end such a run.
   if (o.headless && o.start == Start::None && !o.frames && !o.showHelp && !o.showVersion)
     return "--headless needs a session (--new-game, --resume, --load or --scenario) or --frames N";

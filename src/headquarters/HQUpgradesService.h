@@ -1,7 +1,7 @@
 #pragma once
-// The HQ upgrades at their decision points. (Stand-in until the upgrades land: no upgrade
-// runs, except that a leader academy and the assassin upgrades on the HQ's bought list act on
-// their targets.)
+// The HQ upgrades at their decision points. (Stand-in until the upgrades land: a leader
+// academy and the assassin upgrades on the HQ's bought list act on their targets, and bought
+// pipes and the troll factory count into a number.)
 #include "core/records/SharedTypes.h"
 #include "core/records/HeadquarterTypes.h"
 

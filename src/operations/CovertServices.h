@@ -16,6 +16,7 @@ namespace graft {
 
 struct GameState;
 class Country;
+class WorldLeader;
 
 class PoliceService {
  public:

@@ -15,11 +15,13 @@
 #include "presentation/Music.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
+#include "screens/CountryModal.h"
 #include "screens/EconomyClickHandler.h"
 #include "screens/EndScreens.h"
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
+#include "session/MapScene.h"
 #include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
@@ -76,6 +78,7 @@ void BuildGameScene() {
   AssassinModal::Build(Make("AssassinModal", modals, false));
   for (const char* name : {"PoliceModal", "CountryModal"}) Make(name, modals, false);
   HQModal::Build(Make("HQModal", modals, false));
+  modals->FindChild("CountryModal")->AddComponent<CountryModal>();
   PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
@@ -108,10 +111,11 @@ void BuildGameScene() {
   world->AddComponent<World>();
   Make("Countries", world);
   Make("OuterPlane", world);
-  Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
+  Make("OceanBackground", Make("World", Make("WorldHolder")));
   Make("Music")->AddComponent<Music>();
   Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
+  BuildMapScene();
 
   Make("GameEngine")->AddComponent<GameEngine>();
 }
