@@ -13,6 +13,7 @@
 #include "headquarters/HQ.h"
 #include "leaders/WorldLeader.h"
 #include "presentation/CameraService.h"
+#include "screens/GameGUI.h"
 #include "world/Country.h"
 #include "world/CountryConnectionService.h"
 #include "world/CountryService.h"
@@ -81,6 +82,8 @@ class WorldDemoDriver : public engine::Component {
     Democratic("COLOMBIA", false);
     for (Country* country : WorldService::GetCountries()) CountryService::UpdateColor(country, false);
     CountryConnectionService::RefreshAllConnections(false);
+    // Past the main menu, so the camera is free to go to the homeland.
+    if (auto* gui = GameEngineService::GetGameGUI()) gui->ToggleGameMenu(false);
     CameraService::FocusCountryLeader("CUBA");
   }
 

@@ -5,7 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "headquarters/HQ.h"
-#include "headquarters/HQModal.h"
+#include "headquarters/HQService.h"
 
 namespace graft {
 
@@ -16,7 +16,7 @@ void HQInteract::Awake() {
 
 void HQInteract::CacheRefs() {
   // The modal lives among the children of the game's interface root, inactive ones included.
-  if (engine::GameObject* g = engine::Scene::Find("GameGUI")) hqModal = g->GetComponentInChildren<HQModal>(true);
+
 }
 
 void HQInteract::OnPointerDown(const engine::PointerEvent& e) {
@@ -36,10 +36,8 @@ void HQInteract::OnPointerUp(const engine::PointerEvent&) {
 }
 
 void HQInteract::OnClick() {
-  if (!GUIService::GetInterfaceRoot() || !hqModal) CacheRefs();
-  HQModal* modal = hqModal.get();
-  if (!GUIService::GetInterfaceRoot() || !modal || GUIService::OverlayIsActive()) return;
-  modal->Show();
+  if (!GUIService::GetInterfaceRoot() || GUIService::OverlayIsActive()) return;
+  HQService::OpenOverview();
 }
 
 }  // namespace graft

@@ -11,7 +11,6 @@
 namespace graft {
 
 class HQ;
-class HQModal;
 
 class HQInteract : public engine::Component,
                    public engine::PointerDownHandler,
@@ -20,7 +19,6 @@ class HQInteract : public engine::Component,
  public:
   float dragThreshold = 15.0f;  // pixels
   engine::Handle<HQ> hq;
-  engine::Handle<HQModal> hqModal;
 
   void OnPointerDown(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;

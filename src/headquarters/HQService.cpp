@@ -31,6 +31,7 @@ namespace graft {
 namespace {
 struct HQState {
   engine::Handle<HQ> hq;
+  std::function<void()> openOverview;
 };
 engine::StaticState<HQState> g_hq;
 
@@ -66,6 +67,11 @@ std::string HQService::GetHomelandFormatName() {
 BossBoss* HQService::GetBossBoss() {
   HQ* hq = g_hq->hq.get();
   return hq ? hq->gameObject()->GetComponent<BossBoss>() : nullptr;
+}
+
+void HQService::SetOverviewOpener(std::function<void()> open) { g_hq->openOverview = std::move(open); }
+void HQService::OpenOverview() {
+  if (g_hq->openOverview) g_hq->openOverview();
 }
 
 void HQService::ResetHQ() {

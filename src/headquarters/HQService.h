@@ -3,6 +3,7 @@
 // stands beside the homeland's leader, and the three ways it comes to a country (the
 // placement after the welcome pick, a paid move, the automatic move), with the price of a
 // paid move.
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -32,6 +33,9 @@ class HQService {
   static std::string GetHomelandFormatName();
   static BossBoss* GetBossBoss();
   static void ResetHQ();
+  // The HQ overview lives with the screens above; the scene hands over how to open it.
+  static void SetOverviewOpener(std::function<void()> open);
+  static void OpenOverview();
 
   // Pays the price under MOVE and moves only when the payment went through; otherwise
   // logs and nothing moves.

@@ -8,19 +8,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
-#include "headquarters/HQModal.h"
-#include "headquarters/HQPrefab.h"
 #include "narration/BossBoss.h"
-#include "operations/AssassinModal.h"
 #include "presentation/Music.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
-#include "screens/CountryModal.h"
-#include "screens/EconomyClickHandler.h"
-#include "screens/EndScreens.h"
-#include "screens/GameGUI.h"
+#include "screens/GameGUIBuilder.h"
+#include "screens/HQModal.h"
+#include "headquarters/HQService.h"
+#include "headquarters/HQPrefab.h"
+#include "operations/AssassinModal.h"
 #include "screens/IncomeStatement.h"
-#include "screens/WelcomeModal.h"
 #include "session/MapScene.h"
 #include "leaders/PortraitTemplates.h"
 #include "world/World.h"
@@ -55,30 +52,13 @@ void BuildGameScene() {
 
   Make("EventSystem")->AddComponent<EventManager>();
 
-  auto* gui = Make("GameGUI");
-  gui->AddComponent<GameGUI>();
-  auto* top = Make("Top", gui);
-  auto* timeHolder = Make("TimeHolder", top);
-  Make("WorldTimer", timeHolder)->AddComponent<WorldTimer>();
-  Make("Controls", top, false);
-  auto* economy = Make("Economy", top);
-  auto* cash = Make("Cash", economy);
-  cash->AddComponent<EconomyClickHandler>();
-  auto* statements = Make("IncomeStatements", cash);
-  IncomeStatement::BuildTemplate(statements);
-  auto* bottom = Make("Bottom", gui);
-  Make("CorruptionMeter", bottom, false);
-  Make("MessageFolder", bottom, false);
-  Make("Debugger2", bottom);
-  Make("Debugger3", bottom);
-  auto* modals = Make("GameModals", gui);
-  Make("Win", modals, false)->AddComponent<Win>();
-  Make("GameOver", modals, false)->AddComponent<GameOver>();
-  for (const char* name : {"WorldEvent", "MessageLog", "TutorialModal"}) Make(name, modals, false);
-  AssassinModal::Build(Make("AssassinModal", modals, false));
-  for (const char* name : {"PoliceModal", "CountryModal"}) Make(name, modals, false);
-  HQModal::Build(Make("HQModal", modals, false));
-  modals->FindChild("CountryModal")->AddComponent<CountryModal>();
+  BuildGameGUI();
+  auto* modals = engine::Scene::Find("GameGUI/GameModals");
+  AssassinModal::Build(modals->FindChild("AssassinModal"));
+  HQService::SetOverviewOpener([] {
+    auto* modal = engine::Scene::Find("GameGUI/GameModals/HQModal");
+    if (auto* overview = modal ? modal->GetComponent<HQModal>() : nullptr) overview->Show();
+  });
   PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
@@ -91,9 +71,6 @@ void BuildGameScene() {
   Make("Description", Make("Message", bossColumn));
   Make("Text", Make("Title", bossColumn));
   Make("CloseButton", Make("Bottom", bossColumn));
-  Make("WelcomeModal", gui, false)->AddComponent<WelcomeModal>();
-  Make("MainMenu", gui, false);
-  for (const char* name : {"SettingsGUI", "LoadGamePicker", "CreditsGUI", "HighscoreGUI"}) Make(name, gui, false);
 
   // The player's first frame runs before the engine's, so the saved volumes are known when
   // the engine applies them.

@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/HQInteract.h"
-#include "headquarters/HQModal.h"
+#include "screens/HQModal.h"
 #include "world/CountryService.h"
 
 namespace graft::testing {
@@ -224,16 +224,16 @@ TEST_F(HQTest, ATapOpensTheOverviewUnlessDraggedOrCovered) {
   ASSERT_EQ(GUIService::BlockingModalCount(), 0);
   outline->SetOn(true);
   tap(20);
-  EXPECT_FALSE(modal->IsShown());
+  EXPECT_FALSE(modal->IsOpen());
   EXPECT_FALSE(outline->isOn());
   tap(10);
-  EXPECT_TRUE(modal->IsShown());
+  EXPECT_TRUE(modal->IsOpen());
   EXPECT_EQ(GUIService::BlockingModalCount(), 1);
   modal->Close();
   EXPECT_EQ(GUIService::BlockingModalCount(), 0);
   GUIService::ModalOpened("CountryModal");
   tap(0);
-  EXPECT_FALSE(modal->IsShown());
+  EXPECT_FALSE(modal->IsOpen());
 }
 
 }  // namespace
