@@ -13,7 +13,6 @@
 #include "headquarters/HQ.h"
 #include "leaders/WorldLeader.h"
 #include "presentation/CameraService.h"
-#include "screens/GameGUI.h"
 #include "world/Country.h"
 #include "world/CountryConnectionService.h"
 #include "world/CountryService.h"
@@ -82,8 +81,6 @@ class WorldDemoDriver : public engine::Component {
     Democratic("COLOMBIA", false);
     for (Country* country : WorldService::GetCountries()) CountryService::UpdateColor(country, false);
     CountryConnectionService::RefreshAllConnections(false);
-    // Past the main menu, so the camera is free to go to the homeland.
-    if (auto* gui = GameEngineService::GetGameGUI()) gui->ToggleGameMenu(false);
     CameraService::FocusCountryLeader("CUBA");
   }
 

@@ -3,6 +3,7 @@
 #include "core/WorldTimer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "narration/WorldEventModal.h"
 #include "presentation/ColorService.h"
 #include "screens/CountryModalBuilder.h"
 #include "screens/EconomyClickHandler.h"
@@ -76,9 +77,6 @@ void BuildTop(GameObject* gui, GameGUI* root) {
 
   auto* timeHolder = ui::CreateRect(top->gameObject(), "TimeHolder");
   timeHolder->Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {300, -16});
-  auto* timeBack = kit::Panel(timeHolder->gameObject(), "Background", {0, 0, 0, 0.45f});
-  timeBack->rectTransform()->Stretch(0);
-  timeBack->SetRaycastTarget(false);
   auto* timer = kit::Label(timeHolder->gameObject(), "WorldTimer", "", 34, ui::TextAnchor::MiddleCenter);
   timer->rectTransform()->Stretch(6);
   timer->SetBestFit(true, 16, 34);
@@ -87,9 +85,6 @@ void BuildTop(GameObject* gui, GameGUI* root) {
 
   auto* economy = ui::CreateRect(top->gameObject(), "Economy");
   economy->Set({1, 0}, {1, 1}, {1, 0.5f}, {-12, 0}, {330, -16});
-  auto* cashBack = kit::Panel(economy->gameObject(), "Background", {0, 0, 0, 0.45f});
-  cashBack->rectTransform()->Stretch(0);
-  cashBack->SetRaycastTarget(false);
   auto* cash = kit::Label(economy->gameObject(), "Cash", "", 38, ui::TextAnchor::MiddleRight);
   cash->SetBold(true);
   cash->SetColor(ColorService::CashGoldColor);
@@ -134,8 +129,8 @@ GameObject* BuildGameGUI() {
   auto* modalsRect = ui::CreateRect(gui, "GameModals");
   modalsRect->Stretch(0);
   GameObject* modals = modalsRect->gameObject();
-  for (const char* name : {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal"})
-    Slot(modals, name);
+  for (const char* name : {"MessageLog", "TutorialModal", "AssassinModal", "PoliceModal"}) Slot(modals, name);
+  WorldEventModal::Build(modals);
   BuildCountryModal(modals);
   BuildHQModal(modals);
   Slot(modals, "Win")->AddComponent<Win>();

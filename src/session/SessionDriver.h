@@ -46,6 +46,10 @@ class SessionDriver : public engine::Component {
   // One line of JSON about the session now: date, money, corrupted percentage, countries
   // per state, session id, seed and the number of save files.
   static std::string SummaryJson();
+  // The headless player's hands: close every message panel that has shown (through its own
+  // close), and answer a shown world event with its primary choice. Each gives how many.
+  static int CloseShownMessagePanels();
+  static int AnswerShownWorldEvent();
 
  protected:
   void Start() override;
@@ -56,10 +60,6 @@ class SessionDriver : public engine::Component {
   void Begin();
   void Autopilot();
   void KeepSpeed();
-  // The headless player's hands: close every message panel that has shown (through its own
-  // close), and answer a shown world event with its primary choice. Each gives how many.
-  static int CloseShownMessagePanels();
-  static int AnswerShownWorldEvent();
   void Fail(std::string why, int status = 1);
   void OnMonthChange(TimeChangedEvent e);
 
