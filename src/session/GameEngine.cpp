@@ -11,6 +11,7 @@
 #include "leaders/PortraitPartService.h"
 #include "presentation/AudioService.h"
 #include "screens/GameGUI.h"
+#include "world/WorldNavigation.h"
 #include "world/WorldService.h"
 
 namespace graft {
@@ -88,6 +89,7 @@ engine::Task<void> GameEngine::BuildWorld() {
   co_await engine::WhenAll(std::move(loads));
   co_await WorldService::GenerateCountriesByBaseDefinition();
   if (!self) co_return;
+  WorldNavigation::Build();
   self->GameIsSetup = true;
   self->IsLoading = false;
 }

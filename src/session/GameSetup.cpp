@@ -15,6 +15,8 @@
 #include "headquarters/HQ.h"
 #include "narration/BossBoss.h"
 #include "narration/TutorialService.h"
+#include "headquarters/HQService.h"
+#include "operations/AssassinService.h"
 #include "operations/CovertServices.h"
 #include "presentation/Music.h"
 #include "presentation/ControlService.h"
@@ -114,6 +116,9 @@ engine::Task<void> GameStateService::Setup(std::shared_ptr<GameState> statePtr) 
   Owner<HQ>("Actors/HQ").ResumeWithState(state);
   BeginStep(11);
   co_await Owner<World>("World").ResumeWithState(state);
+  // The HQ resumed before the world; a homeland without a saved position can only be
+  // placed beside its leader now.
+  co_await HQService::PlaceUnplacedHQ();
   BeginStep(12);
   Owner<Music>("Music").ResumeWithState(state);
   BeginStep(13);

@@ -16,6 +16,7 @@
 #include "leaders/WorldLeader.h"
 #include "leaders/WorldLeaderService.h"
 #include "narration/TutorialService.h"
+#include "operations/AssassinService.h"
 #include "operations/CovertServices.h"
 #include "operations/SuspectService.h"
 #include "presentation/Ocean.h"

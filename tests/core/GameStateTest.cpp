@@ -148,8 +148,10 @@ TEST_F(SetupTest, AMissingOrForeignIdIsReplacedAndTheSeedFollowsIt) {
   EXPECT_TRUE(log.Contains("Session id \"../../../tmp/evil\" is not of the form the game makes"));
   EXPECT_EQ(foreign->seed, 77);  // a chosen seed stays
 
-  // The generator restarts from the seed at every set-up.
+  // The generator restarts from the seed at every set-up (given the same state: the first
+  // set-up placed the HQ, which had no position yet).
   const int first = engine::Random::Range(0, 1 << 30);
+  foreign->hqData->position.reset();
   RunSetup(foreign);
   EXPECT_EQ(engine::Random::Range(0, 1 << 30), first);
 
