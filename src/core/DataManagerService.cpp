@@ -2,10 +2,28 @@
 
 #include "core/DataManagerDetail.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Strings.h"
 #include "engine/data/Files.h"
 
 namespace graft {
+namespace {
+// A preferences file that does not read holds the player's settings and unlocks all the
+// same: it is never written over in this process, and the game runs on the defaults.
+struct PreferencesFileState {
+  bool unreadable = false;
+};
+engine::StaticState<PreferencesFileState> g_preferencesFile;
+
+PlayerPreferences RunOnDefaults(const std::filesystem::path& path, const std::string& why) {
+  engine::Log::Error("Failed to load preferences: " + why);
+  if (!g_preferencesFile->unreadable)
+    engine::Log::Warning("The preferences file " + path.string() +
+                         " does not read: playing on the default settings and leaving the file as it is.");
+  g_preferencesFile->unreadable = true;
+  return PlayerPreferences{};
+}
+}  // namespace
 
 // ---- preferences -------------------------------------------------------------------
 
@@ -13,33 +31,27 @@ PlayerPreferences DataManagerService::LoadPreferences() {
   const auto path = engine::Files::DataDir() / PreferencesFileName;
   if (!engine::Files::Exists(path)) {
     engine::Log::Info("Preferences file not found — creating new one at " + path.string() + ".");
+    g_preferencesFile->unreadable = false;
     PlayerPreferences prefs;
     SavePreferences(prefs);
     return prefs;
   }
   std::string error;
   auto text = engine::Files::ReadText(path, &error);
-  if (!text) {
-    engine::Log::Error("Failed to load preferences: " + error);
-    return PlayerPreferences{};
-  }
+  if (!text) return RunOnDefaults(path, error);
   // A file holding no object (empty, or null) gives the defaults.
   if (engine::IsBlank(*text)) return PlayerPreferences{};
   nlohmann::json json;
-  if (auto parsed = engine::ParseJsonText(*text, json); !parsed) {
-    engine::Log::Error("Failed to load preferences: " + parsed.error);
-    return PlayerPreferences{};
-  }
+  if (auto parsed = engine::ParseJsonText(*text, json); !parsed) return RunOnDefaults(path, parsed.error);
   if (json.is_null()) return PlayerPreferences{};
   PlayerPreferences loaded;
-  if (auto r = engine::FromJson(json, loaded); !r) {
-    engine::Log::Error("Failed to load preferences: " + r.error);
-    return PlayerPreferences{};
-  }
+  if (auto r = engine::FromJson(json, loaded); !r) return RunOnDefaults(path, r.error);
+  g_preferencesFile->unreadable = false;
   return loaded;
 }
 
 bool DataManagerService::SavePreferences(const PlayerPreferences& preferences) {
+  if (g_preferencesFile->unreadable) return false;  // said once when it was read
   std::string error;
   const auto path = engine::Files::DataDir() / PreferencesFileName;
   if (!engine::Files::WriteTextAtomic(path, engine::ToJsonText(preferences), &error)) {

@@ -2,6 +2,7 @@
 
 #include "core/Player.h"
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Saturating.h"
 #include "engine/core/Statics.h"
 #include "engine/scene/Scene.h"
@@ -18,12 +19,22 @@ engine::StaticState<EconomyState> g_economy;
 void EconomyService::SetIncomeSource(IncomeSource source) { g_economy->incomeSource = std::move(source); }
 void EconomyService::SetIncomeStatementView(IncomeStatementView view) { g_economy->statements = std::move(view); }
 
+// A negative price would pay the player; it only comes from a caller's fault (a price that
+// wrapped round), so it is refused and said so.
 bool EconomyService::CanAfford(long long price) {
+  if (price < 0) {
+    engine::Log::Error(engine::Format("EconomyService: refusing a negative price of {0}.", price));
+    return false;
+  }
   auto* data = PlayerService::GetPlayerData();
   return data && data->money >= price;
 }
 
 bool EconomyService::Pay(long long price, CostCategories category) {
+  if (price < 0) {
+    engine::Log::Error(engine::Format("EconomyService: refusing to pay a negative price of {0}.", price));
+    return false;
+  }
   auto* data = PlayerService::GetPlayerData();
   if (!data || data->money < price) return false;
   data->AddPayment(category, price);

@@ -10,6 +10,7 @@ namespace graft {
 
 class EconomyService {
  public:
+  // Both refuse a negative price with a logged error.
   static bool CanAfford(long long price);
   static bool Pay(long long price, CostCategories category);
   static void Collect(long long income);

@@ -23,18 +23,26 @@ EventManager* EventManager::Instance() {
   return found;
 }
 
-void EventManager::Add(GameEvents kind, std::type_index type, std::string typeName, std::shared_ptr<Listener> listener) {
-  auto it = eventDictionary_.find(kind);
-  if (it == eventDictionary_.end()) {
-    Entry e;
-    e.payload = type;
-    e.payloadName = std::move(typeName);
-    it = eventDictionary_.emplace(kind, std::move(e)).first;
-  } else if (it->second.payload != type) {
-    it->second.mixed = true;
-    it->second.otherPayloadName = std::move(typeName);
+void EventManager::Add(GameEvents kind, std::shared_ptr<Listener> listener) {
+  Entry& entry = eventDictionary_[kind];
+  entry.listeners.push_back(std::move(listener));
+  Recompute(entry);
+}
+
+// The kind takes the payload type of its first listener; any other type among the rest
+// makes it mixed.
+void EventManager::Recompute(Entry& entry) {
+  entry.mixed = false;
+  if (entry.listeners.empty()) return;
+  entry.payload = entry.listeners.front()->payload;
+  entry.payloadName = entry.listeners.front()->payloadName;
+  for (const auto& l : entry.listeners) {
+    if (l->payload != entry.payload) {
+      entry.mixed = true;
+      entry.otherPayloadName = l->payloadName;
+      break;
+    }
   }
-  it->second.listeners.push_back(std::move(listener));
 }
 
 EventManager::Entry* EventManager::Find(GameEvents kind) {
@@ -54,7 +62,10 @@ void EventManager::StopListeningKey(GameEvents kind, const void* owner, const st
       list.erase(std::next(it).base());
       break;
     }
-  if (list.empty()) bus->eventDictionary_.erase(kind);
+  if (list.empty())
+    bus->eventDictionary_.erase(kind);
+  else
+    Recompute(*entry);
 }
 
 std::size_t EventManager::ListenerCount(GameEvents kind) {

@@ -51,12 +51,14 @@ class EventManager : public engine::Component {
     std::string key;
     std::shared_ptr<engine::LifeToken> ownerAlive;  // null when the owner is not a scene object
     std::any fn;                                    // std::function<void(T)>
+    std::type_index payload{typeid(void)};
+    std::string payloadName;
   };
   struct Entry {
     std::type_index payload{typeid(void)};
     std::string payloadName;
-    // A listener of another payload type joined: every raise reports the mismatch and
-    // calls none of the kind's listeners.
+    // While listeners of another payload type are among them, every raise reports the
+    // mismatch and calls none of the kind's listeners. Recomputed when listeners leave.
     bool mixed = false;
     std::string otherPayloadName;
     std::vector<std::shared_ptr<Listener>> listeners;
@@ -70,7 +72,8 @@ class EventManager : public engine::Component {
   }
   template <class T>
   static std::string PayloadName();
-  void Add(GameEvents kind, std::type_index type, std::string typeName, std::shared_ptr<Listener> listener);
+  void Add(GameEvents kind, std::shared_ptr<Listener> listener);
+  static void Recompute(Entry& entry);
   Entry* Find(GameEvents kind);
   static void LogMismatch(GameEvents kind, const std::string& expected, const std::string& got);
 
@@ -96,7 +99,9 @@ void EventManager::StartListening(GameEvents kind, const void* owner, std::strin
   listener->key = std::move(key);
   listener->ownerAlive = std::move(ownerAlive);
   listener->fn = std::move(fn);
-  bus->Add(kind, std::type_index(typeid(T)), PayloadName<T>(), std::move(listener));
+  listener->payload = std::type_index(typeid(T));
+  listener->payloadName = PayloadName<T>();
+  bus->Add(kind, std::move(listener));
 }
 
 template <class T>

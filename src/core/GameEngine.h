@@ -43,6 +43,10 @@ class GameEngine : public engine::Component {
   void Pause();
   void Unpause();
   engine::Task<void> BuildWorld();
+  // The start-up's last step: awaits `build` and, when it fails in any way (an exception
+  // of any type, or one without a message), clears GameIsSetup and IsLoading and logs
+  // "GameEngine failed while building world: " with what is known.
+  engine::Task<void> FinishWorldBuild(engine::Task<void> build);
 
   engine::RoutineId RunRoutine(std::optional<engine::Routine> routine);
   void StopRunningRoutine(engine::RoutineId id);

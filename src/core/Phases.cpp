@@ -21,7 +21,7 @@ void DifficultyService::SetCurrentMode(GameMode mode) { g_difficulty->mode = mod
 
 void DifficultyService::Apply(GameMode mode) {
   g_difficulty->mode = mode;
-  AssassinConfig::SetMode(mode);
+  AssassinConfig::SetGameMode(mode);
   engine::Log::Info("Difficulty mode applied: " + std::string(engine::EnumName(mode)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 
 #include "core/DataManagerService.h"
@@ -24,8 +25,8 @@ void Player::ResumeWithState(GameState& state) {
 }
 
 int Player::GetMyAge() const {
-  int start = data ? data->startAge : GameConfig::startAge;
-  return start + TimeService::GetYearsSinceStart();
+  const long long start = data ? data->startAge : GameConfig::startAge;
+  return static_cast<int>(std::min<long long>(start + TimeService::GetYearsSinceStart(), INT_MAX));
 }
 
 bool Player::DeathByAge() const {

@@ -1,6 +1,7 @@
 // The save files of DataManagerService: writing, rotation, finding, listing, deleting.
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <stdexcept>
 
 #include "core/DataManagerService.h"
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 struct SaveFilesState {
   std::optional<bool> cachedSaveGameExists;
+  std::set<std::string> warnedFutureStamps;  // each said once per process
 };
 engine::StaticState<SaveFilesState> g_saves;
 
@@ -91,7 +93,19 @@ std::vector<engine::FileEntry> DataManagerService::ListSaveFiles() {
   };
   std::vector<Keyed> keyed;
   keyed.reserve(files.size());
-  for (auto& f : files) keyed.push_back({NameStamp(f.name), std::move(f)});
+  // A stamp after the clock (a save made while the clock ran ahead, or copied from another
+  // machine) says nothing about how new the file is: its write time orders it instead, or
+  // it would outrank every save made from now on.
+  const engine::UtcTime now = engine::UtcNow();
+  for (auto& f : files) {
+    auto stamp = NameStamp(f.name);
+    if (stamp && *stamp > now) {
+      if (g_saves->warnedFutureStamps.insert(f.name).second)
+        engine::Log::Warning("Save file " + f.name + " is stamped after the clock; it is ordered by its write time.");
+      stamp = f.lastWriteUtc;
+    }
+    keyed.push_back({stamp, std::move(f)});
+  }
   // Newest stamp first; the write time only breaks ties (two sessions saved in one second)
   // and orders the files whose names carry no stamp, which come last.
   std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -125,6 +139,7 @@ bool DataManagerService::SaveGameState(GameState& state) {
 
     auto files = ListSaveFiles();
     for (std::size_t i = MaxSaveGameFiles; i < files.size(); ++i) {
+      if (files[i].path == path) continue;  // never the save just written
       std::string error;
       if (!engine::Files::Delete(files[i].path, &error))
         engine::Log::Error("Failed to delete old save file " + files[i].name + ": " + error);

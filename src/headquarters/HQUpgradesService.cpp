@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/records/AssassinConfig.h"
 #include "headquarters/HQ.h"
 #include "headquarters/HQService.h"
 #include "leaders/WorldLeader.h"
+#include "operations/Assassin.h"
 #include "core/records/WorldLeaderConfig.h"
 
 namespace graft {
@@ -16,6 +18,28 @@ bool Bought(UpgradeNames upgrade) {
   return std::find(bought.begin(), bought.end(), upgrade) != bought.end();
 }
 }  // namespace
+
+bool HQUpgradesService::HasUpgrade(UpgradeNames upgrade) { return Bought(upgrade); }
+
+void HQUpgradesService::RemoveAllUpgradesFromHQ() {
+  HQ* hq = HQService::GetHQ();
+  if (!hq || !hq->data) return;
+  hq->data->upgradesBought = {};
+  hq->UpdateVisualUpgrades();
+}
+
+bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames upgrade, Assassin* target) {
+  if (!Bought(upgrade) || !target) return false;
+  switch (upgrade) {
+    case UpgradeNames::ASSASSINS_AIM_MK1: target->baseKillingModifier += AssassinConfig::AimMk1ChanceBonus(); break;
+    case UpgradeNames::ASSASSINS_AIM_MK2: target->baseKillingModifier += AssassinConfig::AimMk2ChanceBonus(); break;
+    case UpgradeNames::ASSASSINS_AIM_MK3: target->baseKillingModifier += AssassinConfig::AimMk3ChanceBonus(); break;
+    case UpgradeNames::ASSASSINS_SPEED_MK1: target->baseSpeed += 0.5f * AssassinConfig::BaseSpeed(); break;
+    case UpgradeNames::ASSASSINS_SPEED_MK2: target->baseSpeed += 0.9f * AssassinConfig::BaseSpeed(); break;
+    default: return false;
+  }
+  return true;
+}
 
 bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames, Country*) { return false; }
 bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames upgrade, IntValue& target) {

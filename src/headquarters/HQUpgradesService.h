@@ -1,12 +1,13 @@
 #pragma once
-// The HQ upgrades at their decision points. (Stand-in until the upgrades land: only a
-// leader academy on the HQ's bought list sets the promotion time, and bought pipes and the
-// troll factory count into a number.)
+// The HQ upgrades at their decision points. (Stand-in until the upgrades land: a leader
+// academy and the assassin upgrades on the HQ's bought list act on their targets, and bought
+// pipes and the troll factory count into a number.)
 #include "core/records/SharedTypes.h"
 #include "core/records/HeadquarterTypes.h"
 
 namespace graft {
 
+class Assassin;
 class Country;
 class WorldLeader;
 
@@ -17,6 +18,12 @@ class HQUpgradesService {
   static bool RunUpgradeIfExisting(UpgradeNames upgrade, Country* target = nullptr);
   static bool RunUpgradeIfExisting(UpgradeNames upgrade, IntValue& target);
   static bool RunUpgradeIfExisting(UpgradeNames upgrade, WorldLeader* target);
+  // The assassin upgrades act on the new assassin: aim raises its hit bonus, speed its pace.
+  static bool RunUpgradeIfExisting(UpgradeNames upgrade, Assassin* target);
+  // The upgrade is on the HQ's bought list.
+  static bool HasUpgrade(UpgradeNames upgrade);
+  // Every bought upgrade goes (a move's new empty list) and the HQ's parts follow.
+  static void RemoveAllUpgradesFromHQ();
 };
 
 }  // namespace graft

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "headquarters/BuildingService.h"
 #include "leaders/WorldLeader.h"
+#include "operations/AssassinService.h"
 #include "operations/CovertServices.h"
 #include "presentation/BubbleService.h"
 #include "world/Country.h"

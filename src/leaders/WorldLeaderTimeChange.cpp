@@ -1,6 +1,7 @@
 #include "leaders/WorldLeaderTimeChange.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/EventManager.h"
 #include "engine/core/Random.h"
@@ -37,7 +38,7 @@ void WorldLeaderTimeChange::OnDestroy() {
 void WorldLeaderTimeChange::DayChange(TimeChangedEvent eventData) {
   WorldLeader* leader = worldLeader.get();
   if (!leader || !leader->IsInPower() || eventData.day != kPromotionDay) return;
-  leader->data->monthsInPower += 1;
+  if (leader->data->monthsInPower < INT_MAX) leader->data->monthsInPower += 1;
   switch (leader->data->state) {
     case PoliticalState::CORRUPTED: MonthChangeAsCorrupted(); break;
     case PoliticalState::DEMOCRATIC: engine::Forget(MonthChangeAsDemocracy()); break;

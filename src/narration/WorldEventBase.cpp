@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/EconomyService.h"
 #include "engine/async/Task.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -92,6 +93,14 @@ std::string WorldEventBase::NameOf(const Country* country) {
 
 void WorldEventBase::FocusCountry(const Country* country) {
   if (country && country->data) engine::Forget(CameraService::FocusCountryLeaderAsync(country->data->formatName));
+}
+
+std::string WorldEventBase::Money(long long amount) { return EconomyService::ProperFormat(amount, true); }
+
+void WorldEventBase::OneButton(WorldEventPresentation& p, const std::string& label) {
+  p.primaryButtonText = label;
+  p.secondaryButtonText.clear();
+  p.showSecondaryButton = false;
 }
 
 }  // namespace graft

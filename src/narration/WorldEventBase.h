@@ -61,6 +61,10 @@ class WorldEventBase {
   // Display name of a country with a record ("" otherwise).
   static std::string NameOf(const Country* country);
   static void FocusCountry(const Country* country);
+  // A money text as the modal shows it ("$ 1,234").
+  static std::string Money(long long amount);
+  // What a kind shows when it has nothing to offer: one button, no second choice.
+  static void OneButton(WorldEventPresentation& presentation, const std::string& label);
   const WorldEventSpecification* Spec() const { return worldEventSpecification.get(); }
 };
 

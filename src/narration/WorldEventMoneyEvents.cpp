@@ -23,14 +23,6 @@
 
 namespace graft {
 namespace {
-std::string Money(long long amount) { return EconomyService::ProperFormat(amount, true); }
-
-void OneButton(WorldEventPresentation& p, const std::string& label) {
-  p.primaryButtonText = label;
-  p.secondaryButtonText.clear();
-  p.showSecondaryButton = false;
-}
-
 // Scaled money of a 64-bit base, held at the 32-bit range the amounts are kept in.
 int ScaledSum(long long base) { return WorldEventConfig::ScaleMoneyAmount(static_cast<int>(std::min(base, 2147483647LL))); }
 

@@ -19,14 +19,6 @@
 
 namespace graft {
 namespace {
-std::string Money(long long amount) { return EconomyService::ProperFormat(amount, true); }
-
-void OneButton(WorldEventPresentation& p, const std::string& label) {
-  p.primaryButtonText = label;
-  p.secondaryButtonText.clear();
-  p.showSecondaryButton = false;
-}
-
 bool LeaderAlive(const Country* c) {
   WorldLeader* leader = c ? c->GetMyWorldLeader() : nullptr;
   return leader && leader->data && leader->data->alive;

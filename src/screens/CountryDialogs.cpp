@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "leaders/WorldLeader.h"
 #include "operations/BribeService.h"
+#include "operations/AssassinService.h"
 #include "operations/CovertServices.h"
 #include "presentation/ColorService.h"
 #include "screens/CountryModal.h"

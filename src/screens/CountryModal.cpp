@@ -16,6 +16,7 @@
 #include "leaders/Portrait.h"
 #include "leaders/WorldLeader.h"
 #include "operations/BribeService.h"
+#include "operations/AssassinService.h"
 #include "operations/CovertServices.h"
 #include "operations/SuspectService.h"
 #include "screens/CountryDialogs.h"

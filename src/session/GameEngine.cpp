@@ -11,6 +11,7 @@
 #include "leaders/PortraitPartService.h"
 #include "presentation/AudioService.h"
 #include "screens/GameGUI.h"
+#include "world/WorldNavigation.h"
 #include "world/WorldService.h"
 
 namespace graft {
@@ -56,18 +57,24 @@ void ApplySavedVolumes() {
 
 engine::Task<void> GameEngine::StartUp() {
   ApplySavedVolumes();
+  co_await FinishWorldBuild(BuildWorld());
+}
+
+engine::Task<void> GameEngine::FinishWorldBuild(engine::Task<void> build) {
   engine::Handle<GameEngine> self(this);
-  std::string failure;
+  std::optional<std::string> failure;
   try {
-    co_await BuildWorld();
+    co_await build;
   } catch (const std::exception& e) {
-    failure = e.what();
+    failure = *e.what() ? std::string(e.what()) : std::string("an error without a message");
+  } catch (...) {
+    failure = "an error of an unknown kind";
   }
-  if (!failure.empty() && self) {
+  if (failure && self) {
     self->GameIsSetup = false;
     self->IsLoading = false;
-    self->WorldBuildFailure = failure;
-    engine::Log::Error("GameEngine failed while building world: " + failure);
+    self->WorldBuildFailure = *failure;
+    engine::Log::Error("GameEngine failed while building world: " + *failure);
   }
 }
 
@@ -82,6 +89,7 @@ engine::Task<void> GameEngine::BuildWorld() {
   co_await engine::WhenAll(std::move(loads));
   co_await WorldService::GenerateCountriesByBaseDefinition();
   if (!self) co_return;
+  WorldNavigation::Build();
   self->GameIsSetup = true;
   self->IsLoading = false;
 }

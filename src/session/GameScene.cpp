@@ -13,6 +13,10 @@
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
 #include "screens/GameGUIBuilder.h"
+#include "screens/HQModal.h"
+#include "headquarters/HQService.h"
+#include "headquarters/HQPrefab.h"
+#include "operations/AssassinModal.h"
 #include "screens/IncomeStatement.h"
 #include "session/MapScene.h"
 #include "leaders/PortraitTemplates.h"
@@ -50,6 +54,11 @@ void BuildGameScene() {
 
   BuildGameGUI();
   auto* modals = engine::Scene::Find("GameGUI/GameModals");
+  AssassinModal::Build(modals->FindChild("AssassinModal"));
+  HQService::SetOverviewOpener([] {
+    auto* modal = engine::Scene::Find("GameGUI/GameModals/HQModal");
+    if (auto* overview = modal ? modal->GetComponent<HQModal>() : nullptr) overview->Show();
+  });
   PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
@@ -70,8 +79,10 @@ void BuildGameScene() {
   hq->AddComponent<Player>();
   hq->AddComponent<HQ>();
   hq->AddComponent<BossBoss>();
+  HQPrefab::Build(hq);
   Make("WorldLeaders", actors);
   Make("Police", actors);
+  Make("Assassins", actors);
 
   auto* world = Make("World");
   world->AddComponent<World>();

@@ -9,11 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
+#include "engine/data/RecordContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "narration/BossBoss.h"
 #include "narration/TutorialService.h"
+#include "headquarters/HQService.h"
+#include "operations/AssassinService.h"
 #include "operations/CovertServices.h"
 #include "presentation/Music.h"
 #include "presentation/ControlService.h"
@@ -85,7 +88,9 @@ engine::Task<void> GameStateService::Setup(std::shared_ptr<GameState> statePtr) 
     // The id names the session's save files: one that is not of our own making (a
     // hand-edited save or scenario) could point a write anywhere, so it is replaced.
     std::string fresh = GenerateSessionId();
-    engine::Log::Warning("Session id '" + *state.sessionId + "' is not of the form the game makes; using " + fresh +
+    // Quoted as JSON: a NUL or a control character in the id is shown, not cut or obeyed.
+    engine::Log::Warning("Session id " + engine::record_detail::QuoteForMessage(*state.sessionId) +
+                         " is not of the form the game makes; using " + fresh +
                          " instead.");
     state.sessionId = std::move(fresh);
   }
@@ -111,6 +116,9 @@ engine::Task<void> GameStateService::Setup(std::shared_ptr<GameState> statePtr) 
   Owner<HQ>("Actors/HQ").ResumeWithState(state);
   BeginStep(11);
   co_await Owner<World>("World").ResumeWithState(state);
+  // The HQ resumed before the world; a homeland without a saved position can only be
+  // placed beside its leader now.
+  co_await HQService::PlaceUnplacedHQ();
   BeginStep(12);
   Owner<Music>("Music").ResumeWithState(state);
   BeginStep(13);

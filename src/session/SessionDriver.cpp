@@ -1,5 +1,7 @@
 #include "session/SessionDriver.h"
 
+#include "core/GameStateService.h"
+
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
@@ -175,7 +177,10 @@ void SessionDriver::Update() {
         }
       }
       if (!engine) return Fail("the engine is gone");
+      // A new game plays once the HQ has come to its homeland (half a second after the
+      // pick), so that every save of the session is a playable one.
       if (engine->GameIsRunning && !engine->IsLoading) {
+        if (!GameStateService::IsPlayable(engine->CurrentGameState.get())) return;
         phase_ = Phase::Playing;
         monthsPlayed_ = 0;
         KeepSpeed();

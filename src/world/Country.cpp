@@ -1,12 +1,14 @@
 #include "world/Country.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/EventManager.h"
 #include "engine/async/WhenAll.h"
 #include "core/records/Tuning.h"
 #include "engine/core/Log.h"
+#include "engine/core/Rounding.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/BuildingService.h"
 #include "core/records/HQConfig.h"
@@ -161,8 +163,9 @@ int Country::GetPayment() const {
       d = d * (1.0f + static_cast<float>(HQConfig::HQPipesPaymentIncrease()) / 100.0f);
     }
   }
-  const float hundreds = std::nearbyint(d / 100.0f);
-  return static_cast<int>(hundreds) * 100;
+  // Saturated: a payment past the int range (never from checked records) sticks at its end.
+  const long long hundreds = engine::RoundToIntHalfEven(d / 100.0f);
+  return static_cast<int>(std::clamp(hundreds * 100, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
 int Country::GetCorruptionPrice() const {

@@ -4,6 +4,7 @@
 
 #include "core/WorldTimer.h"
 #include "engine/core/Log.h"
+#include "engine/data/RecordContext.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Strings.h"
 #include "engine/physics/Physics.h"
@@ -154,18 +155,37 @@ engine::Task<void> CountryService::ResetCountryData(std::string formatName) {
 
 engine::Task<void> CountryService::ResumeCountry(std::shared_ptr<CountryData> countryData,
                                                  std::shared_ptr<WorldLeaderData> leaderData) {
-  if (!countryData) co_return;
-  const std::string f = countryData->formatName;
-  engine::Handle<Country> country = WorldService::GetCountry(f);
+  if (!countryData || !AttachResumedRecord(countryData)) co_return;
+  co_await ResumeCountryLeader(countryData->formatName, std::move(leaderData));
+}
+
+bool CountryService::AttachResumedRecord(const std::shared_ptr<CountryData>& countryData) {
+  if (!countryData) return false;
+  const std::string& f = countryData->formatName;
+  Country* country = WorldService::GetCountry(f);
   if (!country) {
     engine::Log::Error("Country object not found: " + f);
-    co_return;
+    return false;
   }
   RepairResumedRecord(*countryData, country->specification.get());
-  leaderData = CheckResumedLeader(std::move(leaderData), f);
   country->data = countryData;
+  return true;
+}
+
+engine::Task<void> CountryService::ResumeCountryLeader(std::string f, std::shared_ptr<WorldLeaderData> leaderData) {
+  engine::Handle<Country> country = WorldService::GetCountry(f);
+  if (!country || !country->data) co_return;
+  leaderData = CheckResumedLeader(std::move(leaderData), f);
+  // The key it was saved under is the leader's country.
+  if (leaderData && leaderData->countryFormatName != f) {
+    engine::Log::Warning("Leader saved for '" + f + "' named the country " +
+                         engine::record_detail::QuoteForMessage(leaderData->countryFormatName) + "; it leads '" + f +
+                         "'.");
+    leaderData->countryFormatName = f;
+  }
   co_await BuildingService::ResumeWithBuildings(country.get());
   if (!country) co_return;
+  const std::string name = country->data->name;
   std::string failure;
   try {
     if (!leaderData) {
@@ -178,7 +198,7 @@ engine::Task<void> CountryService::ResumeCountry(std::shared_ptr<CountryData> co
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  if (!failure.empty()) engine::Log::Error("Failed to load world leader for " + countryData->name + ": " + failure);
+  if (!failure.empty()) engine::Log::Error("Failed to load world leader for " + name + ": " + failure);
 }
 
 engine::Task<std::shared_ptr<const CountrySpecification>> CountryService::GetCountrySpecification(

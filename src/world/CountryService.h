@@ -43,6 +43,13 @@ class CountryService {
   // checked first: a value the rules cannot run on is repaired or dropped, with a log line.
   static engine::Task<void> ResumeCountry(std::shared_ptr<CountryData> countryData,
                                           std::shared_ptr<WorldLeaderData> leaderData);
+  // ResumeCountry in its two steps, which the world's resume runs over all countries in
+  // turn: every saved record goes back on its country before any leader comes back. A
+  // leader saved while leaving office runs its exit in the second step, and that exit
+  // reaches other countries' records (the alliance): they must be the saved ones by then.
+  // The first is false when the map has no such country (logged).
+  static bool AttachResumedRecord(const std::shared_ptr<CountryData>& countryData);
+  static engine::Task<void> ResumeCountryLeader(std::string formatName, std::shared_ptr<WorldLeaderData> leaderData);
   static engine::Task<std::shared_ptr<const CountrySpecification>> GetCountrySpecification(std::string formatName);
   // Sends the leader out, killed, so that the country takes `state`; LOST is refused for
   // the HQ country.

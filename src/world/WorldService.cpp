@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 #include "core/records/GameState.h"
@@ -15,6 +16,7 @@
 #include "leaders/WorldLeader.h"
 #include "leaders/WorldLeaderService.h"
 #include "narration/TutorialService.h"
+#include "operations/AssassinService.h"
 #include "operations/CovertServices.h"
 #include "operations/SuspectService.h"
 #include "presentation/Ocean.h"
@@ -398,13 +400,34 @@ bool WorldService::IsDemocraticRandomly(const CountryData& countryData) {
 
 engine::Task<void> WorldService::ResumeCountriesAndWorldLeaders(GameState& gameState) {
   // Copies of the shared records: the state itself may be replaced while the resumes wait.
-  const auto records = gameState.countryDataList;
+  const auto saved = gameState.countryDataList;
   const auto leaders = gameState.worldLeaderList;
+  // The list is checked against the map: a second record of a country is dropped, and a
+  // country the save does not list keeps the fresh record of the reset and gets a new
+  // leader, each with a warning; so every country has one record and one leader.
+  std::vector<std::shared_ptr<CountryData>> records;
+  std::set<std::string> listed;
+  for (const auto& record : saved) {
+    if (!record) continue;
+    if (!listed.insert(record->formatName).second) {
+      engine::Log::Warning("The save lists country '" + record->formatName + "' twice; the later record is dropped.");
+      continue;
+    }
+    if (CountryService::AttachResumedRecord(record)) records.push_back(record);
+  }
   std::vector<engine::Task<void>> resumed;
   for (const auto& record : records) {
-    if (!record) continue;
     auto leader = leaders.find(record->formatName);
-    resumed.push_back(CountryService::ResumeCountry(record, leader == leaders.end() ? nullptr : leader->second));
+    resumed.push_back(
+        CountryService::ResumeCountryLeader(record->formatName, leader == leaders.end() ? nullptr : leader->second));
+  }
+  if (!saved.empty()) {
+    for (Country* country : GetCountries()) {
+      if (!country->data || listed.count(country->data->formatName)) continue;
+      engine::Log::Warning("The save holds no record of country '" + country->data->formatName +
+                           "'; it starts from its definition with a new leader.");
+      resumed.push_back(CountryService::ResumeCountryLeader(country->data->formatName, nullptr));
+    }
   }
   co_await engine::WhenAll(std::move(resumed));
   // The saved order is the registry order the game had: keep it, so the resumed game
@@ -413,7 +436,7 @@ engine::Task<void> WorldService::ResumeCountriesAndWorldLeaders(GameState& gameS
   auto& registry = g_world->countries;
   std::vector<engine::Handle<Country>> ordered;
   for (const auto& record : records)
-    if (Country* country = record ? GetCountry(record->formatName) : nullptr)
+    if (Country* country = GetCountry(record->formatName))
       if (std::find(ordered.begin(), ordered.end(), country) == ordered.end()) ordered.emplace_back(country);
   for (auto& handle : registry)
     if (handle && std::find(ordered.begin(), ordered.end(), handle) == ordered.end()) ordered.push_back(handle);

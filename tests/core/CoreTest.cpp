@@ -44,6 +44,20 @@ class CalendarTest : public CoreFixture {
   WorldTimer* timer = nullptr;
   std::vector<Recorded> log;
 };
+
+// World builds that fail in the ways a step may fail.
+engine::Task<void> ThrowsAnInt() {
+  throw 42;
+  co_return;
+}
+engine::Task<void> ThrowsNoMessage() {
+  throw std::runtime_error("");
+  co_return;
+}
+engine::Task<void> ThrowsText() {
+  throw std::runtime_error("World/Countries not found in scene");
+  co_return;
+}
 }  // namespace
 
 TEST_F(CoreFixture, SceneHoldsEveryPathTheCoreLooksUp) {
@@ -304,6 +318,27 @@ TEST_F(CoreFixture, RoutinesOnTheEngineObject) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "GameEngine.RunCoroutine was called while GameEngine is unavailable."), 1u);
 }
 
+// Every failure of the world build leaves the engine not loading, not set up, and says so.
+TEST_F(CoreFixture, AnyFailureOfTheWorldBuildIsReportedAndClearsTheFlags) {
+  GameEngine* e = GameEngine::Instance();
+  ASSERT_NE(e, nullptr);
+  const std::pair<engine::Task<void> (*)(), const char*> builds[] = {
+      {ThrowsAnInt, "an error of an unknown kind"},
+      {ThrowsNoMessage, "an error without a message"},
+      {ThrowsText, "World/Countries not found in scene"},
+  };
+  for (const auto& [build, text] : builds) {
+    e->GameIsSetup = true;
+    e->IsLoading = true;
+    LogCapture log;
+    auto finish = e->FinishWorldBuild(build());
+    ASSERT_TRUE(finish.IsDone());
+    EXPECT_FALSE(e->IsLoading) << text;
+    EXPECT_FALSE(e->GameIsSetup) << text;
+    EXPECT_EQ(log.Count(LogLevel::Error, std::string("GameEngine failed while building world: ") + text), 1u);
+  }
+}
+
 TEST_F(CoreFixture, SecondEngineObjectRemovesItself) {
   GameEngine* first = GameEngine::Instance();
   auto* second = engine::GameObject::Create("GameEngine2")->AddComponent<GameEngine>();
@@ -325,6 +360,16 @@ TEST_F(CoreFixture, AWrongPayloadListenerOnABusyKindStopsEveryRaise) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(log.Count(LogLevel::Error, "Event type mismatch for DayChange. Expected TimeChangedEvent, got StateChangeEvent"),
             2u);
+
+  // Once the wrong listener has left, the kind's own listeners are called again.
+  int right = 0;
+  EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &o, "r", [&](TimeChangedEvent) { ++right; });
+  EventManager::StopListeningKey(GameEvents::DayChange, &o, "w");
+  log.Clear();
+  EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{4, 1, 1960});
+  EXPECT_EQ(right, 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Event type mismatch"), 0u);
+  EventManager::StopListeningKey(GameEvents::DayChange, &o, "r");
 }
 
 TEST_F(CoreFixture, PreferencesFileRules) {

@@ -17,6 +17,33 @@ using namespace graft;
 using namespace graft::testing;
 using engine::LogCapture;
 
+// Numbers a save may hold that later sums would overflow: refused when read, naming where.
+TEST(GameStateRead, OutOfRangeNumbersAreRefusedNamingTheirKey) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"year": 2147483647})", "top level: year 2147483647 is outside 1960..9999"},
+      {R"({"year": 1959})", "top level: year 1959 is outside 1960..9999"},
+      {R"({"month": 13})", "top level: month 13 is outside 1..12"},
+      {R"({"year": 1961, "month": 2, "day": 29})", "top level: day 29 is outside 1..28"},
+      {R"({"day": 0})", "top level: day 0 is outside 1..31"},
+      {R"({"playerData": {"startAge": 2147483647}})", "playerData: startAge 2147483647 is outside 0..150"},
+      {R"({"worldLeaderList": {"CUBA": {"monthsInPower": 2147483647}}})",
+       "worldLeaderList[\"CUBA\"]: monthsInPower 2147483647 is outside 0..1000000"},
+      {R"({"worldLeaderList": {"CUBA": {"rank": 2147483647}}})",
+       "worldLeaderList[\"CUBA\"]: rank 2147483647 is outside 0..20"},
+      {R"({"countryDataList": [{"formatName": "CUBA", "militaryLevel": 1, "economyLevel": 1, "developmentLevel": 1,
+                               "bonusPayment": 3.4e38}]})",
+       "countryDataList[0]: bonusPayment 3.4e+38 is outside 0..100"},
+  };
+  for (const auto& [text, error] : cases) {
+    GameState state;
+    const engine::ReadResult result = engine::FromJsonText(text, state);
+    EXPECT_FALSE(result) << text;
+    EXPECT_EQ(result.error, error) << text;
+  }
+  GameState leap;
+  EXPECT_TRUE(engine::FromJsonText(R"({"year": 1960, "month": 2, "day": 29, "playerData": {"startAge": 40}})", leap));
+}
+
 TEST(GameStateIdentity, SessionIdsHaveTheGamesFormAndOnlyThoseAreValid) {
   const std::string id = GameStateService::GenerateSessionId();
   EXPECT_TRUE(std::regex_match(id, std::regex("\\d{17}_[0-9a-f]{6}"))) << id;
@@ -118,13 +145,21 @@ TEST_F(SetupTest, AMissingOrForeignIdIsReplacedAndTheSeedFollowsIt) {
   LogCapture log;
   RunSetup(foreign);
   EXPECT_TRUE(GameStateService::IsValidSessionId(*foreign->sessionId));
-  EXPECT_TRUE(log.Contains("Session id '../../../tmp/evil' is not of the form the game makes"));
+  EXPECT_TRUE(log.Contains("Session id \"../../../tmp/evil\" is not of the form the game makes"));
   EXPECT_EQ(foreign->seed, 77);  // a chosen seed stays
 
-  // The generator restarts from the seed at every set-up.
+  // The generator restarts from the seed at every set-up (given the same state: the first
+  // set-up placed the HQ, which had no position yet).
   const int first = engine::Random::Range(0, 1 << 30);
+  foreign->hqData->position.reset();
   RunSetup(foreign);
   EXPECT_EQ(engine::Random::Range(0, 1 << 30), first);
+
+  // An id holding a NUL is logged whole, the NUL shown.
+  auto nul = PlayableState(std::string("20240101120000000\0_abc123", 25));
+  log.Clear();
+  RunSetup(nul);
+  EXPECT_TRUE(log.Contains("Session id \"20240101120000000\\u0000_abc123\" is not of the form")) << log.Entries().back().message;
 }
 
 TEST_F(SetupTest, AMissingOwnerFailsTheSetup) {

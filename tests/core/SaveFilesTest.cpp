@@ -42,6 +42,22 @@ TEST_F(SaveFilesTest, EightSavesOverTwoSessionsLeaveTheSevenNewestByTheirStamps)
   EXPECT_FALSE(fs::exists(DataManagerService::SavesFolder() / "game_20240101120000000_aaaaaa_20200101000000.json"));
 }
 
+// Saves stamped after the clock (made while it ran ahead): the new save is kept, is the one
+// a resume takes, and the rotation removes the oldest by write time.
+TEST_F(SaveFilesTest, SavesStampedInTheFutureNeverPushOutTheNewSave) {
+  for (int i = 0; i < 7; ++i) Touch(WriteSave(kSessionB, "2099010100000" + std::to_string(i), Playable(kSessionB)), 10 + i);
+  LogCapture log;
+  auto state = PlayableState(kSessionA);
+  ASSERT_TRUE(DataManagerService::SaveGameState(*state));
+  auto names = SaveNames();
+  ASSERT_EQ(names.size(), 7u);
+  EXPECT_TRUE(std::regex_match(names[0], std::regex("game_20240101120000000_aaaaaa_\\d{14}\\.json"))) << names[0];
+  // The oldest by write time went: the one touched 16 minutes ago.
+  EXPECT_FALSE(fs::exists(DataManagerService::SavesFolder() / "game_20240101120000000_bbbbbb_20990101000006.json"));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "is stamped after the clock"), 7u);
+  EXPECT_EQ(DataManagerService::LoadMostRecentGameState()->sessionId, kSessionA);
+}
+
 TEST_F(SaveFilesTest, ResumeSkipsACorruptNewestSaveWithOneError) {
   WriteSave(kSessionA, "20200101000000", Playable(kSessionA, 1970));
   WriteSave(kSessionA, "20200102000000", Playable(kSessionA, 1971));
@@ -159,6 +175,10 @@ TEST_F(SaveFilesTest, PreferencesFileThatDoesNotParseIsLeftUntouched) {
   auto prefs = DataManagerService::LoadPreferences();
   EXPECT_EQ(prefs.general.at("gamespeed"), "Normal");
   EXPECT_EQ(log.Count(LogLevel::Error, "Failed to load preferences: "), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "does not read: playing on the default settings"), 1u);
+  EXPECT_EQ(ReadFile(path), "{\"general\": {\"scenario\": ");
+  // The quit writes the preferences: not over a file that did not read.
+  EXPECT_FALSE(DataManagerService::SavePreferences(prefs));
   EXPECT_EQ(ReadFile(path), "{\"general\": {\"scenario\": ");
 
   WriteFile(path, "null");

@@ -76,6 +76,9 @@ TEST_F(SavedGameOfTheBuiltInMap, ASaveAfterTheHomelandPickWritesTheGoldenFile) {
 TEST_F(SessionFlowsTest, QuitAndResumeInANewProcessGiveEqualRecords) {
   StartNewGame(kSessionA);
   PlayerLogService::LogEvent(std::make_shared<CorruptionLogEntry>("CUBA"));
+  // The HQ's move settles 0.9 s after it arrives, and a resume clears a move under way:
+  // save it settled, so that the records compare equal.
+  State().hqData->currentState = HQData::State::None;
   Await(GameEngineService::QuitGame());
   ASSERT_TRUE(Application::IsQuitRequested());
   const std::string saved = ReadFile(DataManagerService::SavesFolder() / SaveNames().at(0));

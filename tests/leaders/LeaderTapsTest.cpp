@@ -8,7 +8,7 @@
 #include "core/records/AssassinData.h"
 #include "engine/render/Renderer.h"
 #include "leaders/WorldLeaderInteract.h"
-#include "operations/CovertServices.h"
+#include "operations/AssassinService.h"
 #include "screens/CountryModal.h"
 
 namespace graft::testing {

@@ -99,9 +99,60 @@ TEST_F(ResumeTest, LeadersSavedLeavingOrMissingAreMadeAgain) {
   EXPECT_EQ(log.Count(LogLevel::Error, "Country object not found: ZULU"), 1u);
   EXPECT_EQ(log.Count(LogLevel::Warning, "Leader of 'CHARLIE' was saved in no political state"), 1u);
   EXPECT_EQ(log.Count(LogLevel::Warning, "Leader of 'DELTA' was saved leaving office without a successor state"), 1u);
-  // The country the save does not list is left as the reset made it: no leader.
-  EXPECT_EQ(C("HOTEL")->GetMyWorldLeader(), nullptr);
-  EXPECT_EQ(WorldLeaderService::GetWorldLeaderCount(), 7);
+  // The country the save does not list keeps the reset's fresh record and gets a leader.
+  ASSERT_NE(C("HOTEL")->GetMyWorldLeader(), nullptr);
+  EXPECT_EQ(L("HOTEL")->data->state, PS::DEMOCRATIC);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "The save holds no record of country 'HOTEL'"), 1u);
+  EXPECT_EQ(WorldLeaderService::GetWorldLeaderCount(), 8);
+}
+
+// A record listed twice is dropped, and a leader saved under one country's key but naming
+// another leads the country of its key: one record and one leader per country.
+TEST_F(ResumeTest, TheSavedCountryListGivesEachCountryOneRecordAndOneLeader) {
+  auto state = Snapshot();
+  auto twice = Copy(*state->countryDataList[2]);
+  twice->aggression = 99;
+  state->countryDataList.push_back(twice);
+  state->worldLeaderList["BRAVO"]->countryFormatName = "ALPHA";
+  const std::string bravo = state->worldLeaderList["BRAVO"]->firstname;
+  engine::LogCapture log;
+  ResetWorld();
+  Resume(state);
+  EXPECT_EQ(WorldLeaderService::GetWorldLeaderCount(), 8);
+  EXPECT_EQ(WorldService::GetCountryDataList().size(), 8u);
+  EXPECT_NE(C(twice->formatName)->data->aggression, 99);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "The save lists country '" + twice->formatName + "' twice"), 1u);
+  EXPECT_EQ(L("BRAVO")->data->firstname, bravo);
+  EXPECT_EQ(L("BRAVO")->data->countryFormatName, "BRAVO");
+}
+
+// A leader saved while leaving office leaves the alliance when the game resumes; its
+// partner's saved record must lose the status too, whichever comes first in the save.
+TEST_F(ResumeTest, ALeaderSavedLeavingOfficeLeavesNoPhantomAllianceMember) {
+  for (const bool leavingFirst : {true, false}) {
+    auto state = Snapshot();
+    state->worldData->alliance = {"ALPHA", "BRAVO"};
+    state->worldData->allianceName = "NATTO";
+    auto& list = state->countryDataList;
+    for (auto& record : list)
+      if (record->formatName == "ALPHA" || record->formatName == "BRAVO")
+        record->statuses = {CountryStatuses::HAS_ALLIANCE};
+    std::stable_partition(list.begin(), list.end(), [&](const auto& r) {
+      return r->formatName == (leavingFirst ? "ALPHA" : "BRAVO");
+    });
+    state->worldLeaderList["ALPHA"]->alive = false;
+    state->worldLeaderList["ALPHA"]->successorState = PS::LOST;
+    ResetWorld();
+    Resume(state);
+    FinishExits();
+    const auto& alliance = WorldService::GetWorld()->data->alliance;
+    for (Country* country : WorldService::GetCountries()) {
+      const auto& s = country->data->statuses;
+      const bool member = std::find(alliance.begin(), alliance.end(), country->data->formatName) != alliance.end();
+      const bool marked = std::find(s.begin(), s.end(), CountryStatuses::HAS_ALLIANCE) != s.end();
+      EXPECT_EQ(marked, member) << country->data->formatName << (leavingFirst ? " leaving first" : " leaving last");
+    }
+  }
 }
 
 TEST_F(ResumeTest, SavedValuesTheRulesCannotRunOnAreRepaired) {

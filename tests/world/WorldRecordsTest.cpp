@@ -17,6 +17,7 @@
 #include "core/records/CountryConfig.h"
 #include "core/records/CountryData.h"
 #include "core/records/CountrySpecification.h"
+#include "leaders/WorldLeaderService.h"
 #include "world/WorldConfig.h"
 #include "core/records/WorldData.h"
 
@@ -131,6 +132,15 @@ TEST(WorldRecords, DefinitionKeepsDefaultsForMissingKeysAndReplacesLists) {
   EXPECT_FLOAT_EQ(named.buildingPositions[0].x, 0.1f);
 }
 
+// An empty list of ethnicities is a country whose leaders are all Caucasian.
+TEST(WorldRecords, ADefinitionWithNoEthnicitiesIsAccepted) {
+  CountrySpecification none;
+  const engine::ReadResult result = engine::FromJsonText(R"({"formatName": "CUBA", "ethnicities": []})", none);
+  ASSERT_TRUE(result) << result.error;
+  EXPECT_TRUE(none.ethnicities.empty());
+  EXPECT_EQ(WorldLeaderService::GenerateLeaderEthnicity(&none), Ethnicities::Caucasian);
+}
+
 TEST(WorldRecords, BadValuesAreRefusedNamingTheField) {
   struct Case {
     const char* what;
@@ -159,8 +169,14 @@ TEST(WorldRecords, BadValuesAreRefusedNamingTheField) {
        "top level: formatName \"CUBA-1\" is not a country format name (A-Z, 0-9, _)"},
       {"empty format name", definition(R"({"name": "Cuba"})"),
        "top level: formatName \"\" is not a country format name (A-Z, 0-9, _)"},
-      {"no ethnicity", definition(R"({"formatName": "CUBA", "ethnicities": []})"),
-       "top level: ethnicities is empty: a leader could not be drawn"},
+      // Values whose sums would overflow later (the income, the population).
+      {"payment past every country", data(R"({"bonusPayment": 3.4e38})"),
+       "top level: bonusPayment 3.4e+38 is outside 0..100"},
+      {"population in millions past every country",
+       definition(R"({"formatName": "CUBA", "startPopulationMillions": 3000000})"),
+       "top level: startPopulationMillions 3000000 is outside 0..100000"},
+      {"population below none", data(R"({"populationThousands": -1})"),
+       "top level: populationThousands -1 is outside 0..1000000000"},
       {"status twice", data(R"({"statuses": [2, 0, 2]})"), "top level: statuses holds HAS_MINERALS twice"},
       {"icon-only status", data(R"({"statuses": [7]})"), "top level: statuses holds None, which is never stored"},
       {"continent number not a member", data(R"({"continent": 9})"), "continent: 9 is not a member of ContinentNames"},

@@ -72,6 +72,11 @@ class CountryConfig {
 
   // Unscaled.
   static constexpr int MaxCountryLevel() { return 10; }
+  // Bounds far beyond any country, checked when definitions and saves are read, that keep
+  // the income and population sums within range.
+  static constexpr float MaxBonusPayment() { return 100; }
+  static constexpr int MaxStartPopulationMillions() { return 100000; }
+  static constexpr int MaxPopulationThousands() { return 1000000000; }
   static constexpr int StartCountryDevelopmentLimit() { return 3; }
   static constexpr int StartCountryEconomyLimit() { return 3; }
   static constexpr int StartCountryMilitaryLimit() { return 4; }

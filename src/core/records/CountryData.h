@@ -83,6 +83,8 @@ inline engine::ReadResult CountryData::OnAfterRead() const {
       checks::InRange("developmentLevel", developmentLevel, 1, top),
       checks::InRange("economyLevel", economyLevel, 1, top),
       checks::FlagList("statuses", statuses, CountryStatuses::None),
+      checks::FiniteInRange("bonusPayment", bonusPayment, 0.0f, CountryConfig::MaxBonusPayment()),
+      checks::InRange("populationThousands", populationThousands, 0, CountryConfig::MaxPopulationThousands()),
   });
 }
 

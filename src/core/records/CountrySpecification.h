@@ -63,6 +63,7 @@ struct CountrySpecification {
   // map object name, a start level off the 1..10 scale, and no ethnicity to draw a
   // leader from. Everything else (missing name pools, one-sided neighbours) is only
   // warned about when the country is made.
+  // An empty `ethnicities` is allowed: such a country's leaders are Caucasian.
   engine::ReadResult OnAfterRead() const;
 };
 
@@ -73,8 +74,8 @@ inline engine::ReadResult CountrySpecification::OnAfterRead() const {
       checks::InRange("militaryLevel", militaryLevel, 1, top),
       checks::InRange("economyLevel", economyLevel, 1, top),
       checks::InRange("developmentLevel", developmentLevel, 1, top),
-      ethnicities.empty() ? engine::ReadResult::Fail("ethnicities is empty: a leader could not be drawn")
-                          : engine::ReadResult::Ok(),
+      checks::FiniteInRange("bonusPayment", bonusPayment, 0.0f, CountryConfig::MaxBonusPayment()),
+      checks::InRange("startPopulationMillions", startPopulationMillions, 0, CountryConfig::MaxStartPopulationMillions()),
   });
 }
 

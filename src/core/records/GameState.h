@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/records/PlayerData.h"
+#include "core/records/RecordChecks.h"
+#include "engine/core/DateTime.h"
 #include "core/records/HQData.h"
 #include "core/records/WorldLeaderData.h"
 #include "core/records/BossBossData.h"
@@ -59,6 +61,18 @@ struct GameState {
         engine::Field("worldPoliceDataList", &G::worldPoliceDataList),
         engine::Field("countryDataList", &G::countryDataList),
         engine::Field("worldLeaderList", &G::worldLeaderList));
+  }
+
+  // The calendar's date: a day of its month, from the game's first year to a last one that
+  // keeps every count of months and years since the start within range.
+  static constexpr int kFirstYear = 1960;
+  static constexpr int kLastYear = 9999;
+  engine::ReadResult OnAfterRead() const {
+    if (auto r = checks::FirstFailure({checks::InRange("year", year, kFirstYear, kLastYear),
+                                       checks::InRange("month", month, 1, 12)});
+        !r)
+      return r;
+    return checks::InRange("day", day, 1, engine::DaysInMonth(year, month));
   }
 };
 

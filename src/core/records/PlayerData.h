@@ -7,6 +7,7 @@
 
 #include "core/records/GameEvents.h"
 #include "core/records/PhaseNames.h"
+#include "core/records/RecordChecks.h"
 #include "core/records/HeadquarterTypes.h"
 #include "core/records/TutorialSteps.h"
 #include "core/records/Notification.h"
@@ -172,6 +173,10 @@ struct PlayerData {
         engine::Field("upgradesUnlocked", &P::upgradesUnlocked),
         engine::Field("buildingsUnlocked", &P::buildingsUnlocked));
   }
+
+  // An age a person can start at; the age sums stay far from the int limit.
+  static constexpr int kMaxStartAge = 150;
+  engine::ReadResult OnAfterRead() const { return checks::InRange("startAge", startAge, 0, kMaxStartAge); }
 };
 
 }  // namespace graft

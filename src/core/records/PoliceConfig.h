@@ -1,5 +1,6 @@
 #pragma once
-// The police tuning the world's monthly phases read. (Stand-in: the four phase thresholds and the alliance leaders' chance;
+// The police tuning the world's monthly phases and the suspicion raid read. (Stand-in: the four phase thresholds,
+// the alliance leaders' chance and the raid's base chance;
 // the full table comes with the police.)
 namespace graft {
 
@@ -11,6 +12,8 @@ class PoliceConfig {
   static int PartsTakenOverUntilTierThreePolice() { return 50; }
   // The monthly chance of an alliance member's leader to send a guardian chopper.
   static float AllianceChanceToSpawnPolice() { return 0.0022f; }
+  // The base chance of a convinced democracy to join a suspicion raid once a chopper is out.
+  static float SuspicionChanceToSpawnPolice() { return 0.5f; }
 };
 
 }  // namespace graft

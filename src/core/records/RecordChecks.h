@@ -2,6 +2,8 @@
 // Checks that saved and built-in records run on themselves once read (their OnAfterRead).
 // Each names the field it refuses, so a bad file says which value is wrong; the reader
 // prefixes the record's path.
+#include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -23,6 +25,17 @@ inline engine::ReadResult InRange(std::string_view field, long long value, long 
   if (value >= lo && value <= hi) return engine::ReadResult::Ok();
   return engine::ReadResult::Fail(std::string(field) + " " + std::to_string(value) + " is outside " +
                                   std::to_string(lo) + ".." + std::to_string(hi));
+}
+
+// A float also fails when it is not a finite number.
+inline engine::ReadResult FiniteInRange(std::string_view field, float value, float lo, float hi) {
+  if (std::isfinite(value) && value >= lo && value <= hi) return engine::ReadResult::Ok();
+  const auto shown = [](float v) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+  };
+  return engine::ReadResult::Fail(std::string(field) + " " + shown(value) + " is outside " + shown(lo) + ".." +
+                                  shown(hi));
 }
 
 inline engine::ReadResult AtLeast(std::string_view field, long long value, long long lo) {

@@ -53,8 +53,16 @@ struct WorldLeaderData {
 
   // The status service never stores a status twice nor the icon-only None; a record that
   // does would keep a status its removal cannot clear.
+  // Ranks stop at the top one; the month counts are bounded far beyond any game (some
+  // eighty thousand years), so a month's step never overflows them.
+  static constexpr int kMaxMonths = 1000000;
   engine::ReadResult OnAfterRead() const {
-    return checks::FlagList("statuses", statuses, LeaderStatuses::None);
+    return checks::FirstFailure({
+        checks::FlagList("statuses", statuses, LeaderStatuses::None),
+        checks::InRange("rank", rank, 0, WorldLeaderConfig::MaxRank()),
+        checks::InRange("monthsInPower", monthsInPower, 0, kMaxMonths),
+        checks::InRange("monthsUntilPromotion", monthsUntilPromotion, -kMaxMonths, kMaxMonths),
+    });
   }
 };
 
