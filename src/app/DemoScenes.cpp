@@ -1,4 +1,5 @@
 #include "app/DemoScenes.h"
+#include "app/MessagesDemo.h"
 #include "app/WorldDemo.h"
 
 #include "engine/ui/Demo.h"
@@ -412,7 +413,11 @@ void BuildBench() {
 
 }  // namespace
 
-bool BuildDemoScene(const std::string& name) {
+bool BuildDemoScene(const std::string& name, const std::string& panel) {
+  if (name == "messages") {
+    BuildMessagesDemo(panel.empty() ? "news" : panel);
+    return true;
+  }
   if (name == "render") {
     BuildRender();
     return true;

@@ -6,7 +6,8 @@
 
 namespace graft::app {
 
-// Builds the scene; false for an unknown name.
-bool BuildDemoScene(const std::string& name);
+// Builds the scene; false for an unknown name. `panel` is what "messages" shows
+// (app/MessagesDemo.h).
+bool BuildDemoScene(const std::string& name, const std::string& panel = "");
 
 }  // namespace graft::app

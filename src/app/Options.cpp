@@ -34,7 +34,8 @@ const char* Usage() {
          "  --frames N          stop after N frames\n"
          "  --size WxH          window or offscreen size (default 1280x720)\n"
          "  --screenshot FILE   write the last frame to a PNG when the run ends\n"
-         "  --demo NAME         developer scene instead of the game: render, bench, ui, world\n"
+         "  --demo NAME         developer scene instead of the game: render, bench, ui, world, messages\n"
+         "  --panel NAME        what --demo messages shows: news, portrait, intel, leader, boss, log, bubbles\n"
          "  --data-dir DIR      where saves and preferences go (default $XDG_DATA_HOME/graft)\n"
          "A session, played headless as a passive player (one of the first four):\n"
          "  --new-game          start a new game and pick the homeland\n"
@@ -91,11 +92,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.screenshot = v;
     } else if (arg == "--demo") {
       if (!value(v)) return std::nullopt;
-      if (v != "render" && v != "bench" && v != "ui" && v != "world") {
-        error = "--demo needs render, bench, ui or world, not '" + std::string(v) + "'";
+      if (v != "render" && v != "bench" && v != "ui" && v != "world" && v != "messages") {
+        error = "--demo needs render, bench, ui, world or messages, not '" + std::string(v) + "'";
         return std::nullopt;
       }
       o.demo = v;
+    } else if (arg == "--panel") {
+      if (!value(v)) return std::nullopt;
+      if (v != "news" && v != "portrait" && v != "intel" && v != "leader" && v != "boss" && v != "log" &&
+          v != "bubbles") {
+        error = "--panel needs news, portrait, intel, leader, boss, log or bubbles, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.panel = v;
     } else if (arg == "--data-dir") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {
@@ -180,6 +189,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   }
   if (starts == 0 && (o.months || !o.speed.empty() || o.summary)) {
     error = "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
+    return std::nullopt;
+  }
+  if (!o.panel.empty() && o.demo != "messages") {
+    error = "--panel chooses what --demo messages shows";
     return std::nullopt;
   }
   if (starts == 1 && !o.demo.empty()) {

@@ -14,6 +14,7 @@ struct Options {
   std::string dataDir;              // empty: the default data folder
   int width = 1280, height = 720;
   std::string screenshot;           // PNG written when the run ends
+  std::string panel;                // what the "messages" demo shows
   std::string demo;                 // developer demo scene instead of the game: "render", "bench"
 
   // A session to play headless (at most one of the four).

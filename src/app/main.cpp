@@ -96,7 +96,7 @@ int RunHeadless(const graft::app::Options& options) {
   engine::ui::InstallIntegration();
   graft::SessionDriver* driver = nullptr;
   if (!options.demo.empty()) {
-    graft::app::BuildDemoScene(options.demo);
+    graft::app::BuildDemoScene(options.demo, options.panel);
   } else {
     graft::BuildGameScene();
     if (plan->start != graft::SessionPlan::Start::None) {
@@ -143,7 +143,7 @@ int RunDisplay(const graft::app::Options& options) {
   }
   engine::ui::InstallIntegration();
   if (!options.demo.empty())
-    graft::app::BuildDemoScene(options.demo);
+    graft::app::BuildDemoScene(options.demo, options.panel);
   else
     graft::BuildGameScene();
   long long frames = options.frames.value_or(-1);

@@ -9,7 +9,10 @@
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "narration/BossBoss.h"
+#include "presentation/Bubbles.h"
+#include "presentation/MessageFolder.h"
 #include "presentation/Music.h"
+#include "presentation/NotificationPanelLayouts.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
 #include "screens/EconomyClickHandler.h"
@@ -72,16 +75,15 @@ void BuildGameScene() {
        {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
   auto* notifications = Make("Notifications", modals);
-  Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
-  Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
-  Make("Intel", notifications, false)->AddComponent<IntelNotification>();
-  Make("LeaderMessage", notifications, false)->AddComponent<WorldLeaderNotification>();
+  BuildNotificationPanels(notifications);
   auto* boss = Make("BossMessage", notifications, false);
   boss->AddComponent<BossBossNotification>();
   auto* bossColumn = Make("MessageColumn", Make("BossBackground", boss));
   Make("Description", Make("Message", bossColumn));
   Make("Text", Make("Title", bossColumn));
   Make("CloseButton", Make("Bottom", bossColumn));
+  BuildMessageFolder(bottom, modals);
+  BuildBubbleContainers(gui);
   Make("WelcomeModal", gui, false)->AddComponent<WelcomeModal>();
   Make("MainMenu", gui, false);
   for (const char* name : {"SettingsGUI", "LoadGamePicker", "CreditsGUI", "HighscoreGUI"}) Make(name, gui, false);
@@ -101,7 +103,7 @@ void BuildGameScene() {
   Make("Countries", world);
   Make("OuterPlane", world);
   Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
-  Make("Music")->AddComponent<Music>();
+  BuildMusic();
   Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
 

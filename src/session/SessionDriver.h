@@ -47,6 +47,12 @@ class SessionDriver : public engine::Component {
   // per state, session id, seed and the number of save files.
   static std::string SummaryJson();
 
+ public:
+  // The headless player's hands: press OK on every message panel that has shown, once its
+  // dismiss lock has passed, and answer a shown world event with its primary choice. Each
+  // gives how many it closed.
+  static int CloseShownMessagePanels();
+
  protected:
   void Start() override;
   void Update() override;
@@ -56,9 +62,6 @@ class SessionDriver : public engine::Component {
   void Begin();
   void Autopilot();
   void KeepSpeed();
-  // The headless player's hands: close every message panel that has shown (through its own
-  // close), and answer a shown world event with its primary choice. Each gives how many.
-  static int CloseShownMessagePanels();
   static int AnswerShownWorldEvent();
   void Fail(std::string why, int status = 1);
   void OnMonthChange(TimeChangedEvent e);

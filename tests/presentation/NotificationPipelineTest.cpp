@@ -331,10 +331,11 @@ TEST_F(NotificationPipelineTest, PortraitNewsNeedsALeaderInOffice) {
 
   leader->data->alive = true;
   NotificationService::NewsWithPortrait("cuba again", "", "CUBA");
-  auto* portraitPanel = panel<NewspaperPortraitGUI>("NewspaperPortrait");
-  EXPECT_EQ(openPanel(), portraitPanel);
-  ASSERT_NE(portraitPanel->CurrentNotification(), nullptr);
-  EXPECT_EQ(portraitPanel->CurrentNotification()->PortraitCountryFormatName, "CUBA");
+  EXPECT_EQ(historyCountOf("cuba again"), 1);
+  // Shown, it asks for the leader's portrait; this leader has none to lend, so the panel
+  // closes at once and the pipeline goes on.
+  EXPECT_EQ(openPanel(), nullptr);
+  EXPECT_FALSE(NotificationService::IsDisplaying());
 }
 
 TEST_F(NotificationPipelineTest, ResetEmptiesEverythingWithoutRunningActions) {

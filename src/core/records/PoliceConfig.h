@@ -1,6 +1,7 @@
 #pragma once
-// The police tuning the world's monthly phases read. (Stand-in: the four phase thresholds and the alliance leaders' chance;
-// the full table comes with the police.)
+// The police tuning the world's monthly phases and the music read. (Stand-in: the four phase
+// thresholds, the alliance leaders' chance and the music threshold; the full table comes
+// with the police.)
 namespace graft {
 
 class PoliceConfig {
@@ -11,6 +12,8 @@ class PoliceConfig {
   static int PartsTakenOverUntilTierThreePolice() { return 50; }
   // The monthly chance of an alliance member's leader to send a guardian chopper.
   static float AllianceChanceToSpawnPolice() { return 0.0022f; }
+  // Live choppers at which the chaos theme plays (5 in the normal mode).
+  static int CountryPoliceMusicThreshold() { return 5; }
 };
 
 }  // namespace graft
