@@ -413,30 +413,29 @@ void BuildBench() {
 
 }  // namespace
 
-bool BuildDemoScene(const std::string& name, const std::string& panel) {
-  if (name == "messages") {
-    BuildMessagesDemo(panel.empty() ? "news" : panel);
-    return true;
+void BuildDemoScene(Demo demo, const std::string& panel) {
+  switch (demo) {
+    case Demo::Messages:
+      BuildMessagesDemo(panel.empty() ? "news" : panel);
+      break;
+    case Demo::Render:
+      BuildRender();
+      break;
+    case Demo::Bench:
+      BuildBench();
+      break;
+    case Demo::World:
+      BuildWorldDemo();
+      break;
+    case Demo::Ui: {
+      auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+      cam->backgroundColor = Color(0.08f, 0.09f, 0.12f);
+      engine::ui::BuildUiDemoScreen();
+      break;
+    }
+    case Demo::None:
+      break;
   }
-  if (name == "render") {
-    BuildRender();
-    return true;
-  }
-  if (name == "bench") {
-    BuildBench();
-    return true;
-  }
-  if (name == "world") {
-    BuildWorldDemo();
-    return true;
-  }
-  if (name == "ui") {
-    auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-    cam->backgroundColor = Color(0.08f, 0.09f, 0.12f);
-    engine::ui::BuildUiDemoScreen();
-    return true;
-  }
-  return false;
 }
 
 }  // namespace graft::app

@@ -4,10 +4,11 @@
 // game's world with a new game started (app/WorldDemo.h).
 #include <string>
 
+#include "app/Options.h"
+
 namespace graft::app {
 
-// Builds the scene; false for an unknown name. `panel` is what "messages" shows
-// (app/MessagesDemo.h).
-bool BuildDemoScene(const std::string& name, const std::string& panel = "");
+// `panel` is what Demo::Messages shows (app/MessagesDemo.h).
+void BuildDemoScene(Demo demo, const std::string& panel = "");
 
 }  // namespace graft::app
