@@ -6,6 +6,7 @@
 #include "core/GameEngine.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
@@ -55,6 +56,7 @@ class MessagesDemoDriver : public engine::Component {
     auto* leader = WorldLeaderService::GetWorldLeader("CUBA");
     if (!leader && ++waited_ < 600) return;
     done_ = true;
+    engine::Log::Info("[MessagesDemo] showing " + panel);
     if (auto* gui = GameEngineService::GetGameGUI()) {
       gui->ToggleGameMenu(false);
       gui->ShowBottomToolbar();
@@ -139,6 +141,12 @@ void BuildMessagesDemo(const std::string& panel) {
     scaler->referenceResolution = {1920, 1080};
     scaler->matchWidthOrHeight = 0.5f;
     gui->AddComponent<engine::ui::GraphicRaycaster>();
+    for (const char* path : {"GameGUI/GameModals", "GameGUI/GameModals/Notifications", "GameGUI/Bottom"}) {
+      GameObject* o = engine::Scene::Find(path);
+      auto* rect = o->GetComponent<engine::ui::RectTransform>();
+      if (!rect) rect = o->AddComponent<engine::ui::RectTransform>();
+      rect->Stretch();
+    }
   }
   GameObject::Create("MessagesDemo")->AddComponent<MessagesDemoDriver>()->panel = panel;
 }

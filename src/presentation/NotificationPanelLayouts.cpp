@@ -109,7 +109,14 @@ Button* BottomButtons(GameObject* parent, NotificationBase* panel, glm::vec2 anc
   Button* go = engine::ui::CreateButton(bottom, "GotoButton", "SHOW ON MAP");
   Place(go->gameObject(), {1, 0}, {1, 1}, {-470, 6}, {-210, -6});
   for (Button* b : {ok, go}) {
-    b->gameObject()->GetComponent<Image>()->SetColor(ColorService::PrimaryDarkColor);
+    // The theme paints the button's own image white and its label cream: the dark face is
+    // a fill beneath the label that the tints of the white image still show through.
+    Image* face = engine::ui::CreateImage(b->gameObject(), "Face", ColorService::PrimaryDarkColor);
+    face->SetSprite(engine::ui::RoundedSprite());
+    face->SetType(Image::Type::Sliced);
+    face->SetRaycastTarget(false);
+    Place(face->gameObject(), {0, 0}, {1, 1}, {3, 3}, {-3, -3});
+    face->gameObject()->SetAsFirstSibling();
     if (auto* label = b->gameObject()->GetComponentInChildren<Text>(true)) {
       label->SetFontSize(28);
       label->SetBold(true);
