@@ -80,7 +80,7 @@ GameObject* BuildSpeechBubble(GameObject* parent) {
   // A speech bubble lives in real time, so its animation does too.
   animator->SetUseUnscaledTime(true);
   UiClip disappear = UiClip::Fade("Disappear", 1, 0, 0.3f);
-  disappear.curves.push_back({UiCurve::Property::Scale, {{0, 1}, {0.3f, 0.6f}}, UiCurve::Ease::Smooth});
+  disappear.curves.push_back({UiCurve::Property::Scale, {{0, 1}, {0.3f, 0.6f}}, UiCurve::Ease::Smooth, false, ""});
   disappear.events.push_back({0.3f, "DeathAnimateDone"});
   animator->AddState(std::move(disappear));
   root->AddComponent<engine::ui::CanvasGroup>();
@@ -132,7 +132,7 @@ GameObject* BuildMegaMessageTemplate(GameObject* container) {
   auto* animator = root->AddComponent<UiAnimator>();
   UiClip appear;
   appear.name = "appear";
-  appear.curves.push_back({UiCurve::Property::Scale, {{0, 0.6f}, {0.25f, 1}}, UiCurve::Ease::Smooth});
+  appear.curves.push_back({UiCurve::Property::Scale, {{0, 0.6f}, {0.25f, 1}}, UiCurve::Ease::Smooth, false, ""});
   animator->AddState(std::move(appear));
   animator->SetDefaultState("appear");
   UiClip disappear = UiClip::Fade("disappear", 1, 0, 0.6f);

@@ -54,6 +54,7 @@ TEST_F(MessageFolderTest, TheFolderIsInertUntilTheHistoryHoldsAMessage) {
   Frames(1);  // its first frame, with the toolbar shown
   MessageFolder* folder = Folder();
   ASSERT_NE(folder, nullptr);
+  EXPECT_NE(folder->folderImage->sprite(), nullptr);  // the committed icon
   EXPECT_FLOAT_EQ(folder->folderImage->color().a, 0.2f);
   EXPECT_FALSE(folder->canvasGroup->interactable());
   EXPECT_FALSE(folder->canvasGroup->blocksRaycasts());
