@@ -37,6 +37,15 @@
 
 namespace graft::testing {
 
+// A big centre message shown: its text is stored in the message history.
+inline bool MegaMessageShown(const std::string& text) {
+  auto* history = graft::PlayerService::GetPlayerHistoryData();
+  if (!history) return false;
+  for (const auto& n : history->recentNotifications)
+    if (n && n->TitleText() == text) return true;
+  return false;
+}
+
 // One country of a fixture: a slab of `size` at `at` (x, z), optional islands beside it.
 struct FixtureCountry {
   std::string formatName;
