@@ -1,5 +1,6 @@
 #include "app/DemoScenes.h"
 #include "app/MessagesDemo.h"
+#include "app/PortraitsDemo.h"
 #include "app/WorldDemo.h"
 
 #include "engine/ui/Demo.h"
@@ -426,6 +427,9 @@ void BuildDemoScene(Demo demo, const std::string& panel) {
       break;
     case Demo::World:
       BuildWorldDemo();
+      break;
+    case Demo::Portraits:
+      BuildPortraitsDemo();
       break;
     case Demo::Ui: {
       auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();

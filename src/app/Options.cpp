@@ -35,10 +35,11 @@ bool Choose(Options& o, Start start) {
 }
 
 bool SetDemo(Options& o, std::string_view v) {
-  static constexpr std::array<std::pair<std::string_view, Demo>, 5> kDemos{{{"render", Demo::Render},
+  static constexpr std::array<std::pair<std::string_view, Demo>, 6> kDemos{{{"render", Demo::Render},
                                                                             {"bench", Demo::Bench},
                                                                             {"ui", Demo::Ui},
                                                                             {"world", Demo::World},
+                                                                            {"portraits", Demo::Portraits},
                                                                             {"messages", Demo::Messages}}};
   for (const auto& [name, demo] : kDemos) {
     if (v == name) {
@@ -90,8 +91,8 @@ const std::array<OptionSpec, 21> kOptions{{
        o.screenshot = v;
        return !v.empty();
      }},
-    {"--demo", "NAME", "developer scene instead of the game: render, bench, ui, world, messages",
-     "render, bench, ui, world or messages", SetDemo},
+    {"--demo", "NAME", "developer scene instead of the game: render, bench, ui, world, portraits, messages",
+     "render, bench, ui, world, portraits or messages", SetDemo},
     {"--panel", "NAME", "what --demo messages shows: news, portrait, intel, leader, boss, log, bubbles",
      "news, portrait, intel, leader, boss, log or bubbles", SetPanel},
     {"--data-dir", "DIR", "where saves and preferences go (default $XDG_DATA_HOME/graft)", "a folder",
@@ -167,7 +168,8 @@ std::string CheckCombination(const Options& o, int starts) {
     return "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
   if (!o.panel.empty() && o.demo != Demo::Messages) return "--panel chooses what --demo messages shows";
   if (o.start != Start::None && o.demo != Demo::None) return "--demo shows a developer scene, not a session";
-  if (o.start != Start::None && !o.headless) return "a session from the command line runs with --headless";
+  if (o.start != Start::None && !o.headless && !o.offscreen)
+    return "a session from the command line runs with --headless or --offscreen";
   // Nothing would ever end such a run.
   if (o.headless && o.start == Start::None && !o.frames && !o.showHelp && !o.showVersion)
     return "--headless needs a session (--new-game, --resume, --load or --scenario) or --frames N";

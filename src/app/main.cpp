@@ -180,10 +180,22 @@ int RunDisplay(const graft::app::Options& options) {
     return 1;
   }
   engine::ui::InstallIntegration();
-  if (options.demo != graft::app::Demo::None)
+  // An offscreen session is played by the passive player, as headless, so that what it
+  // shows can be looked at.
+  graft::RegisterGameTypes();
+  int status = 0;
+  auto plan = MakePlan(options, status);
+  if (!plan) {
+    Display::Close();
+    return status;
+  }
+  if (options.demo != graft::app::Demo::None) {
     graft::app::BuildDemoScene(options.demo, options.panel);
-  else
+  } else {
     graft::BuildGameScene();
+    if (plan->start != graft::SessionPlan::Start::None)
+      engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>()->plan = *plan;
+  }
   long long frames = options.frames.value_or(-1);
   std::vector<double> frameMillis;
   auto last = std::chrono::steady_clock::now();

@@ -12,6 +12,8 @@ engine::Task<void> BuildingService::RemoveAllBuildings(Country* country, bool) {
 
 engine::Task<void> BuildingService::ResumeWithBuildings(Country*) { co_return; }
 
+engine::Task<void> BuildingService::AutoBuild(Country*) { co_return; }
+
 bool BuildingService::HasBuildingUnlocked(BuildingNames building) {
   auto* player = PlayerService::GetPlayer();
   return player && player->HasUnlockedBuilding(building);

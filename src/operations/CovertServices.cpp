@@ -22,6 +22,14 @@ engine::Task<void> AssassinService::ResumeAssassins(GameState& state) {
 std::vector<std::shared_ptr<AssassinData>> AssassinService::GetAssassinDataList() { return g_covert->assassins; }
 void AssassinService::ResetAssassins() { g_covert->assassins.clear(); }
 
+bool AssassinService::IsAssassinTarget(const std::string& countryFormatName) {
+  for (const auto& assassin : g_covert->assassins)
+    if (assassin && !countryFormatName.empty() && assassin->countryTargetName == countryFormatName) return true;
+  return false;
+}
+
+engine::Task<bool> AssassinService::HireAssassinAutomatic(WorldLeader*) { co_return false; }
+
 engine::Task<void> PoliceService::ResumeWorldPolices(GameState& state) {
   g_covert->polices = state.worldPoliceDataList;
   co_return;

@@ -17,12 +17,18 @@ namespace graft {
 
 struct GameState;
 class Country;
+class WorldLeader;
 
 class AssassinService {
  public:
   static engine::Task<void> ResumeAssassins(GameState& state);
   static std::vector<std::shared_ptr<AssassinData>> GetAssassinDataList();
   static void ResetAssassins();
+  // One of the hired assassins has the country as its target.
+  static bool IsAssassinTarget(const std::string& countryFormatName);
+  // Hires one at the top of the country's price range when the player can pay it. (Stand-in
+  // until hiring lands: no one can be hired, so it gives false and pays nothing.)
+  static engine::Task<bool> HireAssassinAutomatic(WorldLeader* leader);
 };
 
 class PoliceService {

@@ -359,10 +359,6 @@ void Music::DayChange(TimeChangedEvent e) {
     AudioService::PlayTheme("music_game", fadeDuration);
 }
 
-// ---- the ocean -----------------------------------------------------------------------------
-
-void Ocean::RefreshBackground() {}
-
 // ---- scene ---------------------------------------------------------------------------------
 
 engine::GameObject* BuildMusic(engine::GameObject* parent) {

@@ -1,8 +1,7 @@
 #pragma once
-// The background music on "Music" and the ocean on "WorldHolder/World/OceanBackground".
-//
-// Music: three themes, each a list of clips under the asset label of its name, one audio
-// source per theme under "Music" ("music_main", "music_game", "music_chaos"), cross-faded.
+// The background music on "Music": three themes, each the clips under "music/<theme>/" in the
+// catalogue, one audio source per theme under "Music" ("music_main", "music_game",
+// "music_chaos"), cross-faded.
 // Within a theme the tracks rotate (see AudioService::PlayMusic); the main theme loops its
 // first clip. A second source, "music_track_override", plays one named track over the themes
 // (the boss-memo track while a memo is open). The music is never paused with the game: it is
@@ -109,13 +108,6 @@ class Music : public engine::Component {
                                                     std::string trackName, int version);
   bool silenced_ = false;
   bool subscribed_ = false;
-};
-
-class Ocean : public engine::Component {
- public:
-  void RefreshBackground();
-  // Back to the look of a new game before the next one starts. (Stand-in: nothing to undo.)
-  engine::Task<void> ResetOceanAsync() { co_return; }
 };
 
 // The "Music" object with its three theme sources and the component.

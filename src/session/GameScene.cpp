@@ -15,11 +15,14 @@
 #include "presentation/NotificationPanelLayouts.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
+#include "screens/CountryModal.h"
 #include "screens/EconomyClickHandler.h"
 #include "screens/EndScreens.h"
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
+#include "session/MapScene.h"
+#include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
 namespace graft {
@@ -74,6 +77,8 @@ void BuildGameScene() {
   for (const char* name :
        {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
+  modals->FindChild("CountryModal")->AddComponent<CountryModal>();
+  PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   BuildNotificationPanels(notifications);
   auto* boss = Make("BossMessage", notifications, false);
@@ -102,10 +107,11 @@ void BuildGameScene() {
   world->AddComponent<World>();
   Make("Countries", world);
   Make("OuterPlane", world);
-  Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
+  Make("OceanBackground", Make("World", Make("WorldHolder")));
   BuildMusic();
   Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
+  BuildMapScene();
 
   Make("GameEngine")->AddComponent<GameEngine>();
 }
