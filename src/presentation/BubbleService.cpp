@@ -90,6 +90,7 @@ engine::Task<void> MakeCostBubble(Handle<GameObject> target, long long cost) {
 
 void BubbleService::CreateSpeechBubble(GameObject* target, const std::string& bubbleText, float displayTime) {
   if (!target) return;
+  engine::Log::Info("[BubbleService] " + target->name() + ": " + bubbleText);
   RemoveSpeechBubble(target);
   engine::Forget(MakeSpeechBubble(target, bubbleText, displayTime));
 }

@@ -95,10 +95,11 @@ TEST_F(BubblesTest, ACostBubbleShowsTheAmountAndStaysWhereItsTargetWas) {
   ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(bubble->GetComponentInChildren<engine::ui::Text>()->text(),
             "- " + EconomyService::ProperFormat(250000, true));
-  const glm::vec2 place = Anchored(bubble);
+  auto* cost = bubble->GetComponent<CostBubble>();
   engine::Scene::Destroy(hq);
   Frames(30);
-  EXPECT_EQ(Anchored(bubble), place);
+  ASSERT_TRUE(cost->HasWorldPosition());
+  EXPECT_EQ(cost->LastWorldPosition(), glm::vec3(2, 0, 2));  // where the target was
   Frames(40);  // 1.4 s of game time, then the disappear animation removes it
   Frames(40);
   EXPECT_EQ(LiveChildren("CostBubbles"), 0);

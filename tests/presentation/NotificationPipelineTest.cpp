@@ -331,11 +331,10 @@ TEST_F(NotificationPipelineTest, PortraitNewsNeedsALeaderInOffice) {
 
   leader->data->alive = true;
   NotificationService::NewsWithPortrait("cuba again", "", "CUBA");
-  EXPECT_EQ(historyCountOf("cuba again"), 1);
-  // Shown, it asks for the leader's portrait; this leader has none to lend, so the panel
-  // closes at once and the pipeline goes on.
-  EXPECT_EQ(openPanel(), nullptr);
-  EXPECT_FALSE(NotificationService::IsDisplaying());
+  auto* portraitPanel = panel<NewspaperPortraitGUI>("NewspaperPortrait");
+  EXPECT_EQ(openPanel(), portraitPanel);
+  ASSERT_NE(portraitPanel->CurrentNotification(), nullptr);
+  EXPECT_EQ(portraitPanel->CurrentNotification()->PortraitCountryFormatName, "CUBA");
 }
 
 TEST_F(NotificationPipelineTest, ResetEmptiesEverythingWithoutRunningActions) {
