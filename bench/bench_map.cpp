@@ -148,12 +148,16 @@ void BM_FourSmokeRings(benchmark::State& state) {
     ++made;
   }
   for (auto* ps : systems) ps->Simulate(0.6f);  // emitting, in the middle of their life
+  // Thirty frames from there (0.6 to 1.1 s of the rings' 3.5): every one with living smoke.
   for (auto _ : state) {
     for (auto* ps : systems) ps->Simulate(static_cast<float>(kFrame));
   }
+  int living = 0;
+  for (auto* ps : systems) living += ps->particleCount();
   state.counters["pillars"] = static_cast<double>(systems.size());
+  state.counters["particles_at_end"] = living;
 }
-BENCHMARK(BM_FourSmokeRings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourSmokeRings)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 }  // namespace
 

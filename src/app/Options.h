@@ -23,6 +23,7 @@ struct Options {
   std::string screenshot;           // PNG written when the run ends
   Demo demo = Demo::None;
   std::string panel;                // what Demo::Messages shows (empty: news)
+  std::string script;               // --script: a player's actions to play
 
   // A session to play headless.
   SessionPlan::Start start = SessionPlan::Start::None;

@@ -19,6 +19,11 @@ bool BuildingService::HasBuildingUnlocked(BuildingNames building) {
   return player && player->HasUnlockedBuilding(building);
 }
 
+bool BuildingService::AllowedToBuild(Country* country) {
+  if (!country || country->HasHeadQuarter()) return false;
+  return HasBuildingUnlocked(BuildingNames::PROPAGANDA_TOWER) || HasBuildingUnlocked(BuildingNames::MINERAL_MINE);
+}
+
 void BuildingService::UnlockPropagandaTowerAndNotify(const std::string&) {
   if (auto* player = PlayerService::GetPlayer()) player->AddUnlockedBuilding(BuildingNames::PROPAGANDA_TOWER);
 }

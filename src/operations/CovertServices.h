@@ -3,6 +3,7 @@
 // operations land: nobody is on the map.)
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Task.h"
@@ -18,6 +19,7 @@ namespace graft {
 struct GameState;
 class Country;
 class WorldLeader;
+struct CountryData;
 
 class AssassinService {
  public:
@@ -29,6 +31,15 @@ class AssassinService {
   // Hires one at the top of the country's price range when the player can pay it. (Stand-in
   // until hiring lands: no one can be hired, so it gives false and pays nothing.)
   static engine::Task<bool> HireAssassinAutomatic(WorldLeader* leader);
+
+  // What the assassination dialog and the country modal ask. (Stand-ins: the price range,
+  // title and chance as the game prices them in the normal mode without upgrades; a hire
+  // pays and sends nobody, so no leader is ever a target.)
+  static void CancelAssassination(const std::string& countryFormatName);
+  static std::pair<int, int> GetAssassinPriceRange(const CountryData* countryData);
+  static std::string GetAssassinTitle(int percent);
+  static float GetAssassinationChance(WorldLeader* leader, int tierPercent);
+  static engine::Task<engine::GameObject*> HireAssassin(int price, int percent, std::string targetFormatName);
 };
 
 class PoliceService {

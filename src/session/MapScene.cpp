@@ -116,7 +116,7 @@ void BuildSkies() {
   auto* decal = decalObject->AddComponent<engine::DecalProjector>();
   decal->material = std::make_shared<engine::Material>(engine::Shader::Find("Decal"), "Materials/CloudDecal");
   decal->material->SetTexture("_BaseMap", Tileable("ocean/clouds.png"));
-  decal->material->SetColor("_BaseColor", engine::Color(1, 1, 1, 0.55f));
+  decal->material->SetColor("_BaseColor", engine::Color(1, 1, 1, 0.3f));
   decal->size = {size.x, size.y, 10.0f};
   decal->uvScale = {size.x / 30.0f, size.y / 30.0f};
   decalObject->AddComponent<CloudDecalPanner>();
