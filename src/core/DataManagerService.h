@@ -99,6 +99,8 @@ class DataManagerService {
   static engine::Task<std::shared_ptr<const GameInitData>> LoadGameInitDataAsync();
   // The loaded definitions, or null before a load succeeded.
   static std::shared_ptr<const GameInitData> CachedGameInitData();
+  // Plays with these definitions instead of the built-in ones (tests and tools).
+  static void UseGameInitData(std::shared_ptr<const GameInitData> data);
   // The built-in scenario of that name, or a new state (for "", "None", a name not in
   // BuiltInScenarioNames, or a text that does not parse). Not migrated, not checked.
   static std::shared_ptr<GameState> LoadGameScenario(const std::string& name);

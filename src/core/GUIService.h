@@ -17,6 +17,8 @@ class InterfaceRoot {
   virtual bool OverlayIsActive() const = 0;
   virtual void RegisterGameModal(const std::string& name) = 0;
   virtual void UnRegisterGameModal(const std::string& name) = 0;
+  // Hides bubbles, messages and every game modal (a world event or the run's end shows).
+  virtual void HideAllGameMessages() = 0;
 
  protected:
   ~InterfaceRoot() = default;

@@ -89,6 +89,7 @@ engine::Task<std::shared_ptr<const GameInitData>> DataManagerService::LoadGameIn
 }
 
 std::shared_ptr<const GameInitData> DataManagerService::CachedGameInitData() { return g_specs->cached; }
+void DataManagerService::UseGameInitData(std::shared_ptr<const GameInitData> data) { g_specs->cached = std::move(data); }
 
 std::vector<std::string> DataManagerService::BuiltInScenarioNames() {
   std::vector<std::string> names;

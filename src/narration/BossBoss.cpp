@@ -10,8 +10,5 @@ void BossBoss::ResumeWithState(GameState& state) {
 
 void BossPortrait::ClearCache() {}
 
-void WorldEventService::Reset() {}
-engine::Task<bool> WorldEventService::ResumePendingEventAsync() { co_return false; }
-engine::Task<void> WorldEventService::ProcessAllEventsAsync() { co_return; }
 
 }  // namespace graft

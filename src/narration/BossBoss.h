@@ -22,12 +22,5 @@ class BossPortrait {
   static void ClearCache();
 };
 
-class WorldEventService {
- public:
-  static void Reset();
-  static engine::Task<bool> ResumePendingEventAsync();
-  // Day 18: every world event gets its monthly chance.
-  static engine::Task<void> ProcessAllEventsAsync();
-};
 
 }  // namespace graft

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "core/records/WorldEventSpecification.h"
+#include "engine/async/Task.h"
 
 namespace graft {
 
 class Country;
+class WorldEventBase;
+class WorldEventModal;
 
 class WorldEventService {
  public:
@@ -35,6 +38,28 @@ class WorldEventService {
 
   // The seed the keys use: the game state's, else the one its session id gives.
   static int CurrentSeed();
+
+  // ---- the scheduler: once a month (day 18) the first remaining definition whose rules
+  // hold gets its one roll; a shown event is pending in the save until answered.
+  static engine::Task<void> ProcessAllEventsAsync();
+  static void Reset();
+  static engine::Task<bool> ResumePendingEventAsync();
+  static engine::Task<void> EnsureInitializedAsync();
+  static engine::Task<void> RebuildEventListAsync();
+  static bool HasPendingEvent();
+  static bool RunEvent(const std::shared_ptr<const WorldEventSpecification>& specification, bool test,
+                       bool persistPending);
+  static bool DisplayAndStart(std::shared_ptr<WorldEventBase> worldEvent, bool test, bool persistPending);
+  static void WorldEventDone(WorldEventBase* worldEvent);
+  static void RegisterEventRolled(const WorldEventSpecification* specification);
+  static void RegisterPendingEvent(const WorldEventSpecification* specification);
+  static void ClearPendingEvent(const std::string& eventId);
+  static WorldEventModal* GetWorldEventModal();
+  static std::vector<std::shared_ptr<const WorldEventSpecification>> GetRemainingEvents();
+  static bool HasRemainingEvents();
+  static std::string GetEventId(const WorldEventSpecification* specification);
+  // Whether the developer's test sequence runs (every matching definition then fires).
+  static bool IsTestSequenceRunning();
 };
 
 }  // namespace graft

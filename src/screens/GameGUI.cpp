@@ -29,11 +29,8 @@ void EnableTopTexts(bool on) {
   if (auto* top = At(paths::Top))
     if (auto* raycaster = top->GetComponent<ui::GraphicRaycaster>()) raycaster->SetEnabled(on);
 }
-// The name a modal registers under, when it differs from its object's.
-std::string RegisteredName(std::string_view path) {
-  std::string name(path.substr(path.rfind('/') + 1));
-  return name == "WorldEvent" ? "WorldEventModal" : name;
-}
+// The name a modal registers under: its object's.
+std::string RegisteredName(std::string_view path) { return std::string(path.substr(path.rfind('/') + 1)); }
 }  // namespace
 
 void GameGUI::Awake() {

@@ -39,7 +39,7 @@ class GameGUI : public engine::Component, public InterfaceRoot {
   void HideBottomToolbar();
   // Hides the messages and the game modals. A modal open at that moment is reported
   // closed, so the count cannot stay up with nothing left to close.
-  void HideAllGameMessages();
+  void HideAllGameMessages() override;
   void Reset();
   void ResetGUI();
   void PauseClick();

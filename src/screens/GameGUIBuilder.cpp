@@ -3,6 +3,7 @@
 #include "core/WorldTimer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "narration/WorldEventModal.h"
 #include "presentation/ColorService.h"
 #include "screens/CountryModalBuilder.h"
 #include "screens/EconomyClickHandler.h"
@@ -128,8 +129,8 @@ GameObject* BuildGameGUI() {
   auto* modalsRect = ui::CreateRect(gui, "GameModals");
   modalsRect->Stretch(0);
   GameObject* modals = modalsRect->gameObject();
-  for (const char* name : {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal"})
-    Slot(modals, name);
+  for (const char* name : {"MessageLog", "TutorialModal", "AssassinModal", "PoliceModal"}) Slot(modals, name);
+  WorldEventModal::Build(modals);
   BuildCountryModal(modals);
   BuildHQModal(modals);
   Slot(modals, "Win")->AddComponent<Win>();

@@ -33,7 +33,7 @@ inline constexpr std::string_view Debugger3 = "GameGUI/Bottom/Debugger3";
 
 // Game modals.
 inline constexpr std::string_view GameModals = "GameGUI/GameModals";
-inline constexpr std::string_view WorldEvent = "GameGUI/GameModals/WorldEvent";
+inline constexpr std::string_view WorldEvent = "GameGUI/GameModals/WorldEventModal";
 inline constexpr std::string_view MessageLog = "GameGUI/GameModals/MessageLog";
 inline constexpr std::string_view TutorialModal = "GameGUI/GameModals/TutorialModal";
 inline constexpr std::string_view AssassinModal = "GameGUI/GameModals/AssassinModal";

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
 #include "presentation/AudioService.h"
+#include "narration/WorldEventModal.h"
 #include "presentation/NotificationPanels.h"
 #include "screens/EndScreens.h"
 #include "screens/GameGUI.h"
@@ -129,8 +130,13 @@ int SessionDriver::CloseShownMessagePanels() {
   return closed;
 }
 
-// No world event shows yet; the driver will answer one with its first choice.
-int SessionDriver::AnswerShownWorldEvent() { return 0; }
+int SessionDriver::AnswerShownWorldEvent() {
+  auto* go = engine::Scene::Find("GameGUI/GameModals/WorldEventModal");
+  auto* modal = go ? go->GetComponent<WorldEventModal>() : nullptr;
+  if (!modal || !go->activeInHierarchy() || !modal->activeEvent) return 0;
+  modal->OnPrimaryClicked();
+  return 1;
+}
 
 void SessionDriver::KeepSpeed() {
   if (!plan.speed) return;

@@ -46,12 +46,11 @@ class SessionDriver : public engine::Component {
   // One line of JSON about the session now: date, money, corrupted percentage, countries
   // per state, session id, seed and the number of save files.
   static std::string SummaryJson();
-
- public:
   // The headless player's hands: press OK on every message panel that has shown, once its
   // dismiss lock has passed, and answer a shown world event with its primary choice. Each
   // gives how many it closed.
   static int CloseShownMessagePanels();
+  static int AnswerShownWorldEvent();
 
  protected:
   void Start() override;
@@ -62,7 +61,6 @@ class SessionDriver : public engine::Component {
   void Begin();
   void Autopilot();
   void KeepSpeed();
-  static int AnswerShownWorldEvent();
   void Fail(std::string why, int status = 1);
   void OnMonthChange(TimeChangedEvent e);
 

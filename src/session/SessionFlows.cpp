@@ -27,6 +27,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "narration/BossBoss.h"
+#include "narration/WorldEventService.h"
 #include "narration/TutorialService.h"
 #include "presentation/NotificationService.h"
 #include "screens/EndScreens.h"

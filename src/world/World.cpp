@@ -13,6 +13,7 @@
 #include "headquarters/BuildingService.h"
 #include "headquarters/HQUpgradesService.h"
 #include "narration/BossBoss.h"
+#include "narration/WorldEventService.h"
 #include "narration/EndGameService.h"
 #include "narration/YearlySummaryService.h"
 #include "core/records/PoliceConfig.h"

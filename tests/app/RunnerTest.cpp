@@ -66,10 +66,11 @@ TEST_F(RunnerTest, ANewGameRunsTwoYearsSavesAndTheResumeGoesOn) {
   ASSERT_EQ(first.status, 0) << first.err;
   const auto a = nlohmann::json::parse(first.out);
   EXPECT_EQ(a["date"], "1962-01-01");
-  EXPECT_EQ(a["saveFiles"], 1);
+  // The final save, and one more for each world event shown and answered on the way.
+  EXPECT_GE(a["saveFiles"].get<int>(), 1);
   EXPECT_GT(a["money"].get<long long>(), 250000);  // the corrupted homeland pays every month
   for (const char* key : {"corruptedPercent", "countries", "sessionId", "seed"}) EXPECT_TRUE(a.contains(key)) << key;
-  EXPECT_EQ(Saves(), 1u);
+  EXPECT_EQ(Saves(), a["saveFiles"].get<std::size_t>());
 
   const Outcome second = Play("--resume --months 12 --summary");
   ASSERT_EQ(second.status, 0) << second.err;

@@ -50,7 +50,7 @@ TEST_F(CoreFixture, SceneHoldsEveryPathTheCoreLooksUp) {
   for (const char* path :
        {"GameGUI/Top/TimeHolder/WorldTimer", "GameGUI/Top/Controls", "GameGUI/Top/Economy/Cash/IncomeStatements/IncomeStatement",
         "GameGUI/Bottom/CorruptionMeter", "GameGUI/Bottom/MessageFolder", "GameGUI/GameModals/Win",
-        "GameGUI/GameModals/GameOver", "GameGUI/GameModals/WorldEvent", "GameGUI/GameModals/MessageLog",
+        "GameGUI/GameModals/GameOver", "GameGUI/GameModals/WorldEventModal", "GameGUI/GameModals/MessageLog",
         "GameGUI/GameModals/TutorialModal", "GameGUI/GameModals/AssassinModal", "GameGUI/GameModals/PoliceModal",
         "GameGUI/GameModals/CountryModal", "GameGUI/GameModals/HQModal", "GameGUI/GameModals/Notifications/Newspaper",
         "GameGUI/GameModals/Notifications/NewspaperPortrait", "GameGUI/GameModals/Notifications/Intel",

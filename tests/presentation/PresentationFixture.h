@@ -2,7 +2,9 @@
 // The headless game scene, past the main menu with a run going: the state in which
 // messages show.
 #include "../core/CoreFixture.h"
+#include "core/DataManagerService.h"
 #include "core/GUIService.h"
+#include "core/Specifications.h"
 #include "core/GameEngine.h"
 #include "core/Player.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +20,12 @@ class PresentationFixture : public CoreFixture {
  protected:
   void SetUp() override {
     CoreFixture::SetUp();
+    // No world event interrupts these messages: the month's event would take the screen.
+    if (auto cached = DataManagerService::CachedGameInitData()) {
+      auto withoutEvents = std::make_shared<GameInitData>(*cached);
+      withoutEvents->worldEventSpecifications.clear();
+      DataManagerService::UseGameInitData(withoutEvents);
+    }
     GameEngineService::GetGameGUI()->ToggleGameMenu(false);
     GameEngine::Instance()->GameIsRunning = true;
   }
