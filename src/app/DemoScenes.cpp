@@ -1,4 +1,5 @@
 #include "app/DemoScenes.h"
+#include "app/MessagesDemo.h"
 #include "app/PortraitsDemo.h"
 #include "app/WorldDemo.h"
 
@@ -413,8 +414,11 @@ void BuildBench() {
 
 }  // namespace
 
-void BuildDemoScene(Demo demo) {
+void BuildDemoScene(Demo demo, const std::string& panel) {
   switch (demo) {
+    case Demo::Messages:
+      BuildMessagesDemo(panel.empty() ? "news" : panel);
+      break;
     case Demo::Render:
       BuildRender();
       break;

@@ -35,17 +35,29 @@ bool Choose(Options& o, Start start) {
 }
 
 bool SetDemo(Options& o, std::string_view v) {
-  static constexpr std::array<std::pair<std::string_view, Demo>, 5> kDemos{{{"render", Demo::Render},
-                                                                           {"bench", Demo::Bench},
-                                                                           {"ui", Demo::Ui},
-                                                                           {"world", Demo::World},
-                                                                           {"portraits", Demo::Portraits}}};
+  static constexpr std::array<std::pair<std::string_view, Demo>, 6> kDemos{{{"render", Demo::Render},
+                                                                            {"bench", Demo::Bench},
+                                                                            {"ui", Demo::Ui},
+                                                                            {"world", Demo::World},
+                                                                            {"portraits", Demo::Portraits},
+                                                                            {"messages", Demo::Messages}}};
   for (const auto& [name, demo] : kDemos) {
     if (v == name) {
       o.demo = demo;
       return true;
     }
   }
+  return false;
+}
+
+bool SetPanel(Options& o, std::string_view v) {
+  static constexpr std::array<std::string_view, 7> kPanels{"news", "portrait", "intel", "leader",
+                                                           "boss", "log",      "bubbles"};
+  for (std::string_view name : kPanels)
+    if (v == name) {
+      o.panel = v;
+      return true;
+    }
   return false;
 }
 
@@ -60,7 +72,7 @@ bool SetLoad(Options& o, std::string_view v) {
   return Choose(o, Start::Load);
 }
 
-const std::array<OptionSpec, 21> kOptions{{
+const std::array<OptionSpec, 22> kOptions{{
     {"--headless", "", "no window, GPU or audio; fixed 1/60 s frames, as fast as possible", "",
      [](Options& o, std::string_view) { return o.headless = true; }},
     {"--offscreen", "", "render without a display server", "",
@@ -79,8 +91,10 @@ const std::array<OptionSpec, 21> kOptions{{
        o.screenshot = v;
        return !v.empty();
      }},
-    {"--demo", "NAME", "developer scene instead of the game: render, bench, ui, world, portraits",
-     "render, bench, ui, world or portraits", SetDemo},
+    {"--demo", "NAME", "developer scene instead of the game: render, bench, ui, world, portraits, messages",
+     "render, bench, ui, world, portraits or messages", SetDemo},
+    {"--panel", "NAME", "what --demo messages shows: news, portrait, intel, leader, boss, log, bubbles",
+     "news, portrait, intel, leader, boss, log or bubbles", SetPanel},
     {"--data-dir", "DIR", "where saves and preferences go (default $XDG_DATA_HOME/graft)", "a folder",
      [](Options& o, std::string_view v) {
        o.dataDir = v;
@@ -158,6 +172,7 @@ std::string CheckCombination(const Options& o, int starts) {
   if (newGameOnly && o.start != Start::NewGame) return "--mode, --homeland and --session-id go with --new-game";
   if (o.start == Start::None && (o.months || !o.speed.empty() || o.summary))
     return "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
+  if (!o.panel.empty() && o.demo != Demo::Messages) return "--panel chooses what --demo messages shows";
   if (!o.script.empty() && (o.start != Start::None || o.demo != Demo::None))
     return "--script plays the game from its menu: leave out the session and --demo options";
   if (!o.script.empty() && !o.headless && !o.offscreen) return "--script runs with --headless or --offscreen";

@@ -10,7 +10,7 @@
 namespace graft::app {
 
 // Developer scenes shown instead of the game (app/DemoScenes.h).
-enum class Demo { None, Render, Bench, Ui, World, Portraits };
+enum class Demo { None, Render, Bench, Ui, World, Portraits, Messages };
 
 struct Options {
   bool headless = false;
@@ -22,6 +22,7 @@ struct Options {
   int width = 1280, height = 720;
   std::string screenshot;           // PNG written when the run ends
   Demo demo = Demo::None;
+  std::string panel;                // what Demo::Messages shows (empty: news)
   std::string script;               // --script: a player's actions to play
 
   // A session to play headless.

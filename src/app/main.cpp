@@ -178,7 +178,7 @@ int RunHeadless(const graft::app::Options& options) {
   graft::SessionDriver* driver = nullptr;
   graft::app::ScriptRunner* runner = nullptr;
   if (options.demo != graft::app::Demo::None) {
-    graft::app::BuildDemoScene(options.demo);
+    graft::app::BuildDemoScene(options.demo, options.panel);
   } else {
     graft::BuildGameScene();
     if (!options.script.empty()) runner = StartScript(std::move(script));
@@ -244,7 +244,7 @@ int RunDisplay(const graft::app::Options& options) {
   }
   graft::app::ScriptRunner* runner = nullptr;
   if (options.demo != graft::app::Demo::None) {
-    graft::app::BuildDemoScene(options.demo);
+    graft::app::BuildDemoScene(options.demo, options.panel);
   } else {
     graft::BuildGameScene();
     if (plan->start != graft::SessionPlan::Start::None)

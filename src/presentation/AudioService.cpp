@@ -14,6 +14,8 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Strings.h"
 #include "engine/scene/Scene.h"
+#include "presentation/AudioClipCache.h"
+#include "presentation/Music.h"
 
 namespace graft {
 namespace {
@@ -48,17 +50,6 @@ const std::vector<std::string> kCorruptedCountry{"corrupted_country_1", "corrupt
 
 float EffectVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f) * g_audio->soundVolume; }
 
-// Decoded clips by file, for the process (like the catalogue's textures): a new session or
-// a released table reads no file twice.
-std::shared_ptr<AudioClip> LoadClip(const engine::AssetEntry& entry, std::string& error) {
-  static auto& cache = *new std::map<std::string, std::shared_ptr<AudioClip>>;
-  const std::string path = entry.path.string();
-  if (auto found = cache.find(path); found != cache.end()) return found->second;
-  auto clip = AudioClip::LoadFile(path, error);
-  if (clip) cache.emplace(path, clip);
-  return clip;
-}
-
 bool GameIsPaused() {
   auto* engine = GameEngine::Instance();
   return engine && engine->IsPaused;
@@ -80,7 +71,10 @@ AudioSource* MakeSoundObject(const std::string& name, const std::shared_ptr<Audi
 
 // ---- volumes -------------------------------------------------------------------------
 
-void AudioService::SetMusicVolume(float v) { g_audio->musicVolume = std::clamp(v, 0.0f, 1.0f); }
+void AudioService::SetMusicVolume(float v) {
+  g_audio->musicVolume = std::clamp(v, 0.0f, 1.0f);
+  if (Music* music = GetMusic()) music->RefreshVolumes(0);
+}
 void AudioService::SetSoundVolume(float v) { g_audio->soundVolume = std::clamp(v, 0.0f, 1.0f); }
 float AudioService::GetMusicVolume() { return g_audio->musicVolume; }
 float AudioService::GetSoundVolume() { return g_audio->soundVolume; }
@@ -100,7 +94,7 @@ engine::Task<void> AudioService::EnsureSfxLoaded() {
   std::map<std::string, std::shared_ptr<AudioClip>> table;
   for (const auto& entry : entries) {
     std::string error;
-    auto clip = LoadClip(entry, error);
+    auto clip = LoadClipCached(entry, error);
     if (!clip) {
       engine::Log::Warning("[AudioService] Skipped sound " + entry.key + ": " + error);
       continue;
@@ -292,16 +286,5 @@ engine::Task<void> AudioService::PlayWelcomeStartSequence(float musicFadeDuratio
   if (length > 0) co_await engine::Delay(length);  // game time: stands still while paused
   PlayTheme("music_game", musicFadeDuration);
 }
-
-// ---- music (stand-ins) -----------------------------------------------------------------
-
-void AudioService::PlayTheme(const std::string&, float) {}
-void AudioService::FadeOutMusic(float) {}
-void AudioService::PlayBossMessageMusic() {}
-void AudioService::StopBossMessageMusic() {}
-engine::Task<void> AudioService::PreloadMusicTheme(const std::string&) { co_return; }
-void AudioService::PlayMusicTheme(const std::string& theme) { PlayTheme(theme, 0.0f); }
-void AudioService::StopMusic() {}
-void AudioService::SetMusicDuckedForFocusedSfx(bool) {}
 
 }  // namespace graft

@@ -1,7 +1,6 @@
 #pragma once
-// The game's one audio facade: sound effects and the two volume settings. (The music
-// operations are stand-ins until the music lands: they do nothing and PreloadMusicTheme
-// finishes at once.)
+// The game's one audio facade: sound effects, the music (over the registered Music
+// component, presentation/Music.h) and the two volume settings.
 //
 // Sound effects are the clips of the asset label "sfx", keyed by file name lower-cased, so
 // keys are case-insensitive. Four ways to play one:
@@ -14,7 +13,13 @@
 // time after their clip ends (the loop lives until StopAndDestroy).
 // Main thread only. A missing clip logs a warning and plays nothing; no failure here
 // reaches the player.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -29,11 +34,14 @@ class GameObject;
 
 namespace graft {
 
+class Music;
+
 class AudioService {
  public:
   static constexpr float DestroyMarginSeconds = 0.25f;
 
-  // Both clamped to 0..1. The sound volume applies to sounds started afterwards.
+  // Both clamped to 0..1. The sound volume applies to sounds started afterwards; the music
+  // volume at once.
   static void SetMusicVolume(float volume);
   static void SetSoundVolume(float volume);
   static float GetMusicVolume();
@@ -79,16 +87,58 @@ class AudioService {
   // The end of the welcome introduction: music out, the fanfare, then the game's theme.
   static engine::Task<void> PlayWelcomeStartSequence(float musicFadeDuration);
 
-  // Music (stand-ins).
+  // ---- music: each operation does nothing while no Music component is registered ----
+  using ClipList = std::vector<std::shared_ptr<engine::AudioClip>>;
+  // Where a theme's clips come from: the catalogue's label of that name unless a test sets
+  // its own (none: the label failed to load).
+  using MusicClipLoader = std::function<engine::Task<std::optional<ClipList>>(std::string label)>;
+  static constexpr const char* BossMessageMusicTheme = "music_game";
+  static constexpr const char* BossMessageMusicTrack = "game_boss_memo";
+  static constexpr float LoopingTrackRepeatChance = 0.45f;
+  static constexpr int LateGameMusicCorruptionThreshold = 50;  // percent of countries corrupted
+  static constexpr std::array<std::string_view, 3> LateGameMusicTracks{
+      "game_late_iron_grip", "game_late_puppet_strings", "game_late_velvet_coup"};
+
+  static void Register(Music* music);
+  // Clears the registration only when `music` is the registered component.
+  static void Unregister(Music* music);
+  static Music* GetMusic();
+  static void PlayTheme(const std::string& theme);
   static void PlayTheme(const std::string& theme, float fadeDuration);
   static void FadeOutMusic(float duration);
   static void PlayBossMessageMusic();
   static void StopBossMessageMusic();
-  static engine::Task<void> PreloadMusicTheme(const std::string& label);
-  static void PlayMusicTheme(const std::string& theme);
   static void StopMusic();
-  // Music lowered while a sound that wants the player's attention plays.
-  static void SetMusicDuckedForFocusedSfx(bool ducked);
+  static void PauseMusic();
+  static void UnpauseMusic();
+  static void SetMusicDuckedForFocusedSfx(bool value);
+  // The end screens' return to a theme, with the component's fade.
+  static void PlayMusicTheme(const std::string& theme);
+  // The registered component's selected theme; "" without one.
+  static std::string SelectedMusicTheme();
+
+  static engine::Task<void> PreloadMusicTheme(const std::string& label);
+  // Loaded once per process and kept, sorted by name; a failed load is not kept, so the
+  // next request loads again.
+  static engine::Task<ClipList> GetMusicClips(std::string theme);
+  static engine::Task<std::shared_ptr<engine::AudioClip>> GetMusicClip(std::string theme, std::string trackName);
+  // What the theme's rotation may play: for "music_game" never the boss-memo track, and the
+  // late-game tracks only from LateGameMusicCorruptionThreshold percent corrupted.
+  static ClipList GetThemeRotationClips(const std::string& theme, const ClipList& clips);
+  // The clip at the theme's rotation position; the position moves on, except that a
+  // "looping" track stays for the next pick with LoopingTrackRepeatChance.
+  static std::shared_ptr<engine::AudioClip> GetNextMusicClip(const std::string& theme, const ClipList& clips);
+  static bool IsLoopingTrack(const engine::AudioClip* clip);
+  static bool IsLateGameTrack(const std::string& clipName);
+  static int MusicRotationPosition(const std::string& theme);
+  // The theme's next track on the source: "music_main" loops its first clip.
+  static engine::Task<void> PlayMusic(engine::AudioSource* source, std::string theme);
+  static engine::Task<bool> PlayMusicTrack(engine::AudioSource* source, std::string theme, std::string trackName,
+                                           bool loop);
+  // Pause each playing source; resume each that is not playing and has played past 0 s.
+  static void Pause(const std::vector<engine::AudioSource*>& sources);
+  static void Unpause(const std::vector<engine::AudioSource*>& sources);
+  static void SetMusicClipLoader(MusicClipLoader loader);
 
  private:
   static std::string PickWithoutRepeat(const std::vector<std::string>& candidates, std::string& last);

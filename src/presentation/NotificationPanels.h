@@ -1,86 +1,123 @@
 #pragma once
-// The modal panels the message pipeline shows one message at a time on. (Stand-in until the
-// panel layouts land: a panel keeps the record it was filled with, counts as a blocking
-// screen while shown and tells the pipeline when it hides; no text, dismiss lock, swipe or
-// go-to button yet.)
+// The message panels, one per display mode, each on its root under
+// "GameGUI/GameModals/Notifications/". Each finds its parts by child path (the wiring pass,
+// AutoWire) at creation, whenever it is enabled and at the start of every fill; parts the
+// scene set already are kept. A missing part is skipped: the panel fills what it has and,
+// without an OK button, still hides by a tap outside or a swipe.
 //
-// A panel's closing is reported from its disable step, so it is reported whether the panel
-// hides itself or something deactivates it from outside (the pipeline hiding all panels);
-// only a panel hiding itself completes its message.
-#include <string>
+// The two portrait panels fill their portrait after they show, without being awaited, and
+// keep a request version: a portrait that arrives for an older request, or after the panel
+// hid, is never attached.
+#include <memory>
 
-#include "engine/scene/Component.h"
-#include "core/records/Notification.h"
+#include "engine/async/Task.h"
+#include "engine/render/Material.h"
+#include "presentation/NotificationBase.h"
 
 namespace graft {
 
-class NotificationBase : public engine::Component {
- public:
-  // Registers as a blocking screen (once per opening), then activates the panel.
-  virtual void Show();
-  // Hides and completes the message (no dismiss lock in the stand-in).
-  virtual void Hide();
-  void HideImmediately();
-  // Every fill operation calls this first.
-  void SetNotification(const NotificationPtr& notification);
-
-  const NotificationPtr& CurrentNotification() const { return notification_; }
-  const std::string& CurrentCountryLink() const { return currentCountryLink_; }
-  bool IsRegisteredAsNotification() const { return registered_; }
-  void RegisterAsNotification();
-  void UnregisterAsNotification();
-
- protected:
-  // The name reported to GUIService: the panel's class name.
-  virtual const char* PanelName() const = 0;
-  virtual void OnBeforeHide() {}
-  void OnDisable() override;
-
- private:
-  bool registered_ = false;
-  std::string currentCountryLink_;
-  NotificationPtr notification_;
-};
+class Portrait;
 
 class NewspaperGUI : public NotificationBase {
  public:
-  void SetNewspaper(const NotificationPtr& notification) { SetNotification(notification); }
+  engine::Handle<engine::ui::RectTransform> contentRect;
+  engine::Handle<engine::ui::Text> headline, body, date;
+  engine::Handle<engine::ui::Button> okButton;
+
+  void SetNewspaper(const NotificationPtr& notification);
+  void AutoWire();
+  engine::ui::Button* OkButton() const override { return okButton.get(); }
 
  protected:
   const char* PanelName() const override { return "NewspaperGUI"; }
+  engine::ui::RectTransform* ContentRect() const override { return contentRect.get(); }
+  void OnAwake() override { AutoWire(); }
+  void OnEnable() override { AutoWire(); }
 };
 
 class NewspaperPortraitGUI : public NotificationBase {
  public:
-  // Called after Show: the portrait needs the panel active.
-  void SetNewspaper(const NotificationPtr& notification) { SetNotification(notification); }
+  engine::Handle<engine::ui::RectTransform> newspaperBackground;
+  engine::Handle<engine::GameObject> titleAndDate, portraitAndTextHolder, portraitHolder;
+  engine::Handle<engine::ui::Text> headline, body, date;
+  engine::Handle<engine::ui::Button> okButton;
+  // The grey print every graphic of the borrowed portrait is drawn with; none: as it is.
+  std::shared_ptr<engine::Material> newspaperPortraitMaterial;
+  // The leader's own portrait, borrowed while shown and given back on hiding.
+  std::shared_ptr<Portrait> currentPortrait;
+  int portraitRequestVersion = 0;
+
+  // Called after Show: the portrait is looked for while the panel is open.
+  void SetNewspaper(const NotificationPtr& notification);
+  void AutoWire();
+  engine::ui::Button* OkButton() const override { return okButton.get(); }
 
  protected:
   const char* PanelName() const override { return "NewspaperPortraitGUI"; }
+  engine::ui::RectTransform* ContentRect() const override { return newspaperBackground.get(); }
+  void OnAwake() override { AutoWire(); }
+  void OnEnable() override { AutoWire(); }
+  void OnBeforeHide() override;
+
+ private:
+  static engine::Task<void> SetPortraitAsync(engine::Handle<NewspaperPortraitGUI> self, std::string formatName);
 };
 
 class IntelNotification : public NotificationBase {
  public:
-  void SetIntel(const NotificationPtr& notification) { SetNotification(notification); }
+  engine::Handle<engine::ui::RectTransform> intelBackground;
+  engine::Handle<engine::ui::Text> subject, body, date;
+  engine::Handle<engine::ui::Button> okButton;
+
+  void SetIntel(const NotificationPtr& notification);
+  void AutoWire();
+  engine::ui::Button* OkButton() const override { return okButton.get(); }
 
  protected:
   const char* PanelName() const override { return "IntelNotification"; }
+  engine::ui::RectTransform* ContentRect() const override { return intelBackground.get(); }
+  void OnAwake() override { AutoWire(); }
+  void OnEnable() override { AutoWire(); }
 };
 
+class WorldLeaderNotification : public NotificationBase {
+ public:
+  engine::Handle<engine::ui::RectTransform> leaderMessageBackground;
+  engine::Handle<engine::ui::Text> headline, body, date, title;
+  engine::Handle<engine::GameObject> portraitHolder;
+  engine::Handle<engine::ui::Button> okButton;
+  // A view of a copy of the leader's portrait, destroyed on hiding.
+  std::shared_ptr<Portrait> currentPortrait;
+  int portraitRequestVersion = 0;
+
+  void SetMessage(const NotificationPtr& notification);
+  void AutoWire();
+  engine::ui::Button* OkButton() const override { return okButton.get(); }
+
+ protected:
+  const char* PanelName() const override { return "WorldLeaderNotification"; }
+  engine::ui::RectTransform* ContentRect() const override { return leaderMessageBackground.get(); }
+  void OnAwake() override { AutoWire(); }
+  void OnEnable() override { AutoWire(); }
+  void OnBeforeHide() override;
+
+ private:
+  void ClearPortraitHolder();
+  static engine::Task<void> SetPortraitAsync(engine::Handle<WorldLeaderNotification> self, std::string formatName);
+};
+
+// The memo from Boss-Boss. (Stand-in until the memo panel lands with the narration: it keeps
+// its record and shows on the base, with no parts of its own.)
 class BossBossNotification : public NotificationBase {
  public:
   void SetMessage(const NotificationPtr& notification) { SetNotification(notification); }
 
  protected:
   const char* PanelName() const override { return "BossBossNotification"; }
+  engine::ui::RectTransform* ContentRect() const override { return nullptr; }
 };
 
-class WorldLeaderNotification : public NotificationBase {
- public:
-  void SetMessage(const NotificationPtr& notification) { SetNotification(notification); }
-
- protected:
-  const char* PanelName() const override { return "WorldLeaderNotification"; }
-};
+// Stretches a rectangle over its parent: anchors 0 to 1, offsets 0, scale 1, no rotation.
+void StretchOverParent(engine::GameObject* object);
 
 }  // namespace graft

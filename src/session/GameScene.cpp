@@ -9,7 +9,10 @@
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "narration/BossBoss.h"
+#include "presentation/Bubbles.h"
+#include "presentation/MessageFolder.h"
 #include "presentation/Music.h"
+#include "presentation/NotificationPanelLayouts.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
 #include "screens/GameGUIBuilder.h"
@@ -61,16 +64,16 @@ void BuildGameScene() {
   });
   PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
-  Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
-  Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();
-  Make("Intel", notifications, false)->AddComponent<IntelNotification>();
-  Make("LeaderMessage", notifications, false)->AddComponent<WorldLeaderNotification>();
+  BuildNotificationPanels(notifications);
   auto* boss = Make("BossMessage", notifications, false);
   boss->AddComponent<BossBossNotification>();
   auto* bossColumn = Make("MessageColumn", Make("BossBackground", boss));
   Make("Description", Make("Message", bossColumn));
   Make("Text", Make("Title", bossColumn));
   Make("CloseButton", Make("Bottom", bossColumn));
+  auto* gui = engine::Scene::Find("GameGUI");
+  BuildMessageFolder(gui->FindChild("Bottom"), modals);
+  BuildBubbleContainers(gui);
 
   // The player's first frame runs before the engine's, so the saved volumes are known when
   // the engine applies them.
@@ -89,7 +92,7 @@ void BuildGameScene() {
   Make("Countries", world);
   Make("OuterPlane", world);
   Make("OceanBackground", Make("World", Make("WorldHolder")));
-  Make("Music")->AddComponent<Music>();
+  BuildMusic();
   Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
   BuildMapScene();

@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Selectable.h"
+#include "presentation/AudioService.h"
 #include "narration/WorldEventModal.h"
 #include "presentation/NotificationPanels.h"
 #include "screens/EndScreens.h"
@@ -118,9 +120,14 @@ int SessionDriver::CloseShownMessagePanels() {
   if (!gui) return 0;
   int closed = 0;
   for (auto* panel : gui->GetComponentsInChildren<NotificationBase>(true)) {
-    if (!panel->gameObject()->activeInHierarchy() || !panel->IsRegisteredAsNotification()) continue;
-    panel->Hide();
-    ++closed;
+    // A player's press: OK once the dismiss lock has passed (93 frames at 1/60 s).
+    if (!panel->gameObject()->activeInHierarchy() || !panel->IsRegisteredAsNotification() || panel->IsHideLocked())
+      continue;
+    if (auto* ok = panel->OkButton(); ok && ok->gameObject()->activeInHierarchy())
+      ok->Click();
+    else
+      panel->Hide();
+    closed += panel->gameObject()->activeSelf() ? 0 : 1;
   }
   return closed;
 }
@@ -235,6 +242,7 @@ std::string SessionDriver::SummaryJson() {
   out["sessionId"] = state && state->sessionId ? nlohmann::ordered_json(*state->sessionId) : nullptr;
   out["seed"] = state ? state->seed : 0;
   out["saveFiles"] = DataManagerService::ListSaveFiles().size();
+  out["music"] = AudioService::SelectedMusicTheme();
   return out.dump();
 }
 

@@ -46,8 +46,9 @@ class SessionDriver : public engine::Component {
   // One line of JSON about the session now: date, money, corrupted percentage, countries
   // per state, session id, seed and the number of save files.
   static std::string SummaryJson();
-  // The headless player's hands: close every message panel that has shown (through its own
-  // close), and answer a shown world event with its primary choice. Each gives how many.
+  // The headless player's hands: press OK on every message panel that has shown, once its
+  // dismiss lock has passed, and answer a shown world event with its primary choice. Each
+  // gives how many it closed.
   static int CloseShownMessagePanels();
   static int AnswerShownWorldEvent();
 

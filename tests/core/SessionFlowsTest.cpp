@@ -143,8 +143,9 @@ TEST_F(SessionFlowsTest, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
   EXPECT_FALSE(ControlService::IsInputBlocked("WinTransition"));
   EXPECT_EQ(WinScreen()->title, "WORLD CORRUPTED");
   EXPECT_TRUE(PlayerService::GetPlayer()->preferences->HasUnlockedNGPlus());
-  EXPECT_EQ(std::count(BubbleService::MegaMessagesShown().begin(), BubbleService::MegaMessagesShown().end(),
-                       "WORLD TAKEN"),
+  const auto& history = PlayerService::GetPlayerHistoryData()->recentNotifications;
+  EXPECT_EQ(std::count_if(history.begin(), history.end(),
+                          [](const NotificationPtr& n) { return n && n->TitleText() == "WORLD TAKEN"; }),
             1);
   ASSERT_TRUE(RunFramesUntil([&] { return HighscoreEntries() == 1; }, 2000, true));
 

@@ -8,6 +8,8 @@
 #include "core/GameEngine.h"
 #include "core/Player.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
 #include "screens/GameGUI.h"
@@ -28,6 +30,22 @@ class PresentationFixture : public CoreFixture {
     GameEngine::Instance()->GameIsRunning = true;
   }
 
+  // The interface canvas over the screen, for tests that press and swipe: the game's own
+  // comes with the toolbars.
+  static void EnsureInterfaceCanvas() {
+    auto* gui = engine::Scene::Find("GameGUI");
+    if (gui->GetComponent<engine::ui::Canvas>()) return;
+    if (!gui->GetComponent<engine::ui::RectTransform>()) gui->AddComponent<engine::ui::RectTransform>();
+    gui->AddComponent<engine::ui::Canvas>();
+    gui->AddComponent<engine::ui::GraphicRaycaster>();
+    for (const char* path : {"GameGUI/GameModals", "GameGUI/GameModals/Notifications", "GameGUI/Bottom"}) {
+      auto* o = engine::Scene::Find(path);
+      auto* rect = o->GetComponent<engine::ui::RectTransform>();
+      if (!rect) rect = o->AddComponent<engine::ui::RectTransform>();
+      rect->Stretch();
+    }
+    engine::ui::Canvas::ForceUpdateCanvases();
+  }
   static Player* player() { return PlayerService::GetPlayer(); }
   static PlayerData& data() { return *PlayerService::GetPlayerData(); }
   static GameEngine& engineObject() { return *GameEngine::Instance(); }
@@ -49,12 +67,13 @@ class PresentationFixture : public CoreFixture {
     auto* p = openPanel();
     return p && p->CurrentNotification() ? p->CurrentNotification()->TitleText() : "";
   }
-  // Closes the open panel the way its OK button does; returns the title it showed.
+  // Closes the open panel as its OK button does once the dismiss lock has passed; returns
+  // the title it showed.
   static std::string closeShown() {
     auto* p = openPanel();
     if (!p) return "";
     std::string title = p->CurrentNotification() ? p->CurrentNotification()->TitleText() : "";
-    p->Hide();
+    p->HideImmediately();
     return title;
   }
   static int blocking() { return GUIService::BlockingModalCount(); }

@@ -35,9 +35,9 @@ TEST_F(ContinentTest, TheLastCountryOfEuropeTakesIt) {
   EXPECT_EQ(memo->Mode, Notification::DisplayMode::BossMessage);
   EXPECT_TRUE(memo->DisplayPreview);
   // Hiding the memo shows the big message.
-  EXPECT_FALSE(log.Contains("EUROPE TAKEN"));
-  CloseMessagesUntil([&] { return log.Contains("EUROPE TAKEN"); });
-  EXPECT_TRUE(log.Contains("EUROPE TAKEN"));
+  EXPECT_FALSE(MegaMessageShown("EUROPE TAKEN"));
+  CloseMessagesUntil([&] { return MegaMessageShown("EUROPE TAKEN"); });
+  EXPECT_TRUE(MegaMessageShown("EUROPE TAKEN"));
 
   // Another raise for an already taken continent changes nothing.
   Make("DELTA", PS::CORRUPTED);
@@ -47,7 +47,7 @@ TEST_F(ContinentTest, TheLastCountryOfEuropeTakesIt) {
   // Losing one of its countries loses it.
   Make("BRAVO", PS::LOST);
   EXPECT_FALSE(Holds(ContinentNames::EUROPE));
-  EXPECT_TRUE(log.Contains("EUROPE LOST"));
+  EXPECT_TRUE(MegaMessageShown("EUROPE LOST"));
   EXPECT_FALSE(Holds(ContinentNames::AFRICA));
 }
 

@@ -157,7 +157,7 @@ TEST_F(DisciplineTest, SlideCollapseAndTheContinentLost) {
   EXPECT_EQ(L("BRAVO")->data->state, PS::LOST);
   EXPECT_EQ(bravo->data->discipline, 10);
   EXPECT_FALSE(PlayerService::GetPlayer()->HasContinent(ContinentNames::EUROPE));
-  EXPECT_TRUE(log.Contains("EUROPE LOST"));
+  EXPECT_TRUE(MegaMessageShown("EUROPE LOST"));
 
   // Lost, the country recovers 5 a month and is freed of the lock once above 30.
   for (int d : {15, 20, 25, 30}) {

@@ -36,6 +36,15 @@
 
 namespace graft::testing {
 
+// A big centre message shown: its text is stored in the message history.
+inline bool MegaMessageShown(const std::string& text) {
+  auto* history = graft::PlayerService::GetPlayerHistoryData();
+  if (!history) return false;
+  for (const auto& n : history->recentNotifications)
+    if (n && n->TitleText() == text) return true;
+  return false;
+}
+
 class WorldFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -356,3 +356,25 @@ ICONS = {
     "super_corrupted": lambda: super_corrupted(False),
     "super_corrupted_tint": lambda: super_corrupted(True),
 }
+
+
+# --- the interface: the message folder on the bottom toolbar --------------------------
+
+def message_folder(tint):
+    p = Paint(tint)
+    cv = Canvas()
+    ink = p("#2A140C", 0.12)
+    back = Box(64, 70, 50, 36, rad=6.0) | Box(36, 32, 20, 8, rad=4.0)
+    glyph(cv, back, vgrad(p("#D9A95A", 0.85), p("#9C6A26", 0.5), 24, 106), ink)
+    fill(cv, Box(68, 58, 36, 24, rad=2.0), p("#F6F0DE", 1.0))
+    for y in (46, 55, 64):
+        fill(cv, Box(68, y, 26, 1.6), p("#8A7F6A", 0.45))
+    front = Polygon([(12, 60), (116, 60), (108, 106), (20, 106)], rad=3.0)
+    glyph(cv, front, vgrad(p("#F4D18A", 1.0), p("#C8923C", 0.62), 60, 106), ink, shadow=False)
+    return cv
+
+
+# The interface's own icons, written to assets/icons/ui/.
+UI_ICONS = {
+    "message_folder": lambda: message_folder(False),
+}

@@ -1,7 +1,7 @@
 #pragma once
-// The police tuning the world's monthly phases and the suspicion raid read. (Stand-in: the four phase thresholds,
-// the alliance leaders' chance and the raid's base chance;
-// the full table comes with the police.)
+// The police tuning the world's monthly phases, the suspicion raid and the music read. (Stand-in:
+// the four phase thresholds, the alliance leaders' chance, the raid's base chance and the music
+// threshold; the full table comes with the police.)
 namespace graft {
 
 class PoliceConfig {
@@ -14,6 +14,8 @@ class PoliceConfig {
   static float AllianceChanceToSpawnPolice() { return 0.0022f; }
   // The base chance of a convinced democracy to join a suspicion raid once a chopper is out.
   static float SuspicionChanceToSpawnPolice() { return 0.5f; }
+  // Live choppers at which the chaos theme plays (5 in the normal mode).
+  static int CountryPoliceMusicThreshold() { return 5; }
 };
 
 }  // namespace graft

@@ -13,6 +13,8 @@ T* Add(GameObject* o) {
   return o->AddComponent<T>();
 }
 
+// By component, not rectTransform(): that is set when the behaviour wakes, which a build
+// batch defers until the whole batch is built.
 RectTransform* RectOf(GameObject* o) {
   auto* rt = o->GetComponent<RectTransform>();
   return rt ? rt : o->AddComponent<RectTransform>();
@@ -80,7 +82,7 @@ Button* CreateButton(GameObject* parent, const std::string& name, const std::str
   b->SetTargetGraphic(img);
   Text* t = CreateText(o, "Text", label, 14);
   t->SetAlignment(TextAnchor::MiddleCenter);
-  t->rectTransform()->Stretch(0);
+  RectOf(t->gameObject())->Stretch(0);
   return b;
 }
 
@@ -91,14 +93,14 @@ Toggle* CreateToggle(GameObject* parent, const std::string& name, const std::str
   Image* bg = CreateImage(o, "Background");
   bg->SetSprite(RoundedSprite());
   bg->SetType(Image::Type::Sliced);
-  bg->rectTransform()->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {10, -10}, {20, 20});
+  RectOf(bg->gameObject())->Set({0, 1}, {0, 1}, {0.5f, 0.5f}, {10, -10}, {20, 20});
   Image* check = CreateImage(bg->gameObject(), "Checkmark", {0.2f, 0.2f, 0.2f, 1});
   check->SetSprite(DiscSprite());
-  check->rectTransform()->Stretch(5);
+  RectOf(check->gameObject())->Stretch(5);
   Text* t = CreateText(o, "Label", label, 14);
-  t->rectTransform()->Stretch(0);
-  t->rectTransform()->SetOffsetMin({23, 1});
-  t->rectTransform()->SetOffsetMax({-5, -2});
+  RectOf(t->gameObject())->Stretch(0);
+  RectOf(t->gameObject())->SetOffsetMin({23, 1});
+  RectOf(t->gameObject())->SetOffsetMax({-5, -2});
   t->SetAlignment(TextAnchor::MiddleLeft);
   toggle->SetTargetGraphic(bg);
   toggle->SetGraphic(check);
@@ -112,7 +114,7 @@ Slider* CreateSlider(GameObject* parent, const std::string& name) {
   Image* bg = CreateImage(o, "Background", {0.85f, 0.85f, 0.85f, 1});
   bg->SetSprite(RoundedSprite());
   bg->SetType(Image::Type::Sliced);
-  bg->rectTransform()->Set({0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectOf(bg->gameObject())->Set({0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   RectTransform* fillArea = CreateRect(o, "Fill Area");
   fillArea->Set({0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   fillArea->SetOffsetMin({5, 0});
@@ -120,7 +122,7 @@ Slider* CreateSlider(GameObject* parent, const std::string& name) {
   Image* fill = CreateImage(fillArea->gameObject(), "Fill", {0.3f, 0.6f, 1, 1});
   fill->SetSprite(RoundedSprite());
   fill->SetType(Image::Type::Sliced);
-  fill->rectTransform()->Set({0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {10, 0});
+  RectOf(fill->gameObject())->Set({0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {10, 0});
   RectTransform* handleArea = CreateRect(o, "Handle Slide Area");
   handleArea->Stretch(0);
   handleArea->SetOffsetMin({10, 0});
@@ -128,10 +130,10 @@ Slider* CreateSlider(GameObject* parent, const std::string& name) {
   Image* handle = CreateImage(handleArea->gameObject(), "Handle");
   handle->SetSprite(DiscSprite());
   handle->SetPreserveAspect(true);
-  handle->rectTransform()->Set({0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {20, 0});
+  RectOf(handle->gameObject())->Set({0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {20, 0});
   slider->SetTargetGraphic(handle);
-  slider->SetFillRect(fill->rectTransform());
-  slider->SetHandleRect(handle->rectTransform());
+  slider->SetFillRect(RectOf(fill->gameObject()));
+  slider->SetHandleRect(RectOf(handle->gameObject()));
   return slider;
 }
 
@@ -150,11 +152,11 @@ Scrollbar* CreateScrollbar(GameObject* parent, const std::string& name, bool ver
   Image* handle = CreateImage(area->gameObject(), "Handle", {0.55f, 0.55f, 0.55f, 1});
   handle->SetSprite(RoundedSprite());
   handle->SetType(Image::Type::Sliced);
-  handle->rectTransform()->Stretch(0);
-  handle->rectTransform()->SetOffsetMin({-4, -4});
-  handle->rectTransform()->SetOffsetMax({4, 4});
+  RectOf(handle->gameObject())->Stretch(0);
+  RectOf(handle->gameObject())->SetOffsetMin({-4, -4});
+  RectOf(handle->gameObject())->SetOffsetMax({4, 4});
   bar->SetTargetGraphic(handle);
-  bar->SetHandleRect(handle->rectTransform());
+  bar->SetHandleRect(RectOf(handle->gameObject()));
   bar->SetDirection(vertical ? SlideDirection::BottomToTop : SlideDirection::LeftToRight);
   return bar;
 }
@@ -167,14 +169,14 @@ ScrollRect* CreateScrollView(GameObject* parent, const std::string& name) {
   auto* scroll = Add<ScrollRect>(o);
   Image* viewport = CreateImage(o, "Viewport", {1, 1, 1, 0});
   viewport->gameObject()->AddComponent<RectMask2D>();
-  viewport->rectTransform()->Set({0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0});
-  viewport->rectTransform()->SetOffsetMax({-20, 0});
+  RectOf(viewport->gameObject())->Set({0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0});
+  RectOf(viewport->gameObject())->SetOffsetMax({-20, 0});
   RectTransform* content = CreateRect(viewport->gameObject(), "Content");
   content->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 300});
   Scrollbar* bar = CreateScrollbar(o, "Scrollbar Vertical", true);
-  bar->rectTransform()->Set({1, 0}, {1, 1}, {1, 1}, {0, 0}, {20, 0});
+  RectOf(bar->gameObject())->Set({1, 0}, {1, 1}, {1, 1}, {0, 0}, {20, 0});
   scroll->SetContent(content);
-  scroll->SetViewport(viewport->rectTransform());
+  scroll->SetViewport(RectOf(viewport->gameObject()));
   scroll->SetHorizontal(false);
   scroll->SetVertical(true);
   scroll->SetVerticalScrollbar(bar);
@@ -190,51 +192,51 @@ Dropdown* CreateDropdown(GameObject* parent, const std::string& name) {
   auto* dd = Add<Dropdown>(o);
   dd->SetTargetGraphic(img);
   Text* label = CreateText(o, "Label", "", 14);
-  label->rectTransform()->Stretch(0);
-  label->rectTransform()->SetOffsetMin({10, 6});
-  label->rectTransform()->SetOffsetMax({-25, -7});
+  RectOf(label->gameObject())->Stretch(0);
+  RectOf(label->gameObject())->SetOffsetMin({10, 6});
+  RectOf(label->gameObject())->SetOffsetMax({-25, -7});
   label->SetAlignment(TextAnchor::MiddleLeft);
   Text* arrow = CreateText(o, "Arrow", "\u25BC", 12);
-  arrow->rectTransform()->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-15, 0}, {20, 20});
+  RectOf(arrow->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-15, 0}, {20, 20});
   arrow->SetAlignment(TextAnchor::MiddleCenter);
   arrow->SetRaycastTarget(false);
 
   Image* tpl = CreateImage(o, "Template");
   tpl->SetSprite(RoundedSprite());
   tpl->SetType(Image::Type::Sliced);
-  tpl->rectTransform()->Set({0, 0}, {1, 0}, {0.5f, 1}, {0, 2}, {0, 150});
+  RectOf(tpl->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 1}, {0, 2}, {0, 150});
   auto* scroll = tpl->gameObject()->AddComponent<ScrollRect>();
   Image* viewport = CreateImage(tpl->gameObject(), "Viewport", {1, 1, 1, 0});
   viewport->gameObject()->AddComponent<RectMask2D>();
-  viewport->rectTransform()->Set({0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0});
-  viewport->rectTransform()->SetOffsetMax({-18, 0});
+  RectOf(viewport->gameObject())->Set({0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0});
+  RectOf(viewport->gameObject())->SetOffsetMax({-18, 0});
   RectTransform* content = CreateRect(viewport->gameObject(), "Content");
   content->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 28});
   GameObject* item = GameObject::Create("Item", content->gameObject());
   RectOf(item)->Set({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 24});
   auto* toggle = Add<Toggle>(item);
   Image* itemBg = CreateImage(item, "Item Background", {0.96f, 0.96f, 0.96f, 1});
-  itemBg->rectTransform()->Stretch(0);
+  RectOf(itemBg->gameObject())->Stretch(0);
   Image* check = CreateImage(item, "Item Checkmark", {0.2f, 0.2f, 0.2f, 1});
   check->SetSprite(DiscSprite());
-  check->rectTransform()->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {10, 0}, {10, 10});
+  RectOf(check->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {10, 0}, {10, 10});
   Text* itemLabel = CreateText(item, "Item Label", "Option", 14);
-  itemLabel->rectTransform()->Stretch(0);
-  itemLabel->rectTransform()->SetOffsetMin({20, 1});
-  itemLabel->rectTransform()->SetOffsetMax({-10, -2});
+  RectOf(itemLabel->gameObject())->Stretch(0);
+  RectOf(itemLabel->gameObject())->SetOffsetMin({20, 1});
+  RectOf(itemLabel->gameObject())->SetOffsetMax({-10, -2});
   itemLabel->SetAlignment(TextAnchor::MiddleLeft);
   toggle->SetTargetGraphic(itemBg);
   toggle->SetGraphic(check);
   toggle->SetIsOnWithoutNotify(true);
   Scrollbar* bar = CreateScrollbar(tpl->gameObject(), "Scrollbar", true);
-  bar->rectTransform()->Set({1, 0}, {1, 1}, {1, 1}, {0, 0}, {18, 0});
+  RectOf(bar->gameObject())->Set({1, 0}, {1, 1}, {1, 1}, {0, 0}, {18, 0});
   scroll->SetContent(content);
-  scroll->SetViewport(viewport->rectTransform());
+  scroll->SetViewport(RectOf(viewport->gameObject()));
   scroll->SetHorizontal(false);
   scroll->SetVerticalScrollbar(bar);
   tpl->gameObject()->SetActive(false);
 
-  dd->SetTemplate(tpl->rectTransform());
+  dd->SetTemplate(RectOf(tpl->gameObject()));
   dd->SetCaptionText(label);
   return dd;
 }

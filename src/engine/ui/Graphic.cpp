@@ -56,6 +56,12 @@ void Graphic::SetColor(const Color& c) {
   SetDrawDirty();
 }
 
+void Graphic::SetMaterial(std::shared_ptr<Material> m) {
+  if (material_ == m) return;
+  material_ = std::move(m);
+  SetDrawDirty();
+}
+
 void Graphic::SetTint(const Color& c) {
   fading_ = false;
   if (tint_ == c) return;

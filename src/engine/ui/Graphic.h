@@ -12,6 +12,10 @@
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
 
+namespace engine {
+class Material;
+}
+
 namespace engine::ui {
 
 // Corners top-left, top-right, bottom-right, bottom-left in local space (y up).
@@ -56,6 +60,11 @@ class Graphic : public UIBehaviour, protected GraphicData {
   // Fades the tint to `target` over `duration` seconds of real time (or game time).
   void CrossFadeTint(const Color& target, float duration, bool ignoreTimeScale = true);
 
+  // What the graphic is drawn with; null: the interface's plain textured colour. Kept as
+  // it is by copies of the graphic.
+  const std::shared_ptr<Material>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<Material> m);
+
   // The geometry must be regenerated before it is next drawn.
   void SetMeshDirty();
   // Geometry for a rectangle, regenerated when needed. `pixelScale` is screen pixels per
@@ -68,7 +77,10 @@ class Graphic : public UIBehaviour, protected GraphicData {
   void OnDisable() override;
   void Update() override;
   virtual void OnPopulateMesh(UiMesh& mesh, const Rect& rect, float pixelScale) = 0;
-  void CopyGraphic(const Graphic& from) { static_cast<GraphicData&>(*this) = static_cast<const GraphicData&>(from); }
+  void CopyGraphic(const Graphic& from) {
+    static_cast<GraphicData&>(*this) = static_cast<const GraphicData&>(from);
+    material_ = from.material_;
+  }
 
  private:
   UiMesh mesh_;
@@ -77,6 +89,7 @@ class Graphic : public UIBehaviour, protected GraphicData {
   float meshScale_ = 0;
   std::uint64_t meshAtlas_ = 0;
   Color tint_{1, 1, 1, 1};
+  std::shared_ptr<Material> material_;
   Color fadeFrom_{1, 1, 1, 1}, fadeTo_{1, 1, 1, 1};
   float fadeDuration_ = 0, fadeElapsed_ = 0;
   bool fading_ = false, fadeRealTime_ = true;
