@@ -32,6 +32,7 @@ class RenderBackend {
 
 struct FrameStats {
   int drawCalls = 0;
+  std::int64_t triangles = 0;  // submitted, every pass counted
   int meshes = 0;
   int lines = 0;
   int particles = 0;
