@@ -47,6 +47,7 @@ const char* Usage() {
          "  --speed NAME        Slower, Normal, Fast, Faster or Fastestest\n"
          "  --months N          quit (and save) after N calendar months\n"
          "  --summary           print one JSON line about the session on exit\n"
+         "  --stats             print one JSON line of frame times, draw calls, triangles and peak memory on exit\n"
          "  --version           print the version and exit\n"
          "  --help              print this help and exit\n";
 }
@@ -109,6 +110,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.resume = true;
     } else if (arg == "--summary") {
       o.summary = true;
+    } else if (arg == "--stats") {
+      o.stats = true;
     } else if (arg == "--load") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {

@@ -27,6 +27,7 @@ struct Options {
   std::string speed;                // --speed
   std::optional<int> months;        // --months
   bool summary = false;             // --summary
+  bool stats = false;               // --stats
 };
 
 // Parses argv and checks every value's form. On a bad flag or value returns nullopt and

@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -189,6 +191,41 @@ struct MeshGroup {
   std::uint32_t firstInstance, count;
 };
 
+// Static renderers drawn as one: same material, texture, layer and order, bounds centred in
+// one cell of the map (so that culling still drops what is out of view).
+constexpr float kBatchCell = 16.0f;
+struct BatchKey {
+  std::shared_ptr<Material> material;
+  std::shared_ptr<Texture> texture;
+  int layer = 0, order = 0;
+  glm::ivec2 cell{0};
+  auto Tie() const { return std::tuple(material.get(), texture.get(), layer, order, cell.x, cell.y); }
+  bool operator<(const BatchKey& o) const { return Tie() < o.Tie(); }
+};
+
+// One merged mesh: world-space vertices, each carrying its member's row in the table
+// texture (base colour, emission, flags), so colours change without a rebuild.
+struct StaticBatch {
+  struct Member {
+    MeshRenderer* renderer;  // compared, never read, once it has left the registry
+    const Mesh* mesh;
+    std::uint32_t version;
+    glm::mat4 model;
+    Bounds bounds;
+  };
+  BatchKey key;
+  std::vector<Member> members;
+  std::unordered_map<const MeshRenderer*, std::uint32_t> slotOf;
+  std::vector<glm::vec4> table3, uploaded;  // three texels per member
+  GLuint vao = 0, vbo = 0, ibo = 0, table = 0;
+  GLsizei count = 0;
+  Bounds bounds;
+  std::size_t shown = 0;  // members drawn this frame
+  bool anyGlow = false;
+  bool Shown(std::size_t row) const { return table3[row * 3 + 2].x > 0.5f; }
+  bool Glows(std::size_t row) const { return table3[row * 3 + 2].y > 0.5f; }
+};
+
 struct OverlayVertex {
   float x, y, u, v;
   std::uint32_t rgba;
@@ -252,6 +289,8 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<MeshGroup> groups;             // the opaque meshes, instanced
     std::vector<MeshGroup> glowGroups;         // those of them that may glow
     std::vector<MeshGroup> transparentGroups;  // one per transparent mesh
+    std::vector<const StaticBatch*> batches;     // the static batches in view
+    std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
   };
 
@@ -273,7 +312,15 @@ class GlRendererImpl final : public GlRenderer {
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
-  void SetLight();
+  void SetLight() { SetLight(mesh_); }
+  void SetLight(Program& program);
+  static bool Batchable(const MeshRenderer& r);
+  static bool BatchKeyOf(MeshRenderer& r, BatchKey& key);
+  void UpdateBatches();
+  void BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members);
+  void ReleaseBatch(StaticBatch& b);
+  void UseBatchProgram(const View& v, bool glowPass);
+  void DrawBatch(const StaticBatch& b, bool glowPass);
   Instance MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB);
   void DrawGroup(const MeshGroup& g, bool transparent);
   void BuildLine(const View& v, LineRenderer& line);
@@ -283,7 +330,8 @@ class GlRendererImpl final : public GlRenderer {
   void Purge();
   void FullscreenPass();
 
-  Program mesh_, outline_, decal_, sprite_, overlay_, blur_;
+  std::map<BatchKey, StaticBatch> batches_;
+  Program mesh_, batch_, outline_, decal_, sprite_, overlay_, blur_;
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
@@ -320,6 +368,7 @@ class GlRendererImpl final : public GlRenderer {
 
 bool GlRendererImpl::Init(std::string& error) {
   if (!mesh_.Build(glsl::kMeshVertex, glsl::kMeshFragment, error) ||
+      !batch_.Build(glsl::kBatchVertex, glsl::kMeshFragment, error) ||
       !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
       !decal_.Build(glsl::kDecalVertex, glsl::kDecalFragment, error) ||
       !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
@@ -473,6 +522,7 @@ void GlRendererImpl::Purge() {
 }
 
 bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
+  if (!Graphics::frustumCulling) return true;
   for (const auto& p : v.planes) {
     float r = b.extents.x * std::fabs(p.n.x) + b.extents.y * std::fabs(p.n.y) + b.extents.z * std::fabs(p.n.z);
     if (glm::dot(p.n, b.center) + p.d < -r) return false;
@@ -480,7 +530,7 @@ bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
   return true;
 }
 
-void GlRendererImpl::SetLight() {
+void GlRendererImpl::SetLight(Program& program) {
   sun_ = Light::sun();
   if (sun_) {
     lightDir_ = -glm::normalize(sun_->transform().forward());
@@ -489,26 +539,26 @@ void GlRendererImpl::SetLight() {
     lightDir_ = {0, 1, 0};
     lightColor_ = glm::vec3(0.0f);
   }
-  glUseProgram(mesh_.id);
-  glUniform3fv(mesh_["uLightDir"], 1, glm::value_ptr(lightDir_));
-  glUniform3fv(mesh_["uLightColor"], 1, glm::value_ptr(lightColor_));
+  glUseProgram(program.id);
+  glUniform3fv(program["uLightDir"], 1, glm::value_ptr(lightDir_));
+  glUniform3fv(program["uLightColor"], 1, glm::value_ptr(lightColor_));
   auto& a = Graphics::ambientColor;
-  glUniform3f(mesh_["uAmbient"], a.r, a.g, a.b);
-  glUniform1f(mesh_["uTime"], static_cast<float>(Time::time()));
-  glUniform1i(mesh_["uBaseMap"], 0);
-  glUniform1i(mesh_["uTextureB"], 1);
-  glUniform1i(mesh_["uCookie"], 2);
+  glUniform3f(program["uAmbient"], a.r, a.g, a.b);
+  glUniform1f(program["uTime"], static_cast<float>(Time::time()));
+  glUniform1i(program["uBaseMap"], 0);
+  glUniform1i(program["uTextureB"], 1);
+  glUniform1i(program["uCookie"], 2);
   bool cookie = sun_ && sun_->cookie;
-  glUniform1i(mesh_["uHasCookie"], cookie ? 1 : 0);
+  glUniform1i(program["uHasCookie"], cookie ? 1 : 0);
   if (cookie) {
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, TextureFor(sun_->cookie, true));
     glActiveTexture(GL_TEXTURE0);
     glm::vec3 r = sun_->transform().right(), u = sun_->transform().up();
-    glUniform3fv(mesh_["uCookieRight"], 1, glm::value_ptr(r));
-    glUniform3fv(mesh_["uCookieUp"], 1, glm::value_ptr(u));
+    glUniform3fv(program["uCookieRight"], 1, glm::value_ptr(r));
+    glUniform3fv(program["uCookieUp"], 1, glm::value_ptr(u));
     glm::vec2 size = glm::max(sun_->cookieSize, glm::vec2(1e-4f));
-    glUniform4f(mesh_["uCookieTransform"], 1.0f / size.x, 1.0f / size.y, sun_->cookieOffset.x, sun_->cookieOffset.y);
+    glUniform4f(program["uCookieTransform"], 1.0f / size.x, 1.0f / size.y, sun_->cookieOffset.x, sun_->cookieOffset.y);
   }
 }
 
@@ -642,6 +692,189 @@ void GlRendererImpl::BuildParticles(const View& v, ParticleSystem& ps) {
   stats_.particles += ps.particleCount();
 }
 
+// ---- static batches --------------------------------------------------------------------
+
+bool GlRendererImpl::Batchable(const MeshRenderer& r) {
+  if (!r.isStatic || !r.mesh || r.mesh->indices.empty() || r.mesh->positions.empty()) return false;
+  const auto& mat = r.sharedMaterial();
+  ShaderKind kind = mat->shader()->kind();
+  return !mat->transparent() && (kind == ShaderKind::Lit || kind == ShaderKind::Unlit);
+}
+
+bool GlRendererImpl::BatchKeyOf(MeshRenderer& r, BatchKey& key) {
+  if (!Batchable(r)) return false;
+  const auto& ids = PropIds();
+  const auto& mat = r.sharedMaterial();
+  key.material = mat;
+  key.texture = r.ResolveTexture(ids.baseMap);
+  if (!key.texture) key.texture = r.ResolveTexture(ids.mainTex);
+  key.layer = r.gameObject()->layer();
+  key.order = r.sortingOrder;
+  glm::vec3 c = r.bounds().center;
+  key.cell = {int(std::floor(c.x / kBatchCell)), int(std::floor(c.z / kBatchCell))};
+  return true;
+}
+
+void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members) {
+  if (!b.vao) {
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ibo);
+    glGenTextures(1, &b.table);
+  }
+  b.members.clear();
+  b.slotOf.clear();
+  std::vector<float> data;
+  std::vector<std::uint32_t> idx;
+  b.bounds = {};
+  bool first = true;
+  for (MeshRenderer* r : members) {
+    const Mesh& mesh = *r->mesh;
+    StaticBatch::Member m{r, &mesh, mesh.version(), r->transform().localToWorldMatrix(), r->bounds()};
+    glm::mat3 l(m.model);
+    glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
+    auto base = static_cast<std::uint32_t>(data.size() / 9);
+    auto nv = static_cast<std::uint32_t>(mesh.positions.size());
+    float row = float(b.members.size());
+    for (std::uint32_t i = 0; i < nv; ++i) {
+      glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+      glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+      glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
+    }
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+      if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
+        idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+    if (first)
+      b.bounds = m.bounds;
+    else
+      b.bounds.Encapsulate(m.bounds);
+    first = false;
+    b.slotOf.emplace(r, std::uint32_t(b.members.size()));
+    b.members.push_back(m);
+  }
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)12);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)24);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)32);
+  glBindVertexArray(0);
+  b.count = GLsizei(idx.size());
+  b.table3.assign(b.members.size() * 3, glm::vec4(0.0f));
+  b.uploaded.clear();  // the table goes up on its first write
+  ++Graphics::staticBatchBuilds;
+}
+
+void GlRendererImpl::ReleaseBatch(StaticBatch& b) {
+  if (b.vao) glDeleteVertexArrays(1, &b.vao);
+  if (b.vbo) glDeleteBuffers(1, &b.vbo);
+  if (b.ibo) glDeleteBuffers(1, &b.ibo);
+  if (b.table) glDeleteTextures(1, &b.table);
+  b.vao = b.vbo = b.ibo = b.table = 0;
+}
+
+// Sorts this frame's static renderers into batches, rebuilding a batch only when its
+// members changed (one came, moved or changed its mesh); one that left is hidden through
+// the table. Then writes every member's colours into its batch's table.
+void GlRendererImpl::UpdateBatches() {
+  const auto& ids = PropIds();
+  std::map<BatchKey, std::vector<MeshRenderer*>> buckets;
+  for (Renderer* r : RenderRegistry::Get().renderers) {
+    auto* mr = dynamic_cast<MeshRenderer*>(r);
+    BatchKey key;
+    if (mr && BatchKeyOf(*mr, key)) buckets[key].push_back(mr);
+  }
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    if (!buckets.count(it->first)) {
+      ReleaseBatch(it->second);
+      it = batches_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
+                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
+  for (auto& [key, members] : buckets) {
+    StaticBatch& b = batches_[key];
+    b.key = key;
+    bool same = b.vao != 0;
+    for (MeshRenderer* r : members) {
+      if (!same) break;
+      auto slot = b.slotOf.find(r);
+      if (slot == b.slotOf.end()) {
+        same = false;
+        break;
+      }
+      const auto& m = b.members[slot->second];
+      same = m.mesh == r->mesh.get() && m.version == r->mesh->version() &&
+             m.model == r->transform().localToWorldMatrix();
+    }
+    if (!same) BuildBatch(b, members);
+    std::fill(b.table3.begin(), b.table3.end(), glm::vec4(0.0f));
+    b.anyGlow = false;
+    for (MeshRenderer* r : members) {
+      std::size_t row = b.slotOf[r];
+      glm::vec4 base = r->ResolveVector(ids.baseColor), emission = r->ResolveVector(ids.emission);
+      float lit = std::max({base.x, base.y, base.z}) * lightMax;
+      bool glows = lit + std::max({emission.x, emission.y, emission.z}) > Graphics::bloomThreshold;
+      b.anyGlow = b.anyGlow || glows;
+      b.table3[row * 3] = base;
+      b.table3[row * 3 + 1] = emission;
+      b.table3[row * 3 + 2] = {1.0f, glows ? 1.0f : 0.0f, 0.0f, 0.0f};
+    }
+    b.shown = members.size();
+    if (b.uploaded != b.table3) {
+      glBindTexture(GL_TEXTURE_2D, b.table);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 3, GLsizei(b.members.size()), 0, GL_RGBA, GL_FLOAT, b.table3.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      b.uploaded = b.table3;
+    }
+  }
+}
+
+void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
+  if (b.count == 0) return;
+  const auto& mat = b.key.material;
+  glUniform1i(batch_["uMode"], mat->shader()->kind() == ShaderKind::Unlit ? 1 : 0);
+  glUniform1f(batch_["uAlpha"], 0.0f);
+  glUniform1i(batch_["uGlowPass"], glowPass ? 1 : 0);
+  glUniform1i(batch_["uHasBaseMap"], b.key.texture ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(b.key.texture));
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, b.table);
+  glActiveTexture(GL_TEXTURE0);
+  if (mat->twoSided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+  glBindVertexArray(b.vao);
+  glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += b.count / 3;
+  if (!glowPass) stats_.meshes += int(b.shown);
+}
+
+void GlRendererImpl::UseBatchProgram(const View& v, bool glowPass) {
+  SetLight(batch_);
+  glUniformMatrix4fv(batch_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  glUniform1i(batch_["uTable"], 3);
+  glUniform1f(batch_["uGlowThreshold"], Graphics::bloomThreshold);
+  glUniform1i(batch_["uGlowPass"], glowPass ? 1 : 0);
+}
+
+// ---- the scene passes ------------------------------------------------------------------
+
 bool GlRendererImpl::InMask(std::uint32_t mask, const GameObject& object) {
   int layer = object.layer();
   return layer >= 0 && layer <= 31 && ((mask >> layer) & 1u);
@@ -687,11 +920,15 @@ void GlRendererImpl::Gather(ViewDraw& d) {
   const View& v = d.view;
   d.opaque.clear();
   d.transparent.clear();
+  d.batches.clear();
+  for (const auto& [key, b] : batches_)
+    if (b.shown > 0 && (v.mask >> key.layer & 1u) && key.layer >= 0 && key.layer <= 31 && Visible(v, b.bounds))
+      d.batches.push_back(&b);
   for (Renderer* r : RenderRegistry::Get().renderers) {
     if (!InMask(v.mask, *r->gameObject())) continue;
     const auto& mat = r->sharedMaterial();
     if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      if (!mr->mesh || !Visible(v, mr->bounds())) continue;
+      if (!mr->mesh || Batchable(*mr) || !Visible(v, mr->bounds())) continue;
       if (mat->transparent())
         d.transparent.push_back(
             {r, glm::distance(v.position, mr->bounds().center), mat->renderQueue, r->sortingOrder, -1});
@@ -772,6 +1009,15 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     }
     AddToGroups(d.groups, instances_, r, in, a, b);
   }
+  d.glowBatches.clear();
+  if (withGlow)
+    for (const StaticBatch* b : d.batches) {
+      if (!b->anyGlow) continue;
+      d.glowBatches.push_back(b);
+      d.glows = true;
+      for (std::size_t i = 0; i < b->members.size(); ++i)
+        if (b->Shown(i) && b->Glows(i)) MarkGlowTiles(d.view.viewProj, b->members[i].bounds);
+    }
   // The glow pass draws only what glows, from its own slice of the instance buffer.
   for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b);
   for (auto& item : d.transparent)
@@ -804,6 +1050,10 @@ void GlRendererImpl::DrawOpaque(const ViewDraw& d) {
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_CULL_FACE);
+  if (!d.batches.empty()) {
+    UseBatchProgram(d.view, false);
+    for (const StaticBatch* b : d.batches) DrawBatch(*b, false);
+  }
   SetLight();
   glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(d.view.viewProj));
   for (auto& g : d.groups) DrawGroup(g, false);
@@ -879,17 +1129,21 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
     glUniform4fv(decal_["uBaseColor"], 1, glm::value_ptr(decal->material->GetVector(ids.baseColor)));
     glUniform4f(decal_["uUvTransform"], decal->uvScale.x, decal->uvScale.y, decal->uvOffset.x, decal->uvOffset.y);
     glUniform1f(decal_["uFade"], decal->fadeFactor);
-    for (auto* r : d.opaque) {
-      if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) continue;
+    auto receive = [&](MeshRenderer* r) {
+      if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) return;
       GpuMesh* g = MeshFor(r->mesh);
-      if (!g) continue;
+      if (!g) return;
       glm::mat4 model = r->transform().localToWorldMatrix();
       glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
       glBindVertexArray(g->vao);
       glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
       stats_.triangles += g->count / 3;
-    }
+    };
+    for (auto* r : d.opaque) receive(r);
+    for (const StaticBatch* b : d.batches)
+      for (std::size_t i = 0; i < b->members.size(); ++i)
+        if (b->Shown(i)) receive(b->members[i].renderer);
   }
   glDepthMask(GL_TRUE);
 }
@@ -1079,7 +1333,7 @@ void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
 // The view's meshes that may glow, again at a quarter of the size, into the glow target:
 // only their brightness above the threshold.
 void GlRendererImpl::GlowOf(const ViewDraw& d) {
-  if (!d.glows || d.glowGroups.empty()) return;
+  if (!d.glows || (d.glowGroups.empty() && d.glowBatches.empty())) return;
   int qw = std::max(frameWidth_ / 4, 1), qh = std::max(frameHeight_ / 4, 1);
   // 8-bit targets: half-float ones are several times slower to sample in software.
   bloomA_.Ensure(qw, qh, GL_RGBA8, true);
@@ -1101,6 +1355,11 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
   glUniform1f(mesh_["uGlowThreshold"], Graphics::bloomThreshold);
   int meshes = stats_.meshes;
   for (auto& g : d.glowGroups) DrawGroup(g, false);
+  if (!d.glowBatches.empty()) {
+    UseBatchProgram(d.view, true);
+    for (const StaticBatch* b : d.glowBatches) DrawBatch(*b, true);
+    glUseProgram(mesh_.id);
+  }
   stats_.meshes = meshes;
   glUniform1i(mesh_["uGlowPass"], 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1126,6 +1385,7 @@ void GlRendererImpl::RenderFrame() {
   views_.resize(cams.size());
   instances_.clear();
   SetLight();
+  UpdateBatches();
   for (std::size_t i = 0; i < cams.size(); ++i) Prepare(views_[i], *cams[i], w, h, glow);
   UploadInstances();
   // The glow first, so that blurring it never waits for a whole scene to finish rasterising.
@@ -1163,6 +1423,9 @@ void GlRendererImpl::RenderFrame() {
         quads.insert(quads.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
       }
     if (!quads.empty()) {
+      // Whatever the scene's last pass left on: the tiles face away under GL_CW culling.
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
       glBlendFunc(GL_ONE, GL_ONE);
       glUseProgram(tile_.id);
@@ -1189,6 +1452,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   glBindFramebuffer(GL_FRAMEBUFFER, rtTarget_.fbo);
   instances_.clear();
   SetLight();
+  UpdateBatches();
   Prepare(textureView_, camera, target.width(), target.height(), false);
   UploadInstances();
   DrawScene(textureView_);

@@ -25,6 +25,8 @@ GraphicsState& State() {
 Color Graphics::ambientColor{0.36f, 0.38f, 0.42f, 1.0f};
 float Graphics::bloomThreshold = 1.0f;
 float Graphics::bloomIntensity = 1.0f;
+bool Graphics::frustumCulling = true;
+std::uint64_t Graphics::staticBatchBuilds = 0;
 FrameStats Graphics::lastFrame;
 
 void Graphics::SetBackend(RenderBackend* backend) { State().backend = backend; }

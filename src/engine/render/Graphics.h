@@ -60,6 +60,12 @@ class Graphics {
   static float bloomThreshold;
   static float bloomIntensity;
 
+  // Off: every renderer is drawn whether or not it is in view (to test that culling never
+  // drops anything visible).
+  static bool frustumCulling;
+  // Merged static meshes built since the start (a colour change must not add one).
+  static std::uint64_t staticBatchBuilds;
+
   static FrameStats lastFrame;
 };
 

@@ -52,6 +52,11 @@ class Renderer : public Component {
 class MeshRenderer : public Renderer {
  public:
   std::shared_ptr<Mesh> mesh;
+  // Promises that the object does not move (the map's land and strips): opaque static
+  // renderers with one material, texture and layer near each other are drawn as one merged
+  // mesh, their colours and emissions still their own. One that moves anyway is redrawn
+  // right, at the cost of rebuilding its merged mesh.
+  bool isStatic = false;
   Bounds bounds() const override;
 };
 
