@@ -11,10 +11,10 @@
 
 #include "core/DataManagerService.h"
 #include "core/GameEngine.h"
-#include "core/GameScene.h"
+#include "session/GameScene.h"
 #include "core/GameStateService.h"
 #include "core/Player.h"
-#include "core/SessionDriver.h"
+#include "session/SessionDriver.h"
 #include "core/WorldTimer.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Log.h"

@@ -412,26 +412,26 @@ void BuildBench() {
 
 }  // namespace
 
-bool BuildDemoScene(const std::string& name) {
-  if (name == "render") {
-    BuildRender();
-    return true;
+void BuildDemoScene(Demo demo) {
+  switch (demo) {
+    case Demo::Render:
+      BuildRender();
+      break;
+    case Demo::Bench:
+      BuildBench();
+      break;
+    case Demo::World:
+      BuildWorldDemo();
+      break;
+    case Demo::Ui: {
+      auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+      cam->backgroundColor = Color(0.08f, 0.09f, 0.12f);
+      engine::ui::BuildUiDemoScreen();
+      break;
+    }
+    case Demo::None:
+      break;
   }
-  if (name == "bench") {
-    BuildBench();
-    return true;
-  }
-  if (name == "world") {
-    BuildWorldDemo();
-    return true;
-  }
-  if (name == "ui") {
-    auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-    cam->backgroundColor = Color(0.08f, 0.09f, 0.12f);
-    engine::ui::BuildUiDemoScreen();
-    return true;
-  }
-  return false;
 }
 
 }  // namespace graft::app

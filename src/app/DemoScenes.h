@@ -2,11 +2,10 @@
 // Developer scenes shown with --demo: "render" shows one of each kind of thing the
 // renderer draws; "bench" is the load the frame-time benchmark measures; "world" is the
 // game's world with a new game started (app/WorldDemo.h).
-#include <string>
+#include "app/Options.h"
 
 namespace graft::app {
 
-// Builds the scene; false for an unknown name.
-bool BuildDemoScene(const std::string& name);
+void BuildDemoScene(Demo demo);
 
 }  // namespace graft::app

@@ -1,20 +1,23 @@
 #include "app/Options.h"
 
+#include <array>
 #include <charconv>
-#include <cstring>
-#include <string_view>
+#include <filesystem>
 
 #include "core/GameStateService.h"
-#include "core/RecordChecks.h"
+#include "core/records/RecordChecks.h"
 #include "core/WorldTimer.h"
 
 namespace graft::app {
 namespace {
+using Start = SessionPlan::Start;
+
 bool ParseCount(std::string_view text, long long& out) {
   if (text.empty()) return false;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc{} && ptr == text.data() + text.size() && out >= 0;
 }
+
 bool ParseSize(std::string_view text, int& w, int& h) {
   auto x = text.find('x');
   if (x == std::string_view::npos) return false;
@@ -25,174 +28,188 @@ bool ParseSize(std::string_view text, int& w, int& h) {
   h = static_cast<int>(b);
   return true;
 }
+
+bool Choose(Options& o, Start start) {
+  o.start = start;
+  return true;
+}
+
+bool SetDemo(Options& o, std::string_view v) {
+  static constexpr std::array<std::pair<std::string_view, Demo>, 4> kDemos{
+      {{"render", Demo::Render}, {"bench", Demo::Bench}, {"ui", Demo::Ui}, {"world", Demo::World}}};
+  for (const auto& [name, demo] : kDemos) {
+    if (v == name) {
+      o.demo = demo;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A relative --load path names a file from where the command was typed: resolved here,
+// once, so the check and the read see the same file.
+bool SetLoad(Options& o, std::string_view v) {
+  if (v.empty()) return false;
+  std::error_code ec;
+  const auto full = std::filesystem::absolute(std::filesystem::path(v), ec);
+  if (ec) return false;
+  o.loadFile = full.lexically_normal().string();
+  return Choose(o, Start::Load);
+}
+
+const std::array<OptionSpec, 21> kOptions{{
+    {"--headless", "", "no window, GPU or audio; fixed 1/60 s frames, as fast as possible", "",
+     [](Options& o, std::string_view) { return o.headless = true; }},
+    {"--offscreen", "", "render without a display server", "",
+     [](Options& o, std::string_view) { return o.offscreen = true; }},
+    {"--frames", "N", "stop after N frames", "a whole number of frames",
+     [](Options& o, std::string_view v) {
+       long long n = 0;
+       if (!ParseCount(v, n)) return false;
+       o.frames = n;
+       return true;
+     }},
+    {"--size", "WxH", "window or offscreen size (default 1280x720)", "WIDTHxHEIGHT (16 to 16384 each)",
+     [](Options& o, std::string_view v) { return ParseSize(v, o.width, o.height); }},
+    {"--screenshot", "FILE", "write the last frame to a PNG when the run ends", "a file name",
+     [](Options& o, std::string_view v) {
+       o.screenshot = v;
+       return !v.empty();
+     }},
+    {"--demo", "NAME", "developer scene instead of the game: render, bench, ui, world",
+     "render, bench, ui or world", SetDemo},
+    {"--data-dir", "DIR", "where saves and preferences go (default $XDG_DATA_HOME/graft)", "a folder",
+     [](Options& o, std::string_view v) {
+       o.dataDir = v;
+       return !v.empty();
+     }},
+    {"--new-game", "", "start a new game and pick the homeland", "",
+     [](Options& o, std::string_view) { return Choose(o, Start::NewGame); },
+     "A session, played headless as a passive player (one of the first four):"},
+    {"--resume", "", "continue the most recent playable save", "",
+     [](Options& o, std::string_view) { return Choose(o, Start::Resume); }},
+    {"--load", "FILE", "continue the save in FILE", "a save file", SetLoad},
+    {"--scenario", "NAME", "play a built-in scenario", "the name of a built-in scenario",
+     [](Options& o, std::string_view v) {
+       if (v.empty() || v == "None") return false;
+       o.scenario = v;
+       return Choose(o, Start::Scenario);
+     }},
+    {"--mode", "MODE", "Normal or NGPlus (new game)", "Normal or NGPlus",
+     [](Options& o, std::string_view v) {
+       if (v == "Normal") o.mode = GameMode::Normal;
+       else if (v == "NGPlus") o.mode = GameMode::NGPlus;
+       else return false;
+       return true;
+     }},
+    {"--homeland", "NAME", "the homeland's country format name, e.g. CUBA (new game)",
+     "a country format name (A-Z, 0-9, _), such as CUBA",
+     [](Options& o, std::string_view v) {
+       o.homeland = v;
+       return checks::IsFormatName(v);
+     }},
+    {"--session-id", "ID", "a session id of the game's form, for a reproducible new game",
+     "17 digits, '_' and 6 lower-case hex digits",
+     [](Options& o, std::string_view v) {
+       o.sessionId = v;
+       return GameStateService::IsValidSessionId(v);
+     }},
+    {"--speed", "NAME", "Slower, Normal, Fast, Faster or Fastestest", "Slower, Normal, Fast, Faster or Fastestest",
+     [](Options& o, std::string_view v) {
+       o.speed = v;
+       return WorldTimer::IsSpeedName(o.speed);
+     }},
+    {"--months", "N", "quit (and save) after N calendar months", "a whole number of months (0 to 1000000)",
+     [](Options& o, std::string_view v) {
+       long long n = 0;
+       if (!ParseCount(v, n) || n > 1000000) return false;
+       o.months = static_cast<int>(n);
+       return true;
+     }},
+    {"--summary", "", "print one JSON line about the session on exit", "",
+     [](Options& o, std::string_view) { return o.summary = true; }},
+    {"--stats", "", "print one JSON line of frame times, draw calls, triangles and peak memory on exit", "",
+     [](Options& o, std::string_view) { return o.stats = true; }},
+    {"--version", "", "print the version and exit", "",
+     [](Options& o, std::string_view) { return o.showVersion = true; }},
+    {"--help", "", "print this help and exit", "",
+     [](Options& o, std::string_view) { return o.showHelp = true; }},
+    {"-h", "", "", "", [](Options& o, std::string_view) { return o.showHelp = true; }},
+}};
+
+const OptionSpec* Find(std::string_view flag) {
+  for (const auto& spec : kOptions)
+    if (spec.flag == flag) return &spec;
+  return nullptr;
+}
+
+// How the options go together; empty when they do.
+std::string CheckCombination(const Options& o, int starts) {
+  if (o.headless && !o.screenshot.empty()) return "--screenshot needs a display: use --offscreen instead of --headless";
+  if (starts > 1) return "choose one of --new-game, --resume, --load and --scenario";
+  const bool newGameOnly = o.mode != GameMode::Normal || !o.homeland.empty() || !o.sessionId.empty();
+  if (newGameOnly && o.start != Start::NewGame) return "--mode, --homeland and --session-id go with --new-game";
+  if (o.start == Start::None && (o.months || !o.speed.empty() || o.summary))
+    return "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
+  if (o.start != Start::None && o.demo != Demo::None) return "--demo shows a developer scene, not a session";
+  if (o.start != Start::None && !o.headless) return "a session from the command line runs with --headless";
+  // Nothing would ever end such a run.
+  if (o.headless && o.start == Start::None && !o.frames && !o.showHelp && !o.showVersion)
+    return "--headless needs a session (--new-game, --resume, --load or --scenario) or --frames N";
+  return {};
+}
 }  // namespace
 
-const char* Usage() {
-  return "usage: graft [options]\n"
-         "  --headless          no window, GPU or audio; fixed 1/60 s frames, as fast as possible\n"
-         "  --offscreen         render without a display server\n"
-         "  --frames N          stop after N frames\n"
-         "  --size WxH          window or offscreen size (default 1280x720)\n"
-         "  --screenshot FILE   write the last frame to a PNG when the run ends\n"
-         "  --demo NAME         developer scene instead of the game: render, bench, ui, world\n"
-         "  --data-dir DIR      where saves and preferences go (default $XDG_DATA_HOME/graft)\n"
-         "A session, played headless as a passive player (one of the first four):\n"
-         "  --new-game          start a new game and pick the homeland\n"
-         "  --resume            continue the most recent playable save\n"
-         "  --load FILE         continue the save in FILE\n"
-         "  --scenario NAME     play a built-in scenario\n"
-         "  --mode MODE         Normal or NGPlus (new game)\n"
-         "  --homeland NAME     the homeland's country format name, e.g. CUBA (new game)\n"
-         "  --session-id ID     a session id of the game's form, for a reproducible new game\n"
-         "  --speed NAME        Slower, Normal, Fast, Faster or Fastestest\n"
-         "  --months N          quit (and save) after N calendar months\n"
-         "  --summary           print one JSON line about the session on exit\n"
-         "  --stats             print one JSON line of frame times, draw calls, triangles and peak memory on exit\n"
-         "  --version           print the version and exit\n"
-         "  --help              print this help and exit\n";
+std::span<const OptionSpec> OptionTable() { return kOptions; }
+
+std::string Usage() {
+  std::string text = "usage: graft [options]\n";
+  for (const auto& spec : kOptions) {
+    if (spec.help.empty()) continue;
+    if (!spec.heading.empty()) text += std::string(spec.heading) + "\n";
+    std::string left = "  " + std::string(spec.flag);
+    if (!spec.value.empty()) left += " " + std::string(spec.value);
+    left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
+    text += left + std::string(spec.help) + "\n";
+  }
+  return text;
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   Options o;
+  int starts = 0;  // start flags that changed the session's start
   for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) {
-        error = std::string(arg) + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--offscreen") {
-      o.offscreen = true;
-    } else if (arg == "--version") {
-      o.showVersion = true;
-    } else if (arg == "--help" || arg == "-h") {
-      o.showHelp = true;
-    } else if (arg == "--frames") {
-      if (!value(v)) return std::nullopt;
-      long long n = 0;
-      if (!ParseCount(v, n)) {
-        error = "--frames needs a whole number of frames, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-      o.frames = n;
-    } else if (arg == "--size") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseSize(v, o.width, o.height)) {
-        error = "--size needs WIDTHxHEIGHT (16 to 16384 each), not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-    } else if (arg == "--screenshot") {
-      if (!value(v)) return std::nullopt;
-      o.screenshot = v;
-    } else if (arg == "--demo") {
-      if (!value(v)) return std::nullopt;
-      if (v != "render" && v != "bench" && v != "ui" && v != "world") {
-        error = "--demo needs render, bench, ui or world, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-      o.demo = v;
-    } else if (arg == "--data-dir") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--data-dir needs a folder";
-        return std::nullopt;
-      }
-      o.dataDir = v;
-    } else if (arg == "--new-game") {
-      o.newGame = true;
-    } else if (arg == "--resume") {
-      o.resume = true;
-    } else if (arg == "--summary") {
-      o.summary = true;
-    } else if (arg == "--stats") {
-      o.stats = true;
-    } else if (arg == "--load") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--load needs a save file";
-        return std::nullopt;
-      }
-      o.loadFile = v;
-    } else if (arg == "--scenario") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty() || v == "None") {
-        error = "--scenario needs the name of a built-in scenario";
-        return std::nullopt;
-      }
-      o.scenario = v;
-    } else if (arg == "--mode") {
-      if (!value(v)) return std::nullopt;
-      if (v != "Normal" && v != "NGPlus") {
-        error = "--mode needs Normal or NGPlus, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-      o.mode = v;
-    } else if (arg == "--homeland") {
-      if (!value(v)) return std::nullopt;
-      if (!checks::IsFormatName(v)) {
-        error = "--homeland needs a country format name (A-Z, 0-9, _), such as CUBA, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-      o.homeland = v;
-    } else if (arg == "--session-id") {
-      if (!value(v)) return std::nullopt;
-      if (!GameStateService::IsValidSessionId(v)) {
-        error = "--session-id needs 17 digits, '_' and 6 lower-case hex digits, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-      o.sessionId = v;
-    } else if (arg == "--speed") {
-      if (!value(v)) return std::nullopt;
-      if (!WorldTimer::IsSpeedName(std::string(v))) {
-        error = "--speed needs Slower, Normal, Fast, Faster or Fastestest, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-      o.speed = v;
-    } else if (arg == "--months") {
-      if (!value(v)) return std::nullopt;
-      long long n = 0;
-      if (!ParseCount(v, n) || n > 1000000) {
-        error = "--months needs a whole number of months (0 to 1000000), not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-      o.months = static_cast<int>(n);
-    } else {
+    const std::string_view arg = argv[i];
+    const OptionSpec* spec = Find(arg);
+    if (!spec) {
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;
     }
+    std::string_view value;
+    if (!spec->value.empty()) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value (" + std::string(spec->value) + ")";
+        return std::nullopt;
+      }
+      value = argv[++i];
+      // Most likely a forgotten value: never take the next option as one.
+      if (value.starts_with("--")) {
+        error = std::string(arg) + " needs a value (" + std::string(spec->value) + "), not the option '" +
+                std::string(value) + "'";
+        return std::nullopt;
+      }
+    }
+    const Start before = o.start;
+    if (!spec->apply(o, value)) {
+      error = spec->value.empty() ? std::string(spec->needs)
+                                  : std::string(arg) + " needs " + std::string(spec->needs) + ", not '" +
+                                        std::string(value) + "'";
+      return std::nullopt;
+    }
+    starts += o.start != before;
   }
-  if (o.headless && !o.screenshot.empty()) {
-    error = "--screenshot needs a display: use --offscreen instead of --headless";
-    return std::nullopt;
-  }
-  const int starts = int(o.newGame) + int(o.resume) + int(!o.loadFile.empty()) + int(!o.scenario.empty());
-  if (starts > 1) {
-    error = "choose one of --new-game, --resume, --load and --scenario";
-    return std::nullopt;
-  }
-  const bool newGameOnly = o.mode != "Normal" || !o.homeland.empty() || !o.sessionId.empty();
-  if (newGameOnly && !o.newGame) {
-    error = "--mode, --homeland and --session-id go with --new-game";
-    return std::nullopt;
-  }
-  if (starts == 0 && (o.months || !o.speed.empty() || o.summary)) {
-    error = "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
-    return std::nullopt;
-  }
-  if (starts == 1 && !o.demo.empty()) {
-    error = "--demo shows a developer scene, not a session";
-    return std::nullopt;
-  }
-  if (starts == 1 && !o.headless) {
-    error = "a session from the command line runs with --headless";
-    return std::nullopt;
-  }
+  error = CheckCombination(o, starts);
+  if (!error.empty()) return std::nullopt;
   return o;
 }
 

@@ -1,9 +1,16 @@
 #pragma once
-// Command-line options of the graft executable.
+// Command-line options of the graft executable: one table serves the parser and --help.
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "core/SessionDriver.h"
 
 namespace graft::app {
+
+// Developer scenes shown instead of the game (app/DemoScenes.h).
+enum class Demo { None, Render, Bench, Ui, World };
 
 struct Options {
   bool headless = false;
@@ -14,25 +21,38 @@ struct Options {
   std::string dataDir;              // empty: the default data folder
   int width = 1280, height = 720;
   std::string screenshot;           // PNG written when the run ends
-  std::string demo;                 // developer demo scene instead of the game: "render", "bench"
+  Demo demo = Demo::None;
 
-  // A session to play headless (at most one of the four).
-  bool newGame = false;
-  bool resume = false;
-  std::string loadFile;             // --load
-  std::string scenario;             // --scenario
-  std::string mode = "Normal";      // --mode, with --new-game
-  std::string homeland;             // --homeland, with --new-game (default CUBA)
-  std::string sessionId;            // --session-id, with --new-game
-  std::string speed;                // --speed
-  std::optional<int> months;        // --months
-  bool summary = false;             // --summary
-  bool stats = false;               // --stats
+  // A session to play headless.
+  SessionPlan::Start start = SessionPlan::Start::None;
+  std::string loadFile;             // Start::Load, absolute once parsed
+  std::string scenario;             // Start::Scenario
+  GameMode mode = GameMode::Normal; // with --new-game
+  std::string homeland;             // with --new-game (empty: the game's default)
+  std::string sessionId;            // with --new-game
+  std::string speed;                // a calendar speed name
+  std::optional<int> months;
+  bool summary = false;
+  bool stats = false;  // --stats
 };
 
-// Parses argv and checks every value's form. On a bad flag or value returns nullopt and
-// sets `error` to a one-line message.
+// One option. `value` names the option's value in the help and is empty for a switch.
+// `apply` checks and stores the value; when it refuses, the message is
+// "<flag> needs <needs>, not '<value>'" (for a switch: `needs` alone).
+struct OptionSpec {
+  std::string_view flag;
+  std::string_view value;
+  std::string_view help;
+  std::string_view needs;
+  bool (*apply)(Options&, std::string_view value);
+  std::string_view heading = {};  // a line of the help printed before this option
+};
+
+std::span<const OptionSpec> OptionTable();
+
+// Parses argv against the table and checks how the options go together. On a bad flag,
+// value or combination returns nullopt and sets `error` to a one-line message.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
-const char* Usage();
+std::string Usage();
 
 }  // namespace graft::app

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/GameEngine.h"
-#include "core/GameScene.h"
-#include "core/GameState.h"
+#include "session/GameScene.h"
+#include "core/records/GameState.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
 #include "engine/core/Random.h"

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "app/DemoScenes.h"
 #include "app/Options.h"
 #include "core/Application.h"
 #include "core/DataManagerService.h"
-#include "core/GameScene.h"
+#include "session/GameScene.h"
 #include "core/GameStateService.h"
-#include "core/SessionDriver.h"
+#include "session/SessionDriver.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
@@ -37,47 +40,82 @@ int BadValue(const std::string& message) {
   return 2;
 }
 
+// A file made and removed in `folder`: the only test of writability that a read-only
+// mount, an ACL and a full quota all answer truthfully.
+bool CanWriteIn(const std::filesystem::path& folder) {
+  std::string pattern = (folder / ".graft-probe-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(pattern.c_str());
+  return true;
+}
+
+// Why the data folder cannot hold a session's files, or empty when it can. Checked before
+// anything runs: a session that cannot save would otherwise play on and lose the run.
+std::string DataFolderProblem() {
+  namespace fs = std::filesystem;
+  const fs::path folder = engine::Files::DataDir();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return "the data folder " + folder.string() + " is not a folder";
+  if (!CanWriteIn(folder)) return "the data folder " + folder.string() + " is not writable";
+  const fs::path saves = graft::DataManagerService::SavesFolder();
+  if (!engine::Files::CreateFolder(saves) || !fs::is_directory(saves, ec))
+    return "the saves folder " + saves.string() + " is not a folder";
+  if (!CanWriteIn(saves)) return "the saves folder " + saves.string() + " is not writable";
+  return {};
+}
+
 // The session the options ask for; values the parser could not check alone (files and the
 // built-in catalogue) are checked here. Sets `status` to 2 on a bad value.
 std::optional<graft::SessionPlan> MakePlan(const graft::app::Options& o, int& status) {
   using Start = graft::SessionPlan::Start;
   graft::SessionPlan plan;
   status = 0;
-  if (o.newGame) {
-    plan.start = Start::NewGame;
-    plan.mode = o.mode == "NGPlus" ? graft::GameMode::NGPlus : graft::GameMode::Normal;
-    if (!o.homeland.empty()) plan.homeland = o.homeland;
-    if (!o.sessionId.empty()) plan.sessionId = o.sessionId;
-  } else if (o.resume) {
-    plan.start = Start::Resume;
-  } else if (!o.loadFile.empty()) {
-    plan.start = Start::Load;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(o.loadFile, ec)) {
-      status = BadValue("--load " + o.loadFile + ": no such save file");
-      return std::nullopt;
+  plan.start = o.start;
+  switch (o.start) {
+    case Start::NewGame:
+      plan.mode = o.mode;
+      if (!o.homeland.empty()) plan.homeland = o.homeland;
+      if (!o.sessionId.empty()) plan.sessionId = o.sessionId;
+      break;
+    case Start::Load: {
+      std::error_code ec;
+      const auto kind = std::filesystem::status(o.loadFile, ec).type();
+      if (kind == std::filesystem::file_type::not_found || (ec && kind == std::filesystem::file_type::none)) {
+        status = BadValue("--load " + o.loadFile + ": no such save file");
+        return std::nullopt;
+      }
+      if (kind != std::filesystem::file_type::regular) {
+        status = BadValue("--load " + o.loadFile + ": not a regular file");
+        return std::nullopt;
+      }
+      std::string error;
+      plan.loadState = graft::DataManagerService::Load(o.loadFile, &error);
+      if (!plan.loadState) {
+        status = BadValue("--load " + o.loadFile + ": " + error);
+        return std::nullopt;
+      }
+      if (!graft::GameStateService::IsPlayable(plan.loadState.get())) {
+        status = BadValue("--load " + o.loadFile + ": not a playable save (no homeland chosen yet)");
+        return std::nullopt;
+      }
+      break;
     }
-    std::string error;
-    plan.loadState = graft::DataManagerService::Load(o.loadFile, &error);
-    if (!plan.loadState) {
-      status = BadValue("--load " + o.loadFile + ": " + error);
-      return std::nullopt;
-    }
-    if (!graft::GameStateService::IsPlayable(plan.loadState.get())) {
-      status = BadValue("--load " + o.loadFile + ": not a playable save (no homeland chosen yet)");
-      return std::nullopt;
-    }
-  } else if (!o.scenario.empty()) {
-    plan.start = Start::Scenario;
-    if (!graft::DataManagerService::IsBuiltInScenario(o.scenario)) {
-      std::string known;
-      for (const auto& name : graft::DataManagerService::BuiltInScenarioNames())
-        known += (known.empty() ? "" : ", ") + name;
-      status = BadValue("--scenario " + o.scenario + ": not a built-in scenario (built in: " +
-                        (known.empty() ? std::string("none") : known) + ")");
-      return std::nullopt;
-    }
-    plan.scenario = o.scenario;
+    case Start::Scenario:
+      if (!graft::DataManagerService::IsBuiltInScenario(o.scenario)) {
+        std::string known;
+        for (const auto& name : graft::DataManagerService::BuiltInScenarioNames())
+          known += (known.empty() ? "" : ", ") + name;
+        status = BadValue("--scenario " + o.scenario + ": not a built-in scenario (built in: " +
+                          (known.empty() ? std::string("none") : known) + ")");
+        return std::nullopt;
+      }
+      plan.scenario = o.scenario;
+      break;
+    case Start::Resume:
+    case Start::None:
+      break;
   }
   if (!o.speed.empty()) plan.speed = o.speed;
   plan.months = o.months;
@@ -96,7 +134,7 @@ int RunHeadless(const graft::app::Options& options) {
   engine::Audio::Install();
   engine::ui::InstallIntegration();
   graft::SessionDriver* driver = nullptr;
-  if (!options.demo.empty()) {
+  if (options.demo != graft::app::Demo::None) {
     graft::app::BuildDemoScene(options.demo);
   } else {
     graft::BuildGameScene();
@@ -147,7 +185,7 @@ int RunDisplay(const graft::app::Options& options) {
     return 1;
   }
   engine::ui::InstallIntegration();
-  if (!options.demo.empty())
+  if (options.demo != graft::app::Demo::None)
     graft::app::BuildDemoScene(options.demo);
   else
     graft::BuildGameScene();
@@ -180,7 +218,7 @@ int RunDisplay(const graft::app::Options& options) {
       rc = 1;
     }
   }
-  if (options.demo == "bench") {
+  if (options.demo == graft::app::Demo::Bench) {
     // The first frames upload meshes and textures: leave them out.
     if (frameMillis.size() > 10) frameMillis.erase(frameMillis.begin(), frameMillis.begin() + 10);
     auto& st = engine::Graphics::lastFrame;
@@ -208,7 +246,7 @@ int main(int argc, char** argv) {
     return BadValue(error + " (graft --help lists the options)");
   }
   if (options->showHelp) {
-    std::fputs(graft::app::Usage(), stdout);
+    std::fputs(graft::app::Usage().c_str(), stdout);
     return 0;
   }
   if (options->showVersion) {
@@ -216,6 +254,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->dataDir.empty()) engine::Files::SetDataDir(options->dataDir);
+  if (options->demo == graft::app::Demo::None) {
+    if (const std::string problem = DataFolderProblem(); !problem.empty()) {
+      std::fprintf(stderr, "graft: %s\n", problem.c_str());
+      return 1;
+    }
+  }
   if (options->headless) return RunHeadless(*options);
 #if GRAFT_HAS_PLATFORM
   return RunDisplay(*options);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Specifications.h"
-#include "world/CountryData.h"
+#include "core/records/CountryData.h"
 
 namespace graft::data_detail {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameState.h"
-#include "core/HighscoreData.h"
-#include "core/PlayerPreferences.h"
+#include "core/records/GameState.h"
+#include "core/records/HighscoreData.h"
+#include "core/records/PlayerPreferences.h"
 #include "core/Specifications.h"
 #include "engine/async/Task.h"
 #include "engine/data/Files.h"

@@ -5,27 +5,18 @@
 #include "engine/core/Saturating.h"
 #include "engine/core/Statics.h"
 #include "engine/scene/Scene.h"
-#include "presentation/ColorService.h"
-#include "screens/IncomeStatement.h"
-#include "world/WorldIncome.h"
 
 namespace graft {
 namespace {
 struct EconomyState {
-  engine::Handle<engine::GameObject> incomeTemplate;
+  EconomyService::IncomeSource incomeSource;
+  EconomyService::IncomeStatementView statements;
 };
 engine::StaticState<EconomyState> g_economy;
-
-engine::GameObject* IncomeTemplate() {
-  if (auto* t = g_economy->incomeTemplate.get()) return t;
-  auto* t = engine::Scene::Find("GameGUI/Top/Economy/Cash/IncomeStatements/IncomeStatement");
-  if (t) {
-    t->SetActive(false);
-    g_economy->incomeTemplate = t;
-  }
-  return t;
-}
 }  // namespace
+
+void EconomyService::SetIncomeSource(IncomeSource source) { g_economy->incomeSource = std::move(source); }
+void EconomyService::SetIncomeStatementView(IncomeStatementView view) { g_economy->statements = std::move(view); }
 
 bool EconomyService::CanAfford(long long price) {
   auto* data = PlayerService::GetPlayerData();
@@ -47,29 +38,20 @@ void EconomyService::Collect(long long income) {
   data->history.AddStat(StatNames::MoneyEarnedTotal, income);
 }
 
-long long EconomyService::CalculateMonthlyIncomes() { return WorldIncome::MonthlyIncome(); }
+long long EconomyService::CalculateMonthlyIncomes() {
+  return g_economy->incomeSource ? g_economy->incomeSource() : 0;
+}
 
 std::string EconomyService::ProperFormat(long long amount, bool currency) {
   return (currency ? "$ " : "") + engine::FormatN0(amount);
 }
 
 void EconomyService::CreateIncomeStatement(long long amount) {
-  if (amount == 0) return;
-  engine::GameObject* t = IncomeTemplate();
-  if (!t) return;
-  engine::GameObject* copy = IncomeStatement::CloneTemplate(t);
-  if (!copy) return;
-  if (auto* label = copy->GetComponent<IncomeStatement>())
-    label->Setup(amount, amount > 0 ? ColorService::CashPlusColor : ColorService::CashMinusColor);
-  copy->SetActive(true);
+  if (amount != 0 && g_economy->statements.show) g_economy->statements.show(amount);
 }
 
 void EconomyService::WipeIncomeStatements() {
-  engine::GameObject* t = IncomeTemplate();
-  if (!t || !t->parent()) return;
-  for (auto* child : t->parent()->children())
-    if (child != t) engine::Scene::Destroy(child);
-  t->SetActive(false);
+  if (g_economy->statements.wipe) g_economy->statements.wipe();
 }
 
 }  // namespace graft

@@ -13,7 +13,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "core/GameEvents.h"
+#include "core/records/GameEvents.h"
 #include "engine/scene/Component.h"
 
 namespace graft {

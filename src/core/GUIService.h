@@ -10,6 +10,18 @@ class GameObject;
 
 namespace graft {
 
+// What the blocking-screen count needs of the game's interface root, which lives above the
+// core and registers itself when it is made.
+class InterfaceRoot {
+ public:
+  virtual bool OverlayIsActive() const = 0;
+  virtual void RegisterGameModal(const std::string& name) = 0;
+  virtual void UnRegisterGameModal(const std::string& name) = 0;
+
+ protected:
+  ~InterfaceRoot() = default;
+};
+
 class GUIService {
  public:
   static constexpr float FullscreenOverscanPixels = 2.0f;
@@ -17,6 +29,12 @@ class GUIService {
   static void ModalClosed(const std::string& name);
   static int BlockingModalCount();
   static bool PauseOwnedByGui();
+  // The interface root registers on creation and clears itself when destroyed.
+  static void SetInterfaceRoot(InterfaceRoot* root);
+  static void ClearInterfaceRoot(InterfaceRoot* root);
+  static InterfaceRoot* GetInterfaceRoot();
+  // A game modal is open over the map (false without an interface root).
+  static bool OverlayIsActive();
   // Stretches a rectangle over the screen with 2 pixels to spare on each side.
   static void OverscanFullscreenRect(engine::GameObject* rect);
 };

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GameState.h"
+#include "core/records/SharedTypes.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
 
 namespace graft {
 
 class GameGUI;
+struct GameState;
 
 class GameEngine : public engine::Component {
  public:

@@ -4,55 +4,22 @@
 #include <set>
 #include <stdexcept>
 
-#include "core/GameState.h"
-#include "core/Phases.h"
-#include "core/Player.h"
+#include "core/records/GameState.h"
 #include "core/WorldTimer.h"
-#include "engine/async/WhenAll.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Strings.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "headquarters/HQ.h"
-#include "narration/BossBoss.h"
-#include "operations/CovertServices.h"
-#include "presentation/Music.h"
-#include "presentation/NotificationService.h"
-#include "screens/GameGUI.h"
-#include "world/World.h"
-#include "world/WorldService.h"
 
 namespace graft {
 namespace {
 struct GameStateServiceState {
   std::set<std::string> terminalIds;
-  std::function<void(std::string_view)> setupObserver;
 };
 engine::StaticState<GameStateServiceState> g_state;
 
-// The owner of a set-up step, found by its scene path. Without it the state would not
-// reach that subsystem and the session would run half set up, so the set-up fails.
-template <class T>
-T& Owner(const char* path) {
-  auto* go = engine::Scene::Find(path);
-  T* component = go ? go->GetComponent<T>() : nullptr;
-  if (!component) throw std::runtime_error(std::string("GameState setup: no owner component on \"") + path + "\"");
-  return *component;
-}
-
-const std::vector<std::string_view> kSetupSteps = {
-    "SessionId",       "Seed",         "SeedRandom",   "ClearTerminal",    "BossPortraitCache", "ResetGUI",
-    "WorldTimer",      "Player",       "Difficulty",   "HQ",               "World",             "Music",
-    "BossBoss",        "CovertActors", "Notifications", "OceanBackground", "CountryConnections",
-};
-
-void BeginStep(std::size_t index) {
-  if (auto& observer = g_state->setupObserver) observer(kSetupSteps[index]);
-}
 }  // namespace
 
 bool GameStateService::IsPlayable(const GameState* state) {
@@ -107,87 +74,6 @@ void GameStateService::SaveWorldTimer(GameState& state) {
   state.day = TimeService::GetCurrentDay();
   state.month = TimeService::GetCurrentMonth();
   state.year = TimeService::GetCurrentYear();
-}
-
-GameState& GameStateService::SnapState(GameState& state) {
-  if (auto* player = PlayerService::GetPlayer(); player && player->data) state.playerData = player->data;
-  auto* hqObject = engine::Scene::Find("Actors/HQ");
-  if (auto* hq = hqObject ? hqObject->GetComponent<HQ>() : nullptr; hq && hq->data) state.hqData = hq->data;
-  if (auto* boss = hqObject ? hqObject->GetComponent<BossBoss>() : nullptr; boss && boss->data)
-    state.bossBossData = boss->data;
-  auto* worldObject = engine::Scene::Find("World");
-  if (auto* world = worldObject ? worldObject->GetComponent<World>() : nullptr; world && world->data)
-    state.worldData = world->data;
-  auto* musicObject = engine::Scene::Find("Music");
-  if (auto* music = musicObject ? musicObject->GetComponent<Music>() : nullptr; music && music->data)
-    state.musicData = music->data;
-  SaveWorldTimer(state);
-  state.corruptionPercentage = WorldService::GetCorruptedCountriesPercent(false);
-  state.countryDataList = WorldService::GetCountryDataList();
-  state.worldLeaderList = WorldService::GetWorldLeaderDataList();
-  state.assassinDataList = AssassinService::GetAssassinDataList();
-  state.worldPoliceDataList = PoliceService::GetPolicesData();
-  return state;
-}
-
-engine::Task<void> GameStateService::Setup(std::shared_ptr<GameState> statePtr) {
-  if (!statePtr) throw std::invalid_argument("GameState setup: no state");
-  GameState& state = *statePtr;  // kept alive by statePtr across the awaits
-  BeginStep(0);
-  if (!state.sessionId || state.sessionId->empty()) {
-    state.sessionId = GenerateSessionId();
-  } else if (!IsValidSessionId(*state.sessionId)) {
-    // The id names the session's save files: one that is not of our own making (a
-    // hand-edited save or scenario) could point a write anywhere, so it is replaced.
-    std::string fresh = GenerateSessionId();
-    engine::Log::Warning("Session id '" + *state.sessionId + "' is not of the form the game makes; using " + fresh +
-                         " instead.");
-    state.sessionId = std::move(fresh);
-  }
-  BeginStep(1);
-  if (state.seed == 0) state.seed = GenerateSeed(*state.sessionId);
-  BeginStep(2);
-  engine::Random::InitState(static_cast<std::uint32_t>(state.seed));
-  BeginStep(3);
-  ClearTerminalSession(*state.sessionId);
-  BeginStep(4);
-  BossPortrait::ClearCache();
-  BeginStep(5);
-  Owner<GameGUI>("GameGUI").ResetGUI();
-  BeginStep(6);
-  Owner<WorldTimer>("GameGUI/Top/TimeHolder/WorldTimer").ResumeWithState(state);
-  BeginStep(7);
-  Owner<Player>("Actors/HQ").ResumeWithState(state);
-  BeginStep(8);
-  DifficultyService::ApplyFromPlayer();
-  BeginStep(9);
-  Owner<HQ>("Actors/HQ").ResumeWithState(state);
-  BeginStep(10);
-  co_await Owner<World>("World").ResumeWithState(state);
-  BeginStep(11);
-  Owner<Music>("Music").ResumeWithState(state);
-  BeginStep(12);
-  Owner<BossBoss>("Actors/HQ").ResumeWithState(state);
-  BeginStep(13);
-  {
-    std::vector<engine::Task<void>> actors;
-    actors.push_back(AssassinService::ResumeAssassins(state));
-    actors.push_back(PoliceService::ResumeWorldPolices(state));
-    co_await engine::WhenAll(std::move(actors));
-  }
-  BeginStep(14);
-  NotificationService::Reset();
-  NotificationService::DisplayLowPriorityMessagesIfPossible();
-  BeginStep(15);
-  Owner<Ocean>("WorldHolder/World/OceanBackground").RefreshBackground();
-  BeginStep(16);
-  CountryConnectionService::RefreshAllConnections(false);
-}
-
-const std::vector<std::string_view>& GameStateService::SetupStepNames() { return kSetupSteps; }
-
-void GameStateService::SetSetupObserver(std::function<void(std::string_view)> observer) {
-  g_state->setupObserver = std::move(observer);
 }
 
 }  // namespace graft

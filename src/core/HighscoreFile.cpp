@@ -10,7 +10,7 @@
 
 #include "core/DataManagerDetail.h"
 #include "core/DataManagerService.h"
-#include "core/HighscoreData.h"
+#include "core/records/HighscoreData.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
 #include "engine/async/Worker.h"

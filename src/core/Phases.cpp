@@ -6,8 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/scene/Scene.h"
-#include "operations/AssassinConfig.h"
-#include "screens/WelcomeModal.h"
+#include "core/records/AssassinConfig.h"
 
 namespace graft {
 namespace {
@@ -31,10 +30,17 @@ void DifficultyService::ApplyFromPlayer() {
   Apply(data ? data->gameMode : GameMode::Normal);
 }
 
+namespace {
+struct WelcomeScreenState {
+  std::function<void()> show;
+};
+engine::StaticState<WelcomeScreenState> g_welcomeScreen;
+}  // namespace
+
+void PhaseService::SetWelcomeScreen(std::function<void()> show) { g_welcomeScreen->show = std::move(show); }
+
 void PhaseService::StartWelcomePhase() {
-  auto* gui = engine::Scene::Find("GameGUI");
-  auto* modal = gui ? gui->GetComponentInChildren<WelcomeModal>(true) : nullptr;
-  if (modal) modal->Show();
+  if (g_welcomeScreen->show) g_welcomeScreen->show();
 }
 
 void PhaseService::Complete(Phases phase) {

@@ -1,20 +1,10 @@
 #pragma once
-// Feature phases of a run, the core's constants and the run's difficulty.
-#include "core/SharedTypes.h"
+// The run's difficulty and its feature phases, kept in the current player record.
+#include <functional>
+
+#include "core/records/PhaseNames.h"
 
 namespace graft {
-
-GRAFT_ENUM(Phases, WELCOME = 0, PROPAGANDA = 1, BOUNTIES = 2, MINERALS = 3, ALLIANCES = 4, POLICE = 5,
-           POLICE_TIER_TWO = 6, POLICE_TIER_THREE = 7, END_GAME = 8, VIP_LEADERS = 9, DEMOCRATIC_INFLUENCE = 10)
-
-struct GameConfig {
-  static constexpr int monthTime = 9;  // game seconds per calendar month
-  static constexpr int startAge = 40;
-  static constexpr int unhealthyAge = 85;
-  static constexpr float ageDeathChance = 0.2f;
-  static constexpr int startCapital = 250000;
-  static constexpr int maxLogSize = 300;
-};
 
 class DifficultyService {
  public:
@@ -29,7 +19,9 @@ class DifficultyService {
 // Phases live in the current player record; an unlock succeeds only the first time.
 class PhaseService {
  public:
+  // Opens the homeland pick, the screen that registered itself for the welcome phase.
   static void StartWelcomePhase();
+  static void SetWelcomeScreen(std::function<void()> show);
   static void Complete(Phases phase);
   static bool IsCompleted(Phases phase);
   static bool IsUnlocked(Phases phase);

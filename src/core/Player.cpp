@@ -8,24 +8,18 @@
 #include "core/EconomyService.h"
 #include "core/EventManager.h"
 #include "core/GameEngine.h"
-#include "core/GameState.h"
+#include "core/records/GameState.h"
 #include "core/WorldTimer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/scene/Scene.h"
-#include "headquarters/HQService.h"
-#include "narration/TutorialService.h"
-#include "presentation/AudioService.h"
-#include "presentation/NotificationService.h"
-#include "leaders/WorldLeaderConfig.h"
-#include "world/WorldService.h"
 
 namespace graft {
 
 void Player::ResumeWithState(GameState& state) {
   data = state.playerData;
   if (!data) data = state.playerData = std::make_shared<PlayerData>();
-  TutorialService::ResumeWithPlayerData(data.get());
+  hqData = state.hqData;
   data->RefreshMessageIntensity(TimeService::GetMonthsSinceStart());
 }
 
@@ -114,7 +108,6 @@ void Player::OnDayChange(TimeChangedEvent e) {
 void Player::OnMonthChange(TimeChangedEvent) {
   if (!data) return;
   data->RefreshMessageIntensity(TimeService::GetMonthsSinceStart());
-  NotificationService::DisplayLowPriorityMessagesIfPossible();
 }
 
 // ---- services ----------------------------------------------------------------------
@@ -153,6 +146,15 @@ void PlayerLogService::AddOrModifyStat(StatNames stat, long long value) {
   if (auto* h = PlayerService::GetPlayerHistoryData()) h->AddStat(stat, value);
 }
 
+namespace {
+struct LogObserverState {
+  PlayerLogService::EntryObserver observer;
+};
+engine::StaticState<LogObserverState> g_logObserver;
+}  // namespace
+
+void PlayerLogService::SetEntryObserver(EntryObserver observer) { g_logObserver->observer = std::move(observer); }
+
 long long PlayerLogService::GetStat(StatNames stat) {
   auto* h = PlayerService::GetPlayerHistoryData();
   return h ? h->GetStat(stat) : 0;
@@ -161,14 +163,13 @@ long long PlayerLogService::GetStat(StatNames stat) {
 void PlayerLogService::LogEvent(std::shared_ptr<LogEntry> entry) {
   auto* h = PlayerService::GetPlayerHistoryData();
   if (!h || !entry) return;
-  entry->homelandFormatName = HQService::GetHomelandFormatName();
+  auto* player = PlayerService::GetPlayer();
+  entry->homelandFormatName = player && player->hqData ? player->hqData->homelandFormatName : std::string();
   entry->year = TimeService::GetCurrentYear();
   entry->month = TimeService::GetCurrentMonth();
   entry->day = TimeService::GetCurrentDay();
   h->log.push_back(entry);
-  if (auto* bribe = dynamic_cast<BribeLogEntry*>(entry.get()); bribe && !bribe->success)
-    WorldService::IncreaseWorldAggression(WorldService::GetCountry(bribe->countryFormatName),
-                                          WorldLeaderConfig::AggressionIncreaseFailedBribe());
+  if (auto& observer = g_logObserver->observer) observer(*entry);
   if (h->log.size() > static_cast<std::size_t>(GameConfig::maxLogSize))
     h->log.erase(h->log.begin(), h->log.begin() + (h->log.size() - GameConfig::maxLogSize));
 }
@@ -214,11 +215,5 @@ void PlayerPreferencesService::SetTutorialEnabled(bool enabled) {
   DataManagerService::SavePreferences(*p->preferences);
 }
 
-void PlayerPreferencesService::ResumePreferences() {
-  auto* p = PlayerService::GetPlayer();
-  const PlayerPreferences* prefs = p ? p->preferences.get() : nullptr;
-  AudioService::SetMusicVolume(prefs ? GetFloatPreference(prefs, "musicVolume", 1) : 1.0f);
-  AudioService::SetSoundVolume(prefs ? GetFloatPreference(prefs, "soundVolume", 1) : 1.0f);
-}
 
 }  // namespace graft

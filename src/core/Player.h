@@ -1,13 +1,15 @@
 #pragma once
 // The player component on "Actors/HQ": the player record, the preferences and the two
 // calendar handlers (income and old age on day 25, message bookkeeping every month).
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "core/GameEvents.h"
+#include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
-#include "core/PlayerData.h"
-#include "core/PlayerPreferences.h"
+#include "core/records/PlayerData.h"
+#include "core/records/HQData.h"
+#include "core/records/PlayerPreferences.h"
 
 namespace graft {
 
@@ -16,6 +18,8 @@ struct GameState;
 class Player : public ModelBase {
  public:
   std::shared_ptr<PlayerData> data;
+  // The run's HQ record, shared with the HQ: the log stamps each entry with its homeland.
+  std::shared_ptr<HQData> hqData;
   std::shared_ptr<PlayerPreferences> preferences;
 
   void ResumeWithState(GameState& state);
@@ -54,6 +58,10 @@ class PlayerLogService {
   static void AddOrModifyStat(StatNames stat, long long value);
   static long long GetStat(StatNames stat);
   static void LogEvent(std::shared_ptr<LogEntry> entry);
+  // Told of every entry once it is logged (the world raises its aggression on a failed
+  // bribe); the simulation registers it when the world is made.
+  using EntryObserver = std::function<void(const LogEntry&)>;
+  static void SetEntryObserver(EntryObserver observer);
 };
 
 }  // namespace graft

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/RecordChecks.h"
+#include "core/records/RecordChecks.h"
 #include "engine/data/Record.h"
-#include "leaders/LeaderTypes.h"
-#include "leaders/PortraitData.h"
-#include "narration/WorldEventSpecification.h"
-#include "world/ContinentNames.h"
-#include "world/CountrySpecification.h"
+#include "core/records/LeaderTypes.h"
+#include "core/records/PortraitData.h"
+#include "core/records/WorldEventSpecification.h"
+#include "core/records/ContinentNames.h"
+#include "core/records/CountrySpecification.h"
 
 namespace graft {
 

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "core/EventManager.h"
-#include "core/GameState.h"
+#include "core/records/GameState.h"
+#include "core/records/Notification.h"
 #include "core/Phases.h"
 #include "core/Player.h"
 #include "core/UiText.h"
@@ -13,8 +14,6 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "presentation/NotificationService.h"
-#include "screens/EconomyClickHandler.h"
 
 namespace graft {
 
@@ -62,10 +61,8 @@ void WorldTimer::Start() {
   // Both texts take taps: the date shows the status message, the cash the income view.
   if (auto* date = engine::Scene::FindByName("WorldTimer"))
     if (auto* text = date->GetComponent<engine::ui::Text>()) text->SetRaycastTarget(true);
-  if (auto* cash = engine::Scene::FindByName("Cash")) {
+  if (auto* cash = engine::Scene::FindByName("Cash"))
     if (auto* text = cash->GetComponent<engine::ui::Text>()) text->SetRaycastTarget(true);
-    if (!cash->GetComponent<EconomyClickHandler>()) cash->AddComponent<EconomyClickHandler>();
-  }
   SetObjectText(gameObject(), "");
   engine::Time::SetTimeScale(0);
 }
@@ -166,10 +163,18 @@ std::string WorldTimer::DateStatusMessage() const {
 
 void WorldTimer::OnPointerClick(engine::ui::PointerEventData&) { ShowDateStatusMessage(); }
 
+namespace {
+struct DateStatusState {
+  WorldTimer::StatusPresenter presenter;
+};
+engine::StaticState<DateStatusState> g_dateStatus;
+}  // namespace
+
+void WorldTimer::SetStatusPresenter(StatusPresenter presenter) { g_dateStatus->presenter = std::move(presenter); }
+
 void WorldTimer::ShowDateStatusMessage() {
-  if (!PlayerService::GetPlayer()) return;
-  NotificationService::BossMessage("Time Is Money", DateStatusMessage(), "", "", 0, std::nullopt, true, 1, false,
-                                   nullptr, false, false);
+  if (!PlayerService::GetPlayer() || !g_dateStatus->presenter) return;
+  g_dateStatus->presenter("Time Is Money", DateStatusMessage());
 }
 
 // ---- TimeService -------------------------------------------------------------------
@@ -188,6 +193,16 @@ WorldTimer* TimeService::GetWorldTimer() {
   g_timeService->timer = t;
   return t;
 }
+
+// Messages stamp themselves with the calendar's date; the records cannot see the calendar,
+// so it hands them its clock once, when the program starts.
+[[maybe_unused]] const bool kNotificationClockInstalled = [] {
+  Notification::SetDateSource([] {
+    return Notification::Date{TimeService::GetCurrentYear(), TimeService::GetCurrentMonth(),
+                              TimeService::GetCurrentDay()};
+  });
+  return true;
+}();
 
 int TimeService::GetCurrentDay() {
   auto* t = GetWorldTimer();

@@ -2,6 +2,7 @@
 // The calendar clock: a month every GameConfig::monthTime seconds of game time, days spread
 // over each month by its real length, from 1 January 1960. Raises YearChange, MonthChange
 // and DayChange on the event bus.
+#include <functional>
 #include <string>
 
 #include "core/ModelBase.h"
@@ -34,6 +35,10 @@ class WorldTimer : public ModelBase, public engine::ui::IPointerClickHandler {
   // A tap on the date: the employer's status message.
   void OnPointerClick(engine::ui::PointerEventData& e) override;
   void ShowDateStatusMessage();
+  // Who shows the status message (title, text): the message pipeline above the calendar
+  // registers itself when the scene is built.
+  using StatusPresenter = std::function<void(const std::string&, const std::string&)>;
+  static void SetStatusPresenter(StatusPresenter presenter);
   // The status message's text (year and health), for the tap and for tests.
   std::string DateStatusMessage() const;
   // Advances the clock by `gameSeconds`; Update calls it with the frame's game time.

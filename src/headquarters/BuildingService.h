@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/async/Task.h"
-#include "headquarters/HeadquarterTypes.h"
+#include "core/records/HeadquarterTypes.h"
 
 namespace graft {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/ModelBase.h"
-#include "headquarters/HQData.h"
+#include "core/records/HQData.h"
 
 namespace graft {
 

@@ -1,6 +1,6 @@
 #include "headquarters/HQService.h"
 
-#include "core/GameState.h"
+#include "core/records/GameState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/scene/Scene.h"

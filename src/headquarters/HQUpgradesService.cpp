@@ -5,7 +5,7 @@
 #include "headquarters/HQ.h"
 #include "headquarters/HQService.h"
 #include "leaders/WorldLeader.h"
-#include "leaders/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderConfig.h"
 
 namespace graft {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // The HQ upgrades at their decision points. (Stand-in until the upgrades land: no upgrade
 // runs, except that a leader academy on the HQ's bought list sets the promotion time.)
-#include "core/SharedTypes.h"
-#include "headquarters/HeadquarterTypes.h"
+#include "core/records/SharedTypes.h"
+#include "core/records/HeadquarterTypes.h"
 
 namespace graft {
 

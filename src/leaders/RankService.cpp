@@ -6,7 +6,7 @@
 #include "headquarters/HQUpgradesService.h"
 #include "leaders/StatusService.h"
 #include "leaders/WorldLeader.h"
-#include "leaders/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderConfig.h"
 #include "presentation/ColorService.h"
 #include "presentation/NotificationService.h"
 #include "world/Country.h"

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/scene/Component.h"
-#include "leaders/LeaderTypes.h"
-#include "world/CountryData.h"
+#include "core/records/LeaderTypes.h"
+#include "core/records/CountryData.h"
 
 namespace graft {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string_view>
 
-#include "leaders/LeaderTypes.h"
-#include "world/CountryData.h"
+#include "core/records/LeaderTypes.h"
+#include "core/records/CountryData.h"
 
 namespace graft {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "leaders/LeaderTypes.h"
+#include "core/records/LeaderTypes.h"
 #include "leaders/WorldLeaderStatus.h"
-#include "world/CountryData.h"
+#include "core/records/CountryData.h"
 #include "world/CountryStatus.h"
 
 namespace graft {

@@ -18,7 +18,7 @@
 #include "leaders/PortraitPartService.h"
 #include "leaders/PortraitService.h"
 #include "leaders/StatusService.h"
-#include "leaders/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderConfig.h"
 #include "leaders/WorldLeaderService.h"
 #include "leaders/WorldLeaderStatuses.h"
 #include "narration/BountyService.h"

@@ -16,12 +16,12 @@
 
 #include <glm/glm.hpp>
 
-#include "core/GameEvents.h"
+#include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Handle.h"
 #include "leaders/Portrait.h"
-#include "leaders/WorldLeaderData.h"
+#include "core/records/WorldLeaderData.h"
 
 namespace engine {
 class Animator;

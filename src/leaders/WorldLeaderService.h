@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "leaders/WorldLeaderData.h"
-#include "world/CountrySpecification.h"
+#include "core/records/WorldLeaderData.h"
+#include "core/records/CountrySpecification.h"
 
 namespace engine {
 class GameObject;

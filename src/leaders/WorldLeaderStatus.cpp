@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "leaders/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderConfig.h"
 
 namespace graft {
 

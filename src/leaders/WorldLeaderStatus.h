@@ -3,7 +3,7 @@
 // per leader status; the status service keeps one of each, in the order of its registry.
 #include <string>
 
-#include "leaders/LeaderTypes.h"
+#include "core/records/LeaderTypes.h"
 
 namespace graft {
 

@@ -17,11 +17,11 @@
 #include "leaders/StatusIcon.h"
 #include "leaders/StatusIconPrefabs.h"
 #include "leaders/WorldLeader.h"
-#include "leaders/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderConfig.h"
 #include "operations/SuspectService.h"
 #include "presentation/ColorService.h"
 #include "world/Country.h"
-#include "world/CountryConfig.h"
+#include "core/records/CountryConfig.h"
 #include "world/DisciplineService.h"
 
 namespace graft {

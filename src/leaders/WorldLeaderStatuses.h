@@ -22,8 +22,8 @@
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Handle.h"
-#include "leaders/LeaderTypes.h"
-#include "world/CountryData.h"
+#include "core/records/LeaderTypes.h"
+#include "core/records/CountryData.h"
 
 namespace engine {
 class GameObject;

@@ -4,7 +4,7 @@
 // promoted, a democratic one calms down by a point (up to 50) and may call a guardian
 // chopper. Each new year he forgets one suspected country (in January before day 10).
 // Leaders run in the order their pieces subscribed.
-#include "core/GameEvents.h"
+#include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Handle.h"

@@ -1,6 +1,6 @@
 #include "narration/BossBoss.h"
 
-#include "core/GameState.h"
+#include "core/records/GameState.h"
 
 namespace graft {
 

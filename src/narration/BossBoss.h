@@ -5,7 +5,7 @@
 
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
-#include "narration/BossBossData.h"
+#include "core/records/BossBossData.h"
 
 namespace graft {
 

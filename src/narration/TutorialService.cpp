@@ -1,6 +1,6 @@
 #include "narration/TutorialService.h"
 
-#include "core/PlayerData.h"
+#include "core/records/PlayerData.h"
 
 namespace graft {
 

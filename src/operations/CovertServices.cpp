@@ -1,14 +1,33 @@
 #include "operations/CovertServices.h"
 
+#include "core/records/GameState.h"
+#include "engine/core/Statics.h"
+
 namespace graft {
 
-engine::Task<void> AssassinService::ResumeAssassins(GameState&) { co_return; }
-std::vector<std::shared_ptr<AssassinData>> AssassinService::GetAssassinDataList() { return {}; }
-void AssassinService::ResetAssassins() {}
+namespace {
+// The actors are not built yet: their saved records are held as they came, so a save
+// written meanwhile still carries every assassin and chopper of the run.
+struct CovertRecords {
+  std::vector<std::shared_ptr<AssassinData>> assassins;
+  std::vector<std::shared_ptr<PoliceData>> polices;
+};
+engine::StaticState<CovertRecords> g_covert;
+}  // namespace
 
-engine::Task<void> PoliceService::ResumeWorldPolices(GameState&) { co_return; }
-std::vector<std::shared_ptr<PoliceData>> PoliceService::GetPolicesData() { return {}; }
-void PoliceService::ResetPolice() {}
+engine::Task<void> AssassinService::ResumeAssassins(GameState& state) {
+  g_covert->assassins = state.assassinDataList;
+  co_return;
+}
+std::vector<std::shared_ptr<AssassinData>> AssassinService::GetAssassinDataList() { return g_covert->assassins; }
+void AssassinService::ResetAssassins() { g_covert->assassins.clear(); }
+
+engine::Task<void> PoliceService::ResumeWorldPolices(GameState& state) {
+  g_covert->polices = state.worldPoliceDataList;
+  co_return;
+}
+std::vector<std::shared_ptr<PoliceData>> PoliceService::GetPolicesData() { return g_covert->polices; }
+void PoliceService::ResetPolice() { g_covert->polices.clear(); }
 
 int PoliceService::GetNumberOfPolices(Country*) { return 1; }
 int PoliceService::GetAvailablePoliceSlots() { return 0; }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "operations/AssassinData.h"
-#include "operations/PoliceData.h"
+#include "core/records/AssassinData.h"
+#include "core/records/PoliceData.h"
 
 namespace engine {
 class GameObject;

@@ -8,7 +8,7 @@
 #include "headquarters/HQService.h"
 #include "leaders/StatusService.h"
 #include "leaders/WorldLeader.h"
-#include "leaders/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderConfig.h"
 #include "world/Country.h"
 
 namespace graft {

@@ -300,5 +300,8 @@ void AudioService::FadeOutMusic(float) {}
 void AudioService::PlayBossMessageMusic() {}
 void AudioService::StopBossMessageMusic() {}
 engine::Task<void> AudioService::PreloadMusicTheme(const std::string&) { co_return; }
+void AudioService::PlayMusicTheme(const std::string& theme) { PlayTheme(theme, 0.0f); }
+void AudioService::StopMusic() {}
+void AudioService::SetMusicDuckedForFocusedSfx(bool) {}
 
 }  // namespace graft

@@ -85,6 +85,10 @@ class AudioService {
   static void PlayBossMessageMusic();
   static void StopBossMessageMusic();
   static engine::Task<void> PreloadMusicTheme(const std::string& label);
+  static void PlayMusicTheme(const std::string& theme);
+  static void StopMusic();
+  // Music lowered while a sound that wants the player's attention plays.
+  static void SetMusicDuckedForFocusedSfx(bool ducked);
 
  private:
   static std::string PickWithoutRepeat(const std::vector<std::string>& candidates, std::string& last);

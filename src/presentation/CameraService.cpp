@@ -12,5 +12,6 @@ void CameraService::ScaleAccordingToCamera(engine::GameObject* object, const glm
 }
 
 engine::Task<void> CameraService::FocusCountryLeaderAsync(const std::string&) { co_return; }
+engine::Task<void> CameraService::FrameWorldAsync() { co_return; }
 
 }  // namespace graft

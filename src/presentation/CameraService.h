@@ -22,6 +22,8 @@ class CameraService {
   static void ScaleAccordingToCamera(engine::GameObject* object, const glm::vec3& baseScale);
   // Moves the camera to the country's leader; completes when it arrives.
   static engine::Task<void> FocusCountryLeaderAsync(const std::string& formatName);
+  // Frames the whole map, as a new game starts or a run is reset; completes when done.
+  static engine::Task<void> FrameWorldAsync();
 };
 
 }  // namespace graft

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "world/CountryConfig.h"
+#include "core/records/CountryConfig.h"
 
 namespace graft {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/SharedTypes.h"
+#include "core/records/SharedTypes.h"
 #include "engine/async/Task.h"
 
 namespace engine {

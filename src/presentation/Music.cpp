@@ -1,6 +1,6 @@
 #include "presentation/Music.h"
 
-#include "core/GameState.h"
+#include "core/records/GameState.h"
 
 namespace graft {
 

@@ -6,7 +6,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
-#include "presentation/MusicData.h"
+#include "core/records/MusicData.h"
 
 namespace graft {
 

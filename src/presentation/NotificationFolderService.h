@@ -1,7 +1,7 @@
 #pragma once
 // The message folder under the bottom toolbar. (Stand-in until the folder and its toasts
 // land: the pipeline's calls do nothing.)
-#include "presentation/Notification.h"
+#include "core/records/Notification.h"
 
 namespace graft {
 

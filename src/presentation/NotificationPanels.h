@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "presentation/Notification.h"
+#include "core/records/Notification.h"
 
 namespace graft {
 

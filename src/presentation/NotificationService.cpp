@@ -7,22 +7,21 @@
 #include <map>
 #include <set>
 
+#include "core/EventManager.h"
+#include "core/GUIService.h"
 #include "core/GameEngine.h"
 #include "core/Player.h"
-#include "core/PlayerPreferences.h"
+#include "core/records/PlayerPreferences.h"
 #include "core/WorldTimer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
-#include "leaders/WorldLeader.h"
-#include "leaders/WorldLeaderService.h"
 #include "presentation/AudioService.h"
 #include "presentation/CameraService.h"
 #include "presentation/NotificationFolderService.h"
 #include "presentation/NotificationPanels.h"
-#include "screens/GameGUI.h"
 
 namespace graft {
 namespace {
@@ -51,6 +50,8 @@ struct NotificationState {
   // Raised by Reset so that a display routine of the thrown-away game never shows its record.
   std::uint64_t generation = 0;
   engine::RoutineId routine;
+  NotificationService::PortraitTargetCheck portraitTargetCheck;
+  bool listeningForMonths = false;
   std::array<PanelSlot, 5> panels{{
       {Mode::News, "GameGUI/GameModals/Notifications/Newspaper", {}, {}},
       {Mode::NewsWithPortrait, "GameGUI/GameModals/Notifications/NewspaperPortrait", {}, {}},
@@ -62,8 +63,21 @@ struct NotificationState {
 engine::StaticState<NotificationState> g_notifications;
 
 bool OverlayIsActive() {
-  auto* gui = GameEngineService::GetGameGUI();
-  return gui && gui->OverlayIsActive();
+  return GUIService::OverlayIsActive();
+}
+
+// Each new month may release deferred low-priority messages. The service listens from its
+// first deferral or set-up on; the player subscribed at its first frame, before either, so
+// the month's message intensity is fresh by the time this runs.
+void ListenForNewMonths() {
+  auto& s = *g_notifications;
+  if (s.listeningForMonths) return;
+  static const char kOwner = 0;
+  EventManager::StopListeningKey(GameEvents::MonthChange, &kOwner, "DisplayLowPriorityMessagesIfPossible");
+  EventManager::StartListening<TimeChangedEvent>(
+      GameEvents::MonthChange, &kOwner, "DisplayLowPriorityMessagesIfPossible",
+      [](TimeChangedEvent) { NotificationService::DisplayLowPriorityMessagesIfPossible(); });
+  s.listeningForMonths = true;
 }
 
 bool GameIsRunning() {
@@ -225,6 +239,7 @@ bool NotificationService::CanDisplayLater(const Notification& n, const Player& p
 }
 
 void NotificationService::DeferLowPriorityMessage(Player& player, const NotificationPtr& notification, bool store) {
+  ListenForNewMonths();
   if (!CanDisplayLater(*notification, player)) {
     CompleteNotification(notification);
     return;
@@ -451,6 +466,8 @@ void NotificationService::Reset() {
   if (s.routine) GameEngine::Stop(s.routine);
   s.routine = {};
   NotificationFolderService::UpdateFolderIcon();
+  s.listeningForMonths = false;
+  ListenForNewMonths();
 }
 
 // ---- questions -----------------------------------------------------------------------
@@ -465,10 +482,14 @@ bool NotificationService::HasBeenNotifiedBefore(const std::string& guid) {
   return history && history->GetNotificationCount(guid) >= 1;
 }
 
+void NotificationService::SetPortraitTargetCheck(PortraitTargetCheck check) {
+  g_notifications->portraitTargetCheck = std::move(check);
+}
+
 bool NotificationService::HasDisplayablePortraitTarget(const std::string& portraitCountryFormatName) {
   if (engine::IsBlank(portraitCountryFormatName)) return false;
-  WorldLeader* leader = WorldLeaderService::GetWorldLeader(portraitCountryFormatName);
-  return leader && leader->data && leader->data->alive;
+  auto& check = g_notifications->portraitTargetCheck;
+  return check && check(portraitCountryFormatName);
 }
 
 bool NotificationService::ShouldSuppressTutorialNotification(const NotificationPtr& notification) {

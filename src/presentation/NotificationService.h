@@ -22,7 +22,7 @@
 
 #include <glm/glm.hpp>
 
-#include "presentation/Notification.h"
+#include "core/records/Notification.h"
 
 namespace graft {
 
@@ -82,6 +82,10 @@ class NotificationService {
   static bool HasAnyNotifications();
   static bool HasBeenNotifiedBefore(const std::string& guid);
   static bool HasDisplayablePortraitTarget(const std::string& portraitCountryFormatName);
+  // Whether a country's leader stands to be portrayed: the leaders answer it, registered
+  // when the world is made (none registered: no portrait is displayable).
+  using PortraitTargetCheck = std::function<bool(const std::string&)>;
+  static void SetPortraitTargetCheck(PortraitTargetCheck check);
   static bool ShouldSuppressTutorialNotification(const NotificationPtr& notification);
 
   // Diagnostics (tests, the debug overlay).

@@ -5,7 +5,7 @@
 #include "core/GameEngine.h"
 #include "core/Phases.h"
 #include "core/Player.h"
-#include "core/SessionHooks.h"
+#include "presentation/AudioService.h"
 #include "engine/scene/GameObject.h"
 #include "screens/GameGUI.h"
 
@@ -20,7 +20,7 @@ void HideMessagesAndToolbars() {
 }
 
 void ShowMainMenu() {
-  SessionHooks::PlayMusicTheme("music_main");
+  AudioService::PlayMusicTheme("music_main");
   if (auto* gui = GameEngineService::GetGameGUI()) gui->ToggleGameMenu(true);
 }
 }  // namespace
@@ -44,7 +44,7 @@ engine::Task<void> Win::Close() {
   DataManagerService::DeleteAllGameStates(GameEngineService::GetGameSessionsId());
   co_await GameEngineService::ResetGame();
   if (self) self->gameObject()->SetActive(false);
-  SessionHooks::SetMusicDuckedForFocusedSfx(false);
+  AudioService::SetMusicDuckedForFocusedSfx(false);
   ShowMainMenu();
 }
 

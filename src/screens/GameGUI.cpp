@@ -16,7 +16,9 @@ void SetActiveAt(const char* path, bool active) {
 }
 }  // namespace
 
+void GameGUI::Awake() { GUIService::SetInterfaceRoot(this); }
 void GameGUI::Start() { ToggleGameMenu(true); }
+void GameGUI::OnDestroy() { GUIService::ClearInterfaceRoot(this); }
 
 void GameGUI::RegisterGameModal(const std::string&) { ++openModals_; }
 

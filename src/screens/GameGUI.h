@@ -4,16 +4,17 @@
 // resets the core calls.
 #include <string>
 
+#include "core/GUIService.h"
 #include "engine/scene/Component.h"
 
 namespace graft {
 
-class GameGUI : public engine::Component {
+class GameGUI : public engine::Component, public InterfaceRoot {
  public:
-  bool OverlayIsActive() const { return openModals_ > 0; }
+  bool OverlayIsActive() const override { return openModals_ > 0; }
   int OpenModalCount() const { return openModals_; }
-  void RegisterGameModal(const std::string& name);
-  void UnRegisterGameModal(const std::string& name);
+  void RegisterGameModal(const std::string& name) override;
+  void UnRegisterGameModal(const std::string& name) override;
   void ModalClosed();
   void ToggleGameMenu(bool show);
   void ShowTopToolbar();
@@ -34,7 +35,9 @@ class GameGUI : public engine::Component {
   void showDebugger3(const std::string& text);
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void TogglePanel(const char* name, bool show, bool& shown);

@@ -2,6 +2,8 @@
 
 #include "core/EconomyService.h"
 #include "core/UiText.h"
+#include "presentation/ColorService.h"
+#include "engine/core/Statics.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 
@@ -20,6 +22,41 @@ void IncomeStatement::OnEnable() {
     co_await engine::wait::RealSeconds{kDisplaySeconds};
     engine::Scene::Destroy(self);
   }(gameObject()));
+}
+
+namespace {
+struct IncomeTemplateState {
+  engine::Handle<engine::GameObject> incomeTemplate;
+};
+engine::StaticState<IncomeTemplateState> g_incomeTemplate;
+
+engine::GameObject* IncomeTemplate() {
+  if (auto* t = g_incomeTemplate->incomeTemplate.get()) return t;
+  auto* t = engine::Scene::Find("GameGUI/Top/Economy/Cash/IncomeStatements/IncomeStatement");
+  if (t) {
+    t->SetActive(false);
+    g_incomeTemplate->incomeTemplate = t;
+  }
+  return t;
+}
+}  // namespace
+
+void IncomeStatement::Show(long long amount) {
+  engine::GameObject* t = IncomeTemplate();
+  if (!t) return;
+  engine::GameObject* copy = CloneTemplate(t);
+  if (!copy) return;
+  if (auto* label = copy->GetComponent<IncomeStatement>())
+    label->Setup(amount, amount > 0 ? ColorService::CashPlusColor : ColorService::CashMinusColor);
+  copy->SetActive(true);
+}
+
+void IncomeStatement::WipeAll() {
+  engine::GameObject* t = IncomeTemplate();
+  if (!t || !t->parent()) return;
+  for (auto* child : t->parent()->children())
+    if (child != t) engine::Scene::Destroy(child);
+  t->SetActive(false);
 }
 
 engine::GameObject* IncomeStatement::CloneTemplate(engine::GameObject* templ) {

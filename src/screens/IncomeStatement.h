@@ -15,6 +15,11 @@ class IncomeStatement : public engine::Component {
   const glm::vec4& colour() const { return colour_; }
   // A copy of the label template under the template's parent.
   static engine::GameObject* CloneTemplate(engine::GameObject* templ);
+  // A label for `amount` from the template under the cash display, in the cash colours;
+  // the economy shows its statements through these once the scene builder registers them.
+  static void Show(long long amount);
+  // Removes every shown label and keeps the template hidden.
+  static void WipeAll();
   // Builds the template under `parent` (the scene builder calls it).
   static engine::GameObject* BuildTemplate(engine::GameObject* parent);
 

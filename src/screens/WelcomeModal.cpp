@@ -4,7 +4,10 @@
 #include "core/GameEngine.h"
 #include "core/Phases.h"
 #include "core/Player.h"
-#include "core/SessionHooks.h"
+#include "leaders/WorldLeader.h"
+#include "leaders/WorldLeaderService.h"
+#include "presentation/BubbleService.h"
+#include "presentation/ColorService.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -27,13 +30,20 @@ void WelcomeModal::Hide() {
   GUIService::ModalClosed("WelcomeModal");
 }
 
+void WelcomeModal::Awake() {
+  engine::Handle<WelcomeModal> self(this);
+  PhaseService::SetWelcomeScreen([self] {
+    if (auto* modal = self.get()) modal->Show();
+  });
+}
+
 void WelcomeModal::StartCorrupting(const std::string& formatName, const std::string& name) {
   if (formatName.empty()) return;
   engine::Log::Info("Homeland picked: " + name + " (" + formatName + "). Starting corrupting...");
   if (auto* data = PlayerService::GetPlayerData()) data->startingCountry = formatName;
   PhaseService::Complete(Phases::WELCOME);
-  SessionHooks::CorruptLeaderOf(formatName);
-  SessionHooks::CreateMegaMessage(name + " Corrupted", PoliticalState::CORRUPTED, true);
+  if (auto* leader = WorldLeaderService::GetWorldLeader(formatName)) leader->ChangePoliticalState(PoliticalState::CORRUPTED);
+  BubbleService::CreateMegaMessage(name + " Corrupted", ColorService::GetColor(PoliticalState::CORRUPTED), true);
   if (auto* go = engine::Scene::FindByName("HQ"))
     if (auto* hq = go->GetComponent<HQ>()) hq->SetHomelandWithDelayExternally(formatName);
   Hide();

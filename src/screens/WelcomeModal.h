@@ -20,6 +20,10 @@ class WelcomeModal : public engine::Component {
   void Cancel();
   bool IsShown() const { return shown; }
   bool shown = false;
+
+ protected:
+  // Registers as the welcome phase's screen.
+  void Awake() override;
 };
 
 }  // namespace graft

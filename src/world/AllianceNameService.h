@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/ContinentNames.h"
+#include "core/records/ContinentNames.h"
 
 namespace graft {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "world/CountryData.h"
+#include "core/records/CountryData.h"
 
 namespace graft {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Handle.h"
-#include "world/ContinentNames.h"
+#include "core/records/ContinentNames.h"
 
 namespace graft {
 

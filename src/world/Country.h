@@ -10,8 +10,8 @@
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Handle.h"
-#include "world/CountryData.h"
-#include "world/CountrySpecification.h"
+#include "core/records/CountryData.h"
+#include "core/records/CountrySpecification.h"
 
 namespace engine {
 class GameObject;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "world/CountrySpecification.h"
+#include "core/records/CountrySpecification.h"
 
 namespace graft {
 

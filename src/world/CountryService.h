@@ -10,9 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/async/Task.h"
-#include "leaders/WorldLeaderData.h"
-#include "world/CountryData.h"
-#include "world/CountrySpecification.h"
+#include "core/records/WorldLeaderData.h"
+#include "core/records/CountryData.h"
+#include "core/records/CountrySpecification.h"
 
 namespace engine {
 class GameObject;

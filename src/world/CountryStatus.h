@@ -4,7 +4,7 @@
 // keeps one of each, in the order of its registry.
 #include <string>
 
-#include "world/CountryData.h"
+#include "core/records/CountryData.h"
 
 namespace graft {
 

@@ -4,7 +4,7 @@
 // on day 15 discipline; at each new year the population and levels. A frame that spans
 // several days raises only the day it lands on, so a skipped day 4 or 15 skips that
 // month's step. Countries run in the order their handlers subscribed (the build order).
-#include "core/GameEvents.h"
+#include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Handle.h"

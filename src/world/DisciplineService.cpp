@@ -9,16 +9,16 @@
 
 #include "core/WorldTimer.h"
 #include "engine/core/Format.h"
-#include "headquarters/HeadquarterTypes.h"
+#include "core/records/HeadquarterTypes.h"
 #include "leaders/StatusService.h"
 #include "leaders/WorldLeader.h"
-#include "leaders/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderConfig.h"
 #include "leaders/WorldLeaderStatuses.h"
 #include "narration/TutorialService.h"
 #include "presentation/ColorService.h"
 #include "presentation/NotificationService.h"
 #include "world/Country.h"
-#include "world/CountryConfig.h"
+#include "core/records/CountryConfig.h"
 #include "world/CountryService.h"
 
 namespace graft {

@@ -8,11 +8,11 @@
 
 #include "engine/core/Random.h"
 #include "leaders/WorldLeader.h"
-#include "leaders/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderConfig.h"
 #include "presentation/ColorService.h"
 #include "presentation/NotificationService.h"
 #include "world/Country.h"
-#include "world/CountryConfig.h"
+#include "core/records/CountryConfig.h"
 
 namespace graft {
 namespace {

@@ -23,7 +23,7 @@
 #include "presentation/ColorService.h"
 #include "presentation/NotificationService.h"
 #include "world/Country.h"
-#include "world/CountryConfig.h"
+#include "core/records/CountryConfig.h"
 #include "world/CountryConnectionService.h"
 #include "world/WorldService.h"
 

@@ -10,9 +10,9 @@
 #include "leaders/WorldLeader.h"
 #include "presentation/NotificationService.h"
 #include "world/Country.h"
-#include "world/CountryConfig.h"
+#include "core/records/CountryConfig.h"
 #include "world/CountryService.h"
-#include "world/CountrySpecification.h"
+#include "core/records/CountrySpecification.h"
 
 namespace graft {
 namespace {

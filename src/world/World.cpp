@@ -4,7 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameEngine.h"
-#include "core/GameState.h"
+#include "core/records/GameState.h"
 #include "core/Phases.h"
 #include "core/WorldTimer.h"
 #include "engine/core/Log.h"
@@ -15,7 +15,7 @@
 #include "narration/BossBoss.h"
 #include "narration/EndGameService.h"
 #include "narration/YearlySummaryService.h"
-#include "operations/PoliceConfig.h"
+#include "core/records/PoliceConfig.h"
 #include "operations/SuspectService.h"
 #include "world/AllianceService.h"
 #include "world/ContinentService.h"
@@ -23,12 +23,31 @@
 #include "world/MineralsService.h"
 #include "world/WorldConfig.h"
 #include "world/WorldService.h"
+#include "world/WorldIncome.h"
+#include "core/EconomyService.h"
+#include "leaders/WorldLeader.h"
+#include "leaders/WorldLeaderService.h"
+#include "presentation/NotificationService.h"
+#include "core/Player.h"
+#include "core/records/WorldLeaderConfig.h"
 
 namespace graft {
 
 // ---- World ----------------------------------------------------------------------------
 
 void World::Awake() {
+  // The month's money comes from the corrupted countries; the economy below only asks.
+  EconomyService::SetIncomeSource(&WorldIncome::MonthlyIncome);
+  NotificationService::SetPortraitTargetCheck([](const std::string& formatName) {
+    WorldLeader* leader = WorldLeaderService::GetWorldLeader(formatName);
+    return leader && leader->data && leader->data->alive;
+  });
+  // A refused bribe angers the world as soon as it is on the record.
+  PlayerLogService::SetEntryObserver([](const LogEntry& entry) {
+    if (auto* bribe = dynamic_cast<const BribeLogEntry*>(&entry); bribe && !bribe->success)
+      WorldService::IncreaseWorldAggression(WorldService::GetCountry(bribe->countryFormatName),
+                                            WorldLeaderConfig::AggressionIncreaseFailedBribe());
+  });
   if (!gameObject()->GetComponent<WorldTimeChange>()) gameObject()->AddComponent<WorldTimeChange>();
 }
 

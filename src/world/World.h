@@ -4,12 +4,12 @@
 // game to the countries and leaders, and WorldTimeChange, the world's calendar handler.
 #include <memory>
 
-#include "core/GameEvents.h"
+#include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Handle.h"
 #include "world/CountryConnectionService.h"
-#include "world/WorldData.h"
+#include "core/records/WorldData.h"
 
 namespace graft {
 

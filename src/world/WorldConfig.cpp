@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Tuning.h"
+#include "core/records/Tuning.h"
 #include "engine/core/Statics.h"
 
 namespace graft {

@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/SharedTypes.h"
+#include "core/records/SharedTypes.h"
 #include "engine/data/Record.h"
 
 namespace graft {

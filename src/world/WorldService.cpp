@@ -4,9 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "core/GameState.h"
+#include "core/records/GameState.h"
 #include "core/SceneUtilities.h"
-#include "core/Tuning.h"
+#include "core/records/Tuning.h"
 #include "engine/async/WhenAll.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"

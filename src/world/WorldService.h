@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/SharedTypes.h"
+#include "core/records/SharedTypes.h"
 #include "engine/async/Task.h"
 #include "engine/core/Random.h"
-#include "leaders/WorldLeaderData.h"
-#include "world/CountryData.h"
-#include "world/CountrySpecification.h"
+#include "core/records/WorldLeaderData.h"
+#include "core/records/CountryData.h"
+#include "core/records/CountrySpecification.h"
 
 namespace engine {
 class GameObject;

@@ -1,12 +1,16 @@
 // The graft executable driving whole sessions headless.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,9 +23,11 @@ struct Outcome {
   std::string err;  // stderr
 };
 
-Outcome Graft(const std::string& args, const fs::path& scratch) {
+// Runs graft with `args` from the folder `cwd` (the test's own when empty).
+Outcome Graft(const std::string& args, const fs::path& scratch, const fs::path& cwd = {}) {
   const fs::path errFile = scratch / "stderr.txt";
-  const std::string command = std::string(GRAFT_BINARY) + " " + args + " 2>" + errFile.string();
+  const std::string command = (cwd.empty() ? std::string() : "cd " + cwd.string() + " && ") +
+                              std::string(GRAFT_BINARY) + " " + args + " 2>" + errFile.string();
   Outcome run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -98,6 +104,15 @@ TEST_F(RunnerTest, BadValuesExitWithStatusTwoAndOneLine) {
       "--scenario ../countrydata/cuba",
       "--load /nonexistent/game_x.json",
       "--months 3",
+      // A value is never the next option: the run would take "--new-game" for a folder.
+      "--data-dir --new-game",
+      "--new-game --homeland --months 3",
+      "--load --resume",
+      "--new-game --months --summary",
+      // Nothing would end it: no session and no frame count.
+      "",
+      "--load /dev/zero",
+      "--load .",
   };
   for (const char* args : bad) {
     const Outcome run = Play(args);
@@ -109,6 +124,61 @@ TEST_F(RunnerTest, BadValuesExitWithStatusTwoAndOneLine) {
     EXPECT_EQ(lines, 1u) << args << "\n" << run.err;
     EXPECT_TRUE(run.out.empty()) << args;
   }
+}
+
+TEST_F(RunnerTest, ALoadNamesAFileAndOnlyARegularOne) {
+  const fs::path golden = fs::path(GRAFT_TEST_FIXTURES) / "sessions" / "golden_save.json";
+  // The same relative name in the working folder and in the data folder: the working
+  // folder's is the one checked, so it must be the one played.
+  fs::create_directories(dir_ / "work");
+  fs::copy_file(golden, dir_ / "work" / "mine.json");
+  auto other = nlohmann::json::parse(std::ifstream(golden));
+  other["sessionId"] = "20240101120000000_bbbbbb";
+  std::ofstream(dir_ / "mine.json") << other.dump();
+  const Outcome run = Graft("--headless --data-dir " + dir_.string() + " --load mine.json --months 0 --summary", dir_,
+                            dir_ / "work");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["sessionId"], "20240101120000000_aaaaaa");
+
+  ::mkfifo((dir_ / "fifo").c_str(), 0600);
+  for (const std::string& path : std::vector<std::string>{"/dev/zero", dir_.string(), (dir_ / "fifo").string()}) {
+    const Outcome bad = Play("--load " + path);
+    EXPECT_EQ(bad.status, 2) << path;
+    EXPECT_NE(bad.err.find("not a regular file"), std::string::npos) << path << "\n" << bad.err;
+  }
+}
+
+// The data folder is checked before anything runs: a session that cannot save would play
+// on and lose the run.
+TEST_F(RunnerTest, AnUnusableDataFolderStopsTheRunWithStatusOne) {
+  std::ofstream(dir_ / "plain") << "x";
+  fs::create_directories(dir_ / "savesfile");
+  std::ofstream(dir_ / "savesfile" / "saves") << "x";
+  struct Row {
+    std::string folder;
+    bool needsUnprivileged;  // permissions do not stop root
+  };
+  fs::create_directories(dir_ / "readonly");
+  fs::permissions(dir_ / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_directories(dir_ / "closed");
+  fs::permissions(dir_ / "closed", fs::perms::none);
+  const Row rows[] = {{(dir_ / "plain").string(), false},
+                      {"/dev/null", false},
+                      {(dir_ / "plain" / "below").string(), false},
+                      {(dir_ / "savesfile").string(), false},
+                      {(dir_ / "readonly").string(), true},
+                      {(dir_ / "closed").string(), true}};
+  for (const auto& row : rows) {
+    if (row.needsUnprivileged && ::geteuid() == 0) continue;
+    for (const char* args : {"--new-game --months 1 --summary", "--frames 1"}) {
+      const Outcome run = Graft("--headless --data-dir " + row.folder + " " + args, dir_);
+      EXPECT_EQ(run.status, 1) << row.folder << " " << args << "\n" << run.err;
+      EXPECT_NE(run.err.find("graft: the "), std::string::npos) << row.folder << "\n" << run.err;
+      EXPECT_TRUE(run.out.empty()) << row.folder;
+    }
+  }
+  fs::permissions(dir_ / "readonly", fs::perms::owner_all);
+  fs::permissions(dir_ / "closed", fs::perms::owner_all);
 }
 
 TEST_F(RunnerTest, ResumeWithoutASaveFails) {

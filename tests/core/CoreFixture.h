@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/GameScene.h"
+#include "session/GameScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/data/Files.h"

@@ -98,7 +98,7 @@ TEST_F(SetupTest, StepsRunInTheirOrderAndEachOwnerTakesItsRecord) {
   RunSetup(state);
   const std::vector<std::string> expected = {
       "SessionId",    "Seed",          "SeedRandom",      "ClearTerminal",      "BossPortraitCache", "ResetGUI",
-      "WorldTimer",   "Player",        "Difficulty",      "HQ",                 "World",             "Music",
+      "WorldTimer",   "Player",        "Tutorial",        "Difficulty",      "HQ",                 "World",             "Music",
       "BossBoss",     "CovertActors",  "Notifications",   "OceanBackground",    "CountryConnections"};
   EXPECT_EQ(steps, expected);
   EXPECT_TRUE(playerBeforeWorld);
@@ -132,4 +132,29 @@ TEST_F(SetupTest, AMissingOwnerFailsTheSetup) {
   auto task = GameStateService::Setup(PlayableState(kSessionA));
   ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(task));
   EXPECT_THROW(task.Result(), std::runtime_error);
+}
+
+// Actors whose services are not built yet still come back in the next save as they were
+// resumed: a save never loses an assassin or a chopper of the run.
+TEST_F(SetupTest, ResumedAssassinsAndChoppersComeBackInTheSnapshot) {
+  auto state = PlayableState(kSessionA);
+  auto assassin = std::make_shared<AssassinData>();
+  assassin->name = "Jackal";
+  assassin->countryTargetName = "ALPHA";
+  assassin->price = 1234;
+  auto chopper = std::make_shared<PoliceData>();
+  chopper->name = "Officer Freedomson";
+  chopper->tier = 2;
+  state->assassinDataList = {assassin};
+  state->worldPoliceDataList = {chopper};
+  const std::string savedAssassin = engine::ToJsonText(*assassin);
+  const std::string savedChopper = engine::ToJsonText(*chopper);
+  RunSetup(state);
+
+  GameState next;
+  GameStateService::SnapState(next);
+  ASSERT_EQ(next.assassinDataList.size(), 1u);
+  ASSERT_EQ(next.worldPoliceDataList.size(), 1u);
+  EXPECT_EQ(engine::ToJsonText(*next.assassinDataList[0]), savedAssassin);
+  EXPECT_EQ(engine::ToJsonText(*next.worldPoliceDataList[0]), savedChopper);
 }

@@ -5,7 +5,7 @@
 
 #include "SessionSupport.h"
 #include "core/DataManagerService.h"
-#include "core/HighscoreData.h"
+#include "core/records/HighscoreData.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
 #include "engine/async/Scheduler.h"

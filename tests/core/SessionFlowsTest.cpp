@@ -8,7 +8,8 @@
 #include "core/GUIService.h"
 #include "core/GameStateService.h"
 #include "core/Player.h"
-#include "core/SessionHooks.h"
+#include "presentation/BubbleService.h"
+#include "presentation/ControlService.h"
 #include "core/WorldTimer.h"
 #include "engine/assets/Assets.h"
 #include "engine/async/Scheduler.h"
@@ -111,7 +112,7 @@ TEST_F(SessionFlowsTest, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
   auto win = GameEngineService::WinGame();
   auto second = GameEngineService::WinGame();  // the world's next all-corrupt state change
   EXPECT_TRUE(second.IsDone());
-  EXPECT_TRUE(SessionHooks::IsInputBlocked("WinTransition"));
+  EXPECT_TRUE(ControlService::IsInputBlocked("WinTransition"));
   EXPECT_FALSE(Engine()->GameIsRunning);
   EXPECT_TRUE(SaveNames().empty());
   EXPECT_TRUE(GameStateService::IsTerminalSession(kSessionA));
@@ -128,10 +129,10 @@ TEST_F(SessionFlowsTest, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
   Engine()->Unpause();
   ASSERT_TRUE(RunFramesUntil([&] { return win.IsDone(); }));
   EXPECT_TRUE(WinScreen()->IsShown());
-  EXPECT_FALSE(SessionHooks::IsInputBlocked("WinTransition"));
+  EXPECT_FALSE(ControlService::IsInputBlocked("WinTransition"));
   EXPECT_EQ(WinScreen()->title, "WORLD CORRUPTED");
   EXPECT_TRUE(PlayerService::GetPlayer()->preferences->HasUnlockedNGPlus());
-  EXPECT_EQ(std::count(SessionHooks::MegaMessagesShown().begin(), SessionHooks::MegaMessagesShown().end(),
+  EXPECT_EQ(std::count(BubbleService::MegaMessagesShown().begin(), BubbleService::MegaMessagesShown().end(),
                        "WORLD TAKEN"),
             1);
   ASSERT_TRUE(RunFramesUntil([&] { return HighscoreEntries() == 1; }, 2000, true));
@@ -154,7 +155,7 @@ TEST_F(SessionFlowsTest, OldAgeThenThePoliceGiveOneGameOverThatEndsTheSession) {
   EXPECT_TRUE(SaveNames().empty());
   EXPECT_TRUE(GameStateService::IsTerminalSession(kSessionA));
   EXPECT_TRUE(GameEngineService::IsGameOverTriggered());
-  EXPECT_TRUE(SessionHooks::IsInputBlocked("GameOverTransition"));
+  EXPECT_TRUE(ControlService::IsInputBlocked("GameOverTransition"));
   ASSERT_TRUE(RunFramesUntil([&] { return GameOverScreen()->IsShown(); }));
   EXPECT_EQ(GameOverScreen()->ending, "GameOverAge");
   EXPECT_EQ(GUIService::BlockingModalCount(), 1);

@@ -14,8 +14,8 @@
 #include "CoreFixture.h"
 #include "core/DataManagerService.h"
 #include "core/GameEngine.h"
-#include "core/GameState.h"
-#include "core/SessionDriver.h"
+#include "core/records/GameState.h"
+#include "session/SessionDriver.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Statics.h"
 #include "engine/data/Record.h"
-#include "leaders/WorldLeaderConfig.h"
-#include "leaders/WorldLeaderData.h"
+#include "core/records/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderData.h"
 
 namespace graft {
 namespace {

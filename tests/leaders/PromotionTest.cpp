@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "headquarters/HQ.h"
 #include "leaders/RankService.h"
-#include "leaders/WorldLeaderConfig.h"
+#include "core/records/WorldLeaderConfig.h"
 #include "leaders/WorldLeaderTimeChange.h"
 #include "world/World.h"
 

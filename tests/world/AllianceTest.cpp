@@ -2,6 +2,7 @@
 // calendar, the dissolution at one member and the pause after it.
 #include <set>
 
+#include "core/Phases.h"
 #include "RulesFixture.h"
 #include "world/AllianceNameService.h"
 #include "world/AllianceService.h"

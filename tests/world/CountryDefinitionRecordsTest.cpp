@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Assets.h"
-#include "world/CountrySpecification.h"
+#include "core/records/CountrySpecification.h"
 
 using namespace graft;
 

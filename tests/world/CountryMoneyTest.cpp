@@ -2,7 +2,7 @@
 // single precision as the rules are written.
 #include "WorldFixture.h"
 #include "core/EconomyService.h"
-#include "headquarters/HQData.h"
+#include "core/records/HQData.h"
 
 namespace graft::testing {
 namespace {

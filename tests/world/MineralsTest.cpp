@@ -1,5 +1,6 @@
 // Minerals: the phase from month 42, the monthly roll under the cap of four countries, and
 // who can receive a finding.
+#include "core/Phases.h"
 #include "RulesFixture.h"
 #include "world/CountryService.h"
 #include "world/MineralsService.h"

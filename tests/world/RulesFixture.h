@@ -10,7 +10,7 @@
 #include "core/Phases.h"
 #include "core/GameEngine.h"
 #include "leaders/WorldLeaderStatuses.h"
-#include "presentation/Notification.h"
+#include "core/records/Notification.h"
 #include "presentation/NotificationService.h"
 #include "screens/GameGUI.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/GameEngine.h"
-#include "core/GameScene.h"
-#include "core/GameState.h"
+#include "session/GameScene.h"
+#include "core/records/GameState.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
 #include "engine/anim/Animator.h"

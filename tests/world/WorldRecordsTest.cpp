@@ -8,17 +8,17 @@
 
 #include "engine/core/Statics.h"
 #include "engine/data/Record.h"
-#include "headquarters/HQData.h"
-#include "narration/BossBossData.h"
-#include "operations/AssassinData.h"
-#include "operations/PoliceData.h"
-#include "presentation/MusicData.h"
+#include "core/records/HQData.h"
+#include "core/records/BossBossData.h"
+#include "core/records/AssassinData.h"
+#include "core/records/PoliceData.h"
+#include "core/records/MusicData.h"
 #include "world/Continent.h"
-#include "world/CountryConfig.h"
-#include "world/CountryData.h"
-#include "world/CountrySpecification.h"
+#include "core/records/CountryConfig.h"
+#include "core/records/CountryData.h"
+#include "core/records/CountrySpecification.h"
 #include "world/WorldConfig.h"
-#include "world/WorldData.h"
+#include "core/records/WorldData.h"
 
 namespace graft {
 namespace {

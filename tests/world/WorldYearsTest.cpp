@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/Phases.h"
 #include "WorldFixture.h"
 #include "core/EventManager.h"
 #include "world/AllianceService.h"

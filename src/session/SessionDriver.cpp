@@ -1,0 +1,230 @@
+#include "session/SessionDriver.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/Application.h"
+#include "core/DataManagerService.h"
+#include "core/EventManager.h"
+#include "core/GameEngine.h"
+#include "core/Player.h"
+#include "core/records/RecordChecks.h"
+#include "core/WorldTimer.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "presentation/NotificationPanels.h"
+#include "screens/EndScreens.h"
+#include "screens/GameGUI.h"
+#include "screens/WelcomeModal.h"
+#include "world/WorldService.h"
+
+namespace graft {
+namespace {
+// The homeland pick offers the countries of the world; before the world exists, the loaded
+// country definitions; before those exist, any name of a format name's form.
+std::optional<std::string> HomelandDisplayName(const std::string& formatName) {
+  if (!checks::IsFormatName(formatName)) return std::nullopt;
+  const auto countries = WorldService::GetCountryDataList();
+  if (!countries.empty()) {
+    for (const auto& c : countries)
+      if (c && c->formatName == formatName) return c->name;
+    return std::nullopt;
+  }
+  if (auto definitions = DataManagerService::CachedGameInitData();
+      definitions && !definitions->countrySpecifications.empty()) {
+    for (const auto& spec : definitions->countrySpecifications)
+      if (spec.formatName == formatName) return spec.name;
+    return std::nullopt;
+  }
+  return DataManagerService::GetCountryDisplayName(formatName, nullptr);
+}
+
+template <class T>
+T* ComponentAt(const char* path) {
+  auto* go = engine::Scene::Find(path);
+  return go ? go->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void SessionDriver::Start() {
+  EventManager::StartListening(GameEvents::MonthChange, this, &SessionDriver::OnMonthChange);
+  listening_ = true;
+}
+
+void SessionDriver::OnDestroy() {
+  if (listening_) EventManager::StopListening(GameEvents::MonthChange, this, &SessionDriver::OnMonthChange);
+}
+
+void SessionDriver::OnMonthChange(TimeChangedEvent) {
+  if (phase_ == Phase::Playing) ++monthsPlayed_;
+}
+
+void SessionDriver::Fail(std::string why, int status) {
+  failure_ = std::move(why);
+  failureStatus_ = status;
+  phase_ = Phase::Failed;
+}
+
+void SessionDriver::Begin() {
+  switch (plan.start) {
+    case SessionPlan::Start::None:
+      phase_ = Phase::Done;
+      return;
+    case SessionPlan::Start::NewGame: {
+      auto name = HomelandDisplayName(plan.homeland);
+      if (!name) return Fail("--homeland " + plan.homeland + ": no such country in this world", 2);
+      homelandName_ = *name;
+      flow_ = GameEngineService::StartNewGame(plan.mode, plan.sessionId);
+      break;
+    }
+    case SessionPlan::Start::Resume:
+      flow_ = GameEngineService::ResumeGame();
+      break;
+    case SessionPlan::Start::Load:
+      flow_ = GameEngineService::LoadGameState(plan.loadState);
+      break;
+    case SessionPlan::Start::Scenario:
+      flow_ = GameEngineService::LoadScenario(plan.scenario);
+      break;
+  }
+  phase_ = Phase::Starting;
+}
+
+void SessionDriver::Autopilot() {
+  if (auto* gui = engine::Scene::Find("GameGUI")) {
+    auto* welcome = gui->GetComponentInChildren<WelcomeModal>(true);
+    if (welcome && welcome->IsShown()) {
+      const std::string name = homelandName_.empty()
+                                   ? DataManagerService::GetCountryDisplayName(plan.homeland, nullptr)
+                                   : homelandName_;
+      welcome->StartCorrupting(plan.homeland, name);
+    }
+  }
+  if (closing_.Valid() && !closing_.IsDone()) return;
+  if (auto* win = ComponentAt<Win>("GameGUI/GameModals/Win"); win && win->IsShown()) {
+    closing_ = win->Close();
+  } else if (auto* over = ComponentAt<GameOver>("GameGUI/GameModals/GameOver"); over && over->IsShown()) {
+    closing_ = over->Close();
+  }
+  CloseShownMessagePanels();
+  AnswerShownWorldEvent();
+}
+
+int SessionDriver::CloseShownMessagePanels() {
+  auto* gui = engine::Scene::Find("GameGUI");
+  if (!gui) return 0;
+  int closed = 0;
+  for (auto* panel : gui->GetComponentsInChildren<NotificationBase>(true)) {
+    if (!panel->gameObject()->activeInHierarchy() || !panel->IsRegisteredAsNotification()) continue;
+    panel->Hide();
+    ++closed;
+  }
+  return closed;
+}
+
+// No world event shows yet; the driver will answer one with its first choice.
+int SessionDriver::AnswerShownWorldEvent() { return 0; }
+
+void SessionDriver::KeepSpeed() {
+  if (!plan.speed) return;
+  auto* timer = TimeService::GetWorldTimer();
+  if (!timer || timer->speedModifier == WorldTimer::SpeedOf(*plan.speed)) return;
+  timer->ChangeGameSpeed(*plan.speed);
+  auto* engine = GameEngine::Instance();
+  if (engine && !engine->IsPaused) engine::Time::SetTimeScale(timer->speedModifier);
+}
+
+void SessionDriver::Update() {
+  GameEngine* engine = GameEngine::Instance();
+  switch (phase_) {
+    case Phase::WaitingForWorld:
+      if (!engine) return;
+      if (!GameEngineService::IsGameSetup()) {
+        if (!engine->IsLoading) Fail("the world could not be built");
+        return;
+      }
+      // The homeland is checked against the country definitions when the world has no
+      // countries of its own yet: load them first (a failed load leaves the check to the
+      // name's form, and the world build reports the failure).
+      if (plan.start == SessionPlan::Start::NewGame && WorldService::GetCountryDataList().empty() &&
+          !DataManagerService::CachedGameInitData()) {
+        if (!definitions_.Valid()) definitions_ = DataManagerService::LoadGameInitDataAsync();
+        if (!definitions_.IsDone()) return;
+        if (definitions_.IsFaulted()) {
+          try {
+            definitions_.Result();
+          } catch (const std::exception&) {
+          }
+        }
+      }
+      Begin();
+      return;
+    case Phase::Starting:
+      Autopilot();
+      if (flow_.IsFaulted()) {
+        try {
+          flow_.Result();
+        } catch (const std::exception& e) {
+          return Fail(std::string("the session did not start: ") + e.what());
+        }
+      }
+      if (!engine) return Fail("the engine is gone");
+      if (engine->GameIsRunning && !engine->IsLoading) {
+        phase_ = Phase::Playing;
+        monthsPlayed_ = 0;
+        KeepSpeed();
+      } else if (flow_.IsDone() && !engine->IsLoading) {
+        // A resume without a playable save, or a load the flow refused, leaves the menu up.
+        Fail(plan.start == SessionPlan::Start::Resume ? "no playable save to resume"
+                                                      : "the session did not start");
+      }
+      return;
+    case Phase::Playing: {
+      Autopilot();
+      KeepSpeed();
+      const bool monthsDone = plan.months && monthsPlayed_ >= *plan.months;
+      // A won or lost run ends on the main menu once its end screen has closed.
+      auto* gui = GameEngineService::GetGameGUI();
+      const bool sessionOver = engine && !engine->GameIsRunning && !engine->IsLoading && gui && gui->IsMenuShown();
+      if (monthsDone || sessionOver) {
+        quit_ = GameEngineService::QuitGame();
+        phase_ = Phase::Quitting;
+      }
+      return;
+    }
+    case Phase::Quitting:
+      if (quit_.IsFaulted()) return Fail("the quit flow failed");
+      if (Application::IsQuitRequested()) phase_ = Phase::Done;
+      return;
+    case Phase::Done:
+    case Phase::Failed:
+      return;
+  }
+}
+
+std::string SessionDriver::SummaryJson() {
+  nlohmann::ordered_json out;
+  const int year = TimeService::GetCurrentYear(), month = TimeService::GetCurrentMonth(),
+            day = TimeService::GetCurrentDay();
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+  out["date"] = date;
+  const PlayerData* player = PlayerService::GetPlayerData();
+  out["money"] = player ? player->money : 0;
+  out["corruptedPercent"] = WorldService::GetCorruptedCountriesPercent(false);
+  nlohmann::ordered_json states = {{"DEMOCRATIC", 0}, {"CORRUPTED", 0}, {"LOST", 0}};
+  for (const auto& [formatName, leader] : WorldService::GetWorldLeaderDataList()) {
+    if (!leader) continue;
+    const std::string key(engine::EnumName(leader->state));
+    if (states.contains(key)) states[key] = states[key].get<int>() + 1;
+  }
+  out["countries"] = states;
+  const GameEngine* engine = GameEngine::Instance();
+  const GameState* state = engine ? engine->CurrentGameState.get() : nullptr;
+  out["sessionId"] = state && state->sessionId ? nlohmann::ordered_json(*state->sessionId) : nullptr;
+  out["seed"] = state ? state->seed : 0;
+  out["saveFiles"] = DataManagerService::ListSaveFiles().size();
+  return out.dump();
+}
+
+}  // namespace graft
