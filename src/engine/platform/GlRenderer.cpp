@@ -948,6 +948,11 @@ void GlRendererImpl::Gather(ViewDraw& d) {
           {r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
     }
   }
+  for (auto* r : d.opaque) r->MarkSeen();
+  for (auto& item : d.transparent) item.renderer->MarkSeen();
+  for (const StaticBatch* b : d.batches)
+    for (std::size_t i = 0; i < b->members.size(); ++i)
+      if (b->Shown(i)) b->members[i].renderer->MarkSeen();
   std::sort(d.opaque.begin(), d.opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
     const auto &ma = a->sharedMaterial(), &mb = b->sharedMaterial();
     if (ma->renderQueue != mb->renderQueue) return ma->renderQueue < mb->renderQueue;
@@ -1367,6 +1372,7 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
 
 void GlRendererImpl::RenderFrame() {
   stats_ = {};
+  ++Graphics::framesDrawn;
   int w = Screen::width(), h = Screen::height();
   frameWidth_ = w;
   frameHeight_ = h;

@@ -28,6 +28,7 @@ float Graphics::bloomIntensity = 1.0f;
 bool Graphics::frustumCulling = true;
 std::uint64_t Graphics::staticBatchBuilds = 0;
 FrameStats Graphics::lastFrame;
+std::uint64_t Graphics::framesDrawn = 0;
 
 void Graphics::SetBackend(RenderBackend* backend) { State().backend = backend; }
 RenderBackend* Graphics::backend() { return State().backend; }

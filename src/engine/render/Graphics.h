@@ -67,6 +67,8 @@ class Graphics {
   static std::uint64_t staticBatchBuilds;
 
   static FrameStats lastFrame;
+  // Frames the backend has drawn (counted at the start of each).
+  static std::uint64_t framesDrawn;
 };
 
 }  // namespace engine

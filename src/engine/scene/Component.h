@@ -48,9 +48,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine's own versions only note that the component has none: the frame then walks
+  // it no more for that callback (so an override must not call these).
+  virtual void FixedUpdate() { noCallback_ |= 1u << kFixedUpdateList; }
+  virtual void Update() { noCallback_ |= 1u << kUpdateList; }
+  virtual void LateUpdate() { noCallback_ |= 1u << kLateUpdateList; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -68,7 +70,11 @@ class Component : public Object {
   friend class Physics;
   friend class Animator;
 
+  // The per-frame callbacks, each with its own list of the components that may have it.
+  enum CallbackList { kFixedUpdateList, kUpdateList, kLateUpdateList, kCallbackLists };
   GameObject* owner_ = nullptr;
+  std::size_t callbackIndex_[kCallbackLists] = {};  // slots in the scene's callback lists
+  unsigned noCallback_ = 0;                         // bit n: list n's callback is the engine's
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
