@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/SessionDriver.h"
+#include "session/SessionDriver.h"
 
 namespace graft::app {
 
