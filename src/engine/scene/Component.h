@@ -38,6 +38,10 @@ class Component : public Object {
   // The demangled class name, used in logs.
   std::string TypeName() const;
 
+  // The per-frame callbacks; the scene keeps one list per callback of the components that
+  // may have it (internal to engine/scene).
+  enum CallbackList { kFixedUpdateList, kUpdateList, kLateUpdateList, kCallbackLists };
+
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
@@ -70,8 +74,6 @@ class Component : public Object {
   friend class Physics;
   friend class Animator;
 
-  // The per-frame callbacks, each with its own list of the components that may have it.
-  enum CallbackList { kFixedUpdateList, kUpdateList, kLateUpdateList, kCallbackLists };
   GameObject* owner_ = nullptr;
   std::size_t callbackIndex_[kCallbackLists] = {};  // slots in the scene's callback lists
   unsigned noCallback_ = 0;                         // bit n: list n's callback is the engine's
