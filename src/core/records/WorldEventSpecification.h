@@ -47,6 +47,55 @@ struct WorldEventRule {
   }
 };
 
+// The event kinds' tuning records, read from a definition's `data` object. A key that is
+// missing keeps the default; a definition without `data` gives none, and the kind then
+// uses fallbacks of its own.
+struct WorldEventData {};
+
+struct DemocraticBombData : WorldEventData {
+  int maxAffected = 10;
+  int reductionDivider = 2;
+  static constexpr auto Fields() {
+    using D = DemocraticBombData;
+    return engine::Fields(engine::Field("maxAffected", &D::maxAffected),
+                          engine::Field("reductionDivider", &D::reductionDivider));
+  }
+};
+
+struct DevelopmentDecreaseData : WorldEventData {
+  int moneyAmount = 3000000;
+  int affectedCountries = 3;
+  int developmentDecrease = 1;
+  static constexpr auto Fields() {
+    using D = DevelopmentDecreaseData;
+    return engine::Fields(engine::Field("moneyAmount", &D::moneyAmount),
+                          engine::Field("affectedCountries", &D::affectedCountries),
+                          engine::Field("developmentDecrease", &D::developmentDecrease));
+  }
+};
+
+struct DisciplineChaosData : WorldEventData {
+  int disciplineLoss = 5;
+  int disciplineLossWithPayment = 2;
+  static constexpr auto Fields() {
+    using D = DisciplineChaosData;
+    return engine::Fields(engine::Field("disciplineLoss", &D::disciplineLoss),
+                          engine::Field("disciplineLossWithPayment", &D::disciplineLossWithPayment));
+  }
+};
+
+struct OligarchMoneyData : WorldEventData {
+  int moneyAmount = 1000000;
+  int suspicionSteps = 2;  // accepted; the event always spreads two steps
+  int suspicionStrength = 1;
+  static constexpr auto Fields() {
+    using D = OligarchMoneyData;
+    return engine::Fields(engine::Field("moneyAmount", &D::moneyAmount),
+                          engine::Field("suspicionSteps", &D::suspicionSteps),
+                          engine::Field("suspicionStrength", &D::suspicionStrength));
+  }
+};
+
 struct WorldEventSpecification {
   std::string name;        // for authors; the game never reads it
   std::string identifier;  // unique; blank makes the definition unusable
@@ -62,6 +111,16 @@ struct WorldEventSpecification {
   // The event kind's tuning object as written; absent when the text has none. Not in the
   // field list: it is free-form until an event kind reads its own record from it.
   std::optional<nlohmann::json> data;
+
+  // The kind's record from `data`: none without a `data` object; the record's defaults
+  // where a key is missing, and all of them when a value does not read.
+  template <class T>
+  std::optional<T> GetData() const {
+    if (!data) return std::nullopt;
+    T record;
+    if (!engine::FromJson(*data, record)) return T{};
+    return record;
+  }
 
   static constexpr auto Fields() {
     using S = WorldEventSpecification;
