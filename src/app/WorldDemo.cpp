@@ -1,5 +1,7 @@
 #include "app/WorldDemo.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "core/GameEngine.h"
@@ -58,6 +60,15 @@ void BuildWorldDemo() {
   // Above the middle of the map, a little to the south, looking north-down over all of it.
   cameraObject->transform().SetPosition({2.5f, 48.0f, -26.0f});
   cameraObject->transform().LookAt({2.5f, 0.0f, 4.0f});
+  // GRAFT_DEMO_CAMERA="x,z,height": straight down over (x, z) instead, to look at the map
+  // up close (the map camera's closest zoom is a height of 5.2).
+  if (const char* at = std::getenv("GRAFT_DEMO_CAMERA")) {
+    float x = 0, z = 0, height = 0;
+    if (std::sscanf(at, "%f,%f,%f", &x, &z, &height) == 3 && height > 0) {
+      cameraObject->transform().SetPosition({x, height, z});
+      cameraObject->transform().SetEulerAngles({90, 0, 0});
+    }
+  }
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->fieldOfView = 50;
   camera->farClipPlane = 300;
