@@ -73,9 +73,20 @@ class Session {
       leader->lastname = "Last" + std::to_string(i);
       leader->state = i % 3 ? PoliticalState::DEMOCRATIC : PoliticalState::CORRUPTED;
       leader->suspectedCountriesHistory = {"COUNTRY_1", "COUNTRY_2"};
-      leader->portraitData = PortraitData{"bg--a", "frame--a", "sil--a", "hair--a", "facial--a", "brows--a",
-                                          "nose--a", "mouth--a", "eyes--a", "eyes_closed--a", {{"hat", "hat--a"}},
-                                          "Neutral", "DEMOCRATIC|holy:False"};
+      PortraitData& portrait = leader->portraitData.emplace();
+      portrait.bg = "bg--a";
+      portrait.frame = "frame--a";
+      portrait.silhouette = "sil--a";
+      portrait.hair = "hair--a";
+      portrait.facial = "facial--a";
+      portrait.brows = "brows--a";
+      portrait.nose = "nose--a";
+      portrait.mouth = "mouth--a";
+      portrait.eyes = "eyes--a";
+      portrait.eyes_closed = "eyes_closed--a";
+      portrait.accessories = {{"hat", "hat--a"}};
+      portrait.appliedMoodKey = "Neutral";
+      portrait.appliedStateKey = "DEMOCRATIC|holy:False";
       state.worldLeaderList[country->formatName] = leader;
     }
     for (int i = 0; i < 5; ++i) state.assassinDataList.push_back(std::make_shared<AssassinData>());

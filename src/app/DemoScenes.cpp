@@ -1,4 +1,5 @@
 #include "app/DemoScenes.h"
+#include "app/PortraitsDemo.h"
 #include "app/WorldDemo.h"
 
 #include "engine/ui/Demo.h"
@@ -422,6 +423,9 @@ void BuildDemoScene(Demo demo) {
       break;
     case Demo::World:
       BuildWorldDemo();
+      break;
+    case Demo::Portraits:
+      BuildPortraitsDemo();
       break;
     case Demo::Ui: {
       auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();

@@ -35,8 +35,11 @@ bool Choose(Options& o, Start start) {
 }
 
 bool SetDemo(Options& o, std::string_view v) {
-  static constexpr std::array<std::pair<std::string_view, Demo>, 4> kDemos{
-      {{"render", Demo::Render}, {"bench", Demo::Bench}, {"ui", Demo::Ui}, {"world", Demo::World}}};
+  static constexpr std::array<std::pair<std::string_view, Demo>, 5> kDemos{{{"render", Demo::Render},
+                                                                           {"bench", Demo::Bench},
+                                                                           {"ui", Demo::Ui},
+                                                                           {"world", Demo::World},
+                                                                           {"portraits", Demo::Portraits}}};
   for (const auto& [name, demo] : kDemos) {
     if (v == name) {
       o.demo = demo;
@@ -76,8 +79,8 @@ const std::array<OptionSpec, 21> kOptions{{
        o.screenshot = v;
        return !v.empty();
      }},
-    {"--demo", "NAME", "developer scene instead of the game: render, bench, ui, world",
-     "render, bench, ui or world", SetDemo},
+    {"--demo", "NAME", "developer scene instead of the game: render, bench, ui, world, portraits",
+     "render, bench, ui, world or portraits", SetDemo},
     {"--data-dir", "DIR", "where saves and preferences go (default $XDG_DATA_HOME/graft)", "a folder",
      [](Options& o, std::string_view v) {
        o.dataDir = v;

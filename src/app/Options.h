@@ -10,7 +10,7 @@
 namespace graft::app {
 
 // Developer scenes shown instead of the game (app/DemoScenes.h).
-enum class Demo { None, Render, Bench, Ui, World };
+enum class Demo { None, Render, Bench, Ui, World, Portraits };
 
 struct Options {
   bool headless = false;

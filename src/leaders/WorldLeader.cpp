@@ -159,8 +159,9 @@ engine::Task<std::shared_ptr<Portrait>> WorldLeader::GetPortrait() {
   if (portrait) co_return portrait;
   engine::Handle<WorldLeader> self(this);
   auto made = co_await PortraitService::GeneratePortrait(this);
-  if (self && made && !self->portrait) self->portrait = made;
-  co_return self ? self->portrait : made;
+  // A failed generation leaves null in the cache, so the next request tries again.
+  if (self) self->portrait = made;
+  co_return made;
 }
 
 // ---- changes ---------------------------------------------------------------------------------

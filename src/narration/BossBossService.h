@@ -1,6 +1,6 @@
 #pragma once
 // The employer's part in the leaders' succession. (Stand-in until the narration lands: no
-// planted or VIP successor, always an ordinary corrupted leader.)
+// planted successor yet; a VIP leader when the chance passes, else an ordinary one.)
 #include "engine/async/Task.h"
 
 namespace graft {

@@ -17,6 +17,7 @@
 #include "screens/GameGUI.h"
 #include "screens/IncomeStatement.h"
 #include "screens/WelcomeModal.h"
+#include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
 namespace graft {
@@ -71,6 +72,7 @@ void BuildGameScene() {
   for (const char* name :
        {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
     Make(name, modals, false);
+  PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
   Make("NewspaperPortrait", notifications, false)->AddComponent<NewspaperPortraitGUI>();

@@ -9,7 +9,9 @@
 // when the parts are resolved. An empty address means the layer has no part.
 #include <map>
 #include <string>
+#include <tuple>
 
+#include "core/records/PortraitPart.h"
 #include "engine/data/Record.h"
 
 namespace graft {
@@ -40,7 +42,20 @@ struct PortraitData {
         engine::Field("appliedMoodKey", &P::appliedMoodKey), engine::Field("appliedStateKey", &P::appliedStateKey));
   }
 
-  bool operator==(const PortraitData&) const = default;
+  // The catalogue's parts for the addresses above, for this process only: never saved,
+  // restored from the addresses after a load (null where an address is blank or unknown).
+  PortraitPartRef bgPart, framePart, silhouettePart, hairPart, facialPart, browsPart, nosePart, mouthPart, eyesPart,
+      eyesClosedPart;
+  std::map<std::string, PortraitPartRef> accessoryParts;
+
+  // The saved fields only: resolving parts does not change what a record is.
+  bool operator==(const PortraitData& o) const {
+    auto saved = [](const PortraitData& p) {
+      return std::tie(p.bg, p.frame, p.silhouette, p.hair, p.facial, p.brows, p.nose, p.mouth, p.eyes, p.eyes_closed,
+                      p.accessories, p.appliedMoodKey, p.appliedStateKey);
+    };
+    return saved(*this) == saved(o);
+  }
 };
 
 }  // namespace graft
