@@ -86,6 +86,12 @@ const std::array<OptionSpec, 21> kOptions{{
        o.dataDir = v;
        return !v.empty();
      }},
+    {"--script", "FILE", "play FILE's lines as a player's touches, from the menu (with --headless or --offscreen)",
+     "a script file",
+     [](Options& o, std::string_view v) {
+       o.script = v;
+       return !v.empty();
+     }},
     {"--new-game", "", "start a new game and pick the homeland", "",
      [](Options& o, std::string_view) { return Choose(o, Start::NewGame); },
      "A session, played headless as a passive player (one of the first four):"},
@@ -154,10 +160,14 @@ std::string CheckCombination(const Options& o, int starts) {
   if (newGameOnly && o.start != Start::NewGame) return "--mode, --homeland and --session-id go with --new-game";
   if (o.start == Start::None && (o.months || !o.speed.empty() || o.summary))
     return "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
+  if (!o.script.empty() && (o.start != Start::None || o.demo != Demo::None))
+    return "--script plays the game from its menu: leave out the session and --demo options";
+  if (!o.script.empty() && !o.headless && !o.offscreen) return "--script runs with --headless or --offscreen";
   if (o.start != Start::None && o.demo != Demo::None) return "--demo shows a developer scene, not a session";
-  if (o.start != Start::None && !o.headless) return "a session from the command line runs with --headless";
+  if (o.start != Start::None && !o.headless && !o.offscreen)
+    return "a session from the command line runs with --headless or --offscreen";
   // Nothing would ever end such a run.
-  if (o.headless && o.start == Start::None && !o.frames && !o.showHelp && !o.showVersion)
+  if (o.headless && o.start == Start::None && !o.frames && o.script.empty() && !o.showHelp && !o.showVersion)
     return "--headless needs a session (--new-game, --resume, --load or --scenario) or --frames N";
   return {};
 }

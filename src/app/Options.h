@@ -22,6 +22,7 @@ struct Options {
   int width = 1280, height = 720;
   std::string screenshot;           // PNG written when the run ends
   Demo demo = Demo::None;
+  std::string script;               // --script: a player's actions to play
 
   // A session to play headless.
   SessionPlan::Start start = SessionPlan::Start::None;

@@ -1,7 +1,5 @@
 #include "app/WorldDemo.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "core/GameEngine.h"
@@ -10,24 +8,38 @@
 #include "core/Player.h"
 #include "core/WorldTimer.h"
 #include "engine/core/Random.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "leaders/WorldLeader.h"
+#include "presentation/CameraService.h"
+#include "screens/GameGUI.h"
 #include "world/Country.h"
+#include "world/CountryConnectionService.h"
+#include "world/CountryService.h"
 #include "world/World.h"
 #include "world/WorldService.h"
 
 namespace graft::app {
 namespace {
 
-// Starts the game once the engine has built the world, as the new-game flow will.
+// Starts the game once the engine has built the world, as the new-game flow will, then
+// dresses the map: a homeland (CUBA) with every pipe upgrade and a corrupted chain to South
+// America, democracies pushing on it after month 16, and one more country corrupted a
+// little later so that its smoke ring and its growing pipe are on screen.
 class WorldDemoDriver : public engine::Component {
  protected:
   void Update() override {
-    if (started_ || !GameEngineService::IsGameSetup()) return;
+    if (started_) {
+      if (!lateCorruption_ && engine::Time::time() >= startedAt_ + 2.4) {
+        lateCorruption_ = true;
+        Corrupt("MEXICO");
+      }
+      return;
+    }
+    if (!GameEngineService::IsGameSetup()) return;
     started_ = true;
+    startedAt_ = engine::Time::time();
     engine::Random::InitState(1960);
     state_ = std::make_shared<GameState>();
     if (auto* engine = GameEngine::Instance()) engine->CurrentGameState = state_;
@@ -39,15 +51,45 @@ class WorldDemoDriver : public engine::Component {
   }
 
  private:
+  static void Corrupt(const char* formatName) {
+    if (Country* country = WorldService::GetCountry(formatName))
+      if (auto* leader = country->GetMyWorldLeader()) leader->ChangePoliticalState(PoliticalState::CORRUPTED);
+  }
+  static void Democratic(const char* formatName, bool super) {
+    Country* country = WorldService::GetCountry(formatName);
+    auto* leader = country ? country->GetMyWorldLeader() : nullptr;
+    if (!leader) return;
+    if (!leader->IsDemocratic()) leader->ChangePoliticalState(PoliticalState::DEMOCRATIC);
+    if (super) country->data->statuses.push_back(CountryStatuses::SUPER_DEMOCRATIC);
+  }
+
   static engine::Task<void> StartGame(engine::Handle<WorldDemoDriver> self) {
     co_await WorldService::GetWorld()->ResumeWithState(*self->state_);
     // Every fourth country corrupted, so the map shows all three states.
     auto countries = WorldService::GetCountries();
     for (std::size_t i = 0; i < countries.size(); i += 4)
       if (auto* leader = countries[i]->GetMyWorldLeader()) leader->ChangePoliticalState(PoliticalState::CORRUPTED);
+    auto* hq = engine::Scene::FindByName("HQ")->GetComponent<HQ>();
+    hq->data->homelandFormatName = "CUBA";
+    hq->data->upgradesBought = {UpgradeNames::HQ_PIPES_MK1, UpgradeNames::HQ_PIPES_MK2, UpgradeNames::HQ_PIPES_MK3,
+                                UpgradeNames::HQ_PIPES_MK4, UpgradeNames::HQ_PIPES_MK5, UpgradeNames::HQ_PIPES_MK6};
+    auto* timer = TimeService::GetWorldTimer();
+    timer->month = 6;  // month 17 of the run: the democracies push visibly
+    timer->year = 1961;
+    for (const char* name : {"CUBA", "CARIBBEAN", "VENEZUELA"}) Corrupt(name);
+    Democratic("BRAZIL", true);
+    Democratic("USA", true);
+    Democratic("COLOMBIA", false);
+    for (Country* country : WorldService::GetCountries()) CountryService::UpdateColor(country, false);
+    CountryConnectionService::RefreshAllConnections(false);
+    // Past the main menu, so the camera is free to go to the homeland.
+    if (auto* gui = GameEngineService::GetGameGUI()) gui->ToggleGameMenu(false);
+    CameraService::FocusCountryLeader("CUBA");
   }
 
   bool started_ = false;
+  bool lateCorruption_ = false;
+  double startedAt_ = 0;
   std::shared_ptr<GameState> state_;
 };
 
@@ -55,27 +97,6 @@ class WorldDemoDriver : public engine::Component {
 
 void BuildWorldDemo() {
   BuildGameScene();
-  auto* cameraObject = engine::Scene::Find("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  // Above the middle of the map, a little to the south, looking north-down over all of it.
-  cameraObject->transform().SetPosition({2.5f, 48.0f, -26.0f});
-  cameraObject->transform().LookAt({2.5f, 0.0f, 4.0f});
-  // GRAFT_DEMO_CAMERA="x,z,height": straight down over (x, z) instead, to look at the map
-  // up close (the map camera's closest zoom is a height of 5.2).
-  if (const char* at = std::getenv("GRAFT_DEMO_CAMERA")) {
-    float x = 0, z = 0, height = 0;
-    if (std::sscanf(at, "%f,%f,%f", &x, &z, &height) == 3 && height > 0) {
-      cameraObject->transform().SetPosition({x, height, z});
-      cameraObject->transform().SetEulerAngles({90, 0, 0});
-    }
-  }
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->fieldOfView = 50;
-  camera->farClipPlane = 300;
-  camera->backgroundColor = engine::Color(0.06f, 0.16f, 0.30f);
-  auto* sun = engine::GameObject::Create("Sun");
-  sun->transform().SetEulerAngles({55, -35, 0});
-  sun->AddComponent<engine::Light>()->color = engine::Color(1.0f, 0.96f, 0.9f);
   engine::GameObject::Create("WorldDemo")->AddComponent<WorldDemoDriver>();
 }
 

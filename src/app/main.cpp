@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 #include "app/DemoScenes.h"
 #include "app/Options.h"
+#include "app/ScriptRunner.h"
 #include "core/Application.h"
 #include "core/DataManagerService.h"
 #include "session/GameScene.h"
@@ -38,6 +41,43 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 int BadValue(const std::string& message) {
   std::fprintf(stderr, "graft: %s\n", message.c_str());
   return 2;
+}
+
+// The script of --script, read and checked before anything is built.
+bool LoadScript(const std::string& path, std::vector<graft::app::ScriptLine>& lines, int& status) {
+  std::ifstream in(path, std::ios::binary);  // relative to the working folder, not the data folder
+  if (!in) {
+    status = BadValue("--script " + path + ": cannot read the file");
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string error;
+  if (!graft::app::ParseScript(buffer.str(), lines, error)) {
+    status = BadValue("--script " + path + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+graft::app::ScriptRunner* StartScript(std::vector<graft::app::ScriptLine> lines) {
+  auto* runner = engine::GameObject::Create("ScriptRunner")->AddComponent<graft::app::ScriptRunner>();
+  runner->lines = std::move(lines);
+  return runner;
+}
+
+// The script's verdict: 0 when every line held, 1 naming the line that did not.
+int ScriptStatus(const graft::app::ScriptRunner* runner) {
+  if (!runner) return 0;
+  if (runner->Failed()) {
+    std::fprintf(stderr, "graft: %s\n", runner->failure().c_str());
+    return 1;
+  }
+  if (!runner->Finished()) {
+    std::fprintf(stderr, "graft: the script did not finish\n");
+    return 1;
+  }
+  return 0;
 }
 
 // A file made and removed in `folder`: the only test of writability that a read-only
@@ -130,14 +170,19 @@ int RunHeadless(const graft::app::Options& options) {
   auto plan = MakePlan(options, status);
   if (!plan) return status;
 
+  std::vector<graft::app::ScriptLine> script;
+  if (!options.script.empty() && !LoadScript(options.script, script, status)) return status;
+
   engine::Input::Install();
   engine::Audio::Install();
   engine::ui::InstallIntegration();
   graft::SessionDriver* driver = nullptr;
+  graft::app::ScriptRunner* runner = nullptr;
   if (options.demo != graft::app::Demo::None) {
     graft::app::BuildDemoScene(options.demo);
   } else {
     graft::BuildGameScene();
+    if (!options.script.empty()) runner = StartScript(std::move(script));
     if (plan->start != graft::SessionPlan::Start::None) {
       driver = engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>();
       driver->plan = *plan;
@@ -151,7 +196,9 @@ int RunHeadless(const graft::app::Options& options) {
     stats.End(start);
     if (graft::Application::IsQuitRequested()) break;
     if (driver && driver->phase() == graft::SessionDriver::Phase::Failed) break;
+    if (runner && runner->Finished()) break;
   }
+  if (status == 0) status = ScriptStatus(runner);
   if (driver && driver->phase() == graft::SessionDriver::Phase::Failed) {
     std::fprintf(stderr, "graft: %s\n", driver->failure().c_str());
     status = driver->failureStatus();
@@ -184,18 +231,49 @@ int RunDisplay(const graft::app::Options& options) {
     std::fprintf(stderr, "graft: %s\n", error.c_str());
     return 1;
   }
+  std::vector<graft::app::ScriptLine> script;
+  int scriptStatus = 0;
+  if (!options.script.empty() && !LoadScript(options.script, script, scriptStatus)) {
+    Display::Close();
+    return scriptStatus;
+  }
   engine::ui::InstallIntegration();
-  if (options.demo != graft::app::Demo::None)
+  // An offscreen session is played by the passive player, as headless, so that what it
+  // shows can be looked at.
+  graft::RegisterGameTypes();
+  int status = 0;
+  auto plan = MakePlan(options, status);
+  if (!plan) {
+    Display::Close();
+    return status;
+  }
+  graft::app::ScriptRunner* runner = nullptr;
+  if (options.demo != graft::app::Demo::None) {
     graft::app::BuildDemoScene(options.demo);
-  else
+  } else {
     graft::BuildGameScene();
+    if (plan->start != graft::SessionPlan::Start::None)
+      engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>()->plan = *plan;
+    if (!options.script.empty()) {
+      runner = StartScript(std::move(script));
+      runner->captureFrames = [](bool on) { Display::CaptureFrames(on); };
+      runner->saveScreenshot = [](const std::string& path, std::string& why) {
+        Display::ScreenshotInfo shot;
+        if (!Display::SaveScreenshot(path, why, &shot)) return false;
+        std::printf("screenshot: %s %dx%d, %d distinct colours\n", path.c_str(), shot.width, shot.height,
+                    shot.distinctColors);
+        return true;
+      };
+    }
+  }
   long long frames = options.frames.value_or(-1);
   std::vector<double> frameMillis;
   engine::FrameStatsRecorder stats;
   auto last = std::chrono::steady_clock::now();
   // Without a frame count the run may end at any frame: keep every frame then.
   if (!options.screenshot.empty() && frames < 0) Display::CaptureFrames(true);
-  for (long long i = 0; (frames < 0 || i < frames) && !Display::quitRequested() && !graft::Application::IsQuitRequested();
+  for (long long i = 0; (frames < 0 || i < frames) && !Display::quitRequested() && !graft::Application::IsQuitRequested() &&
+                       !(runner && runner->Finished());
        ++i) {
     Display::PumpEvents();
     if (!options.screenshot.empty() && i == frames - 1) Display::CaptureFrames(true);
@@ -207,7 +285,7 @@ int RunDisplay(const graft::app::Options& options) {
     frameMillis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count());
   }
   engine::Scene::SendApplicationQuit();
-  int rc = 0;
+  int rc = ScriptStatus(runner);
   if (!options.screenshot.empty()) {
     Display::ScreenshotInfo shot;
     if (Display::SaveScreenshot(options.screenshot, error, &shot)) {

@@ -28,6 +28,8 @@ class GameEngine : public engine::Component {
   bool IsPaused = false;
   bool FrozenCamera = false;
   std::shared_ptr<GameState> CurrentGameState;
+  // Why the world could not be built; empty while it builds or once it is built.
+  std::string WorldBuildFailure;
   bool IsQuitting() const { return isQuitting_; }
 
   void SetRunning(bool running) { GameIsRunning = running; }

@@ -12,9 +12,16 @@ engine::Task<void> BuildingService::RemoveAllBuildings(Country* country, bool) {
 
 engine::Task<void> BuildingService::ResumeWithBuildings(Country*) { co_return; }
 
+engine::Task<void> BuildingService::AutoBuild(Country*) { co_return; }
+
 bool BuildingService::HasBuildingUnlocked(BuildingNames building) {
   auto* player = PlayerService::GetPlayer();
   return player && player->HasUnlockedBuilding(building);
+}
+
+bool BuildingService::AllowedToBuild(Country* country) {
+  if (!country || country->HasHeadQuarter()) return false;
+  return HasBuildingUnlocked(BuildingNames::PROPAGANDA_TOWER) || HasBuildingUnlocked(BuildingNames::MINERAL_MINE);
 }
 
 void BuildingService::UnlockPropagandaTowerAndNotify(const std::string&) {

@@ -25,6 +25,11 @@ class BuildingService {
   // After a load: places the scene objects of the country's recorded buildings.
   static engine::Task<void> ResumeWithBuildings(Country* country);
   static bool HasBuildingUnlocked(BuildingNames building);
+  // False for the HQ country, else whether any building is unlocked.
+  static bool AllowedToBuild(Country* country);
+  // The first building of the automatic list the country may have and still lacks, built
+  // when the player can pay, else the reason shown. (Stand-in: nothing is built.)
+  static engine::Task<void> AutoBuild(Country* country);
   // The memo for a corruption milestone (or, naming a country, for the democratic
   // influence on it), then the unlock of the propaganda tower.
   static void UnlockPropagandaTowerAndNotify(const std::string& countryName = "");

@@ -49,4 +49,6 @@ void HQService::ResetHQ() {
   if (hq && actors && hq->parent() != actors) hq->SetParent(actors);
 }
 
+void HQService::HireMovingFirm(const std::string&) {}
+
 }  // namespace graft

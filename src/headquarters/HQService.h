@@ -15,6 +15,9 @@ class HQService {
   static void ResetHQ();
   static void Register(HQ* hq);
   static void Unregister(HQ* hq);
+  // Pays the move and moves the HQ there. (Stand-in until the HQ moves land: nothing
+  // happens; the modal offers no move yet.)
+  static void HireMovingFirm(const std::string& targetFormatName);
 };
 
 }  // namespace graft

@@ -18,7 +18,20 @@ bool Bought(UpgradeNames upgrade) {
 }  // namespace
 
 bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames, Country*) { return false; }
-bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames, IntValue&) { return false; }
+bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames upgrade, IntValue& target) {
+  if (!Bought(upgrade)) return false;
+  // The pipes and the troll factory count into the caller's number; none can be switched
+  // off or used up.
+  switch (upgrade) {
+    case UpgradeNames::HQ_PIPES_MK1: case UpgradeNames::HQ_PIPES_MK2: case UpgradeNames::HQ_PIPES_MK3:
+    case UpgradeNames::HQ_PIPES_MK4: case UpgradeNames::HQ_PIPES_MK5: case UpgradeNames::TROLL_FACTORY:
+      target.SetValue(target.Value() + 1);
+      break;
+    case UpgradeNames::HQ_PIPES_MK6: target.SetValue(target.Value() + 15); break;
+    default: break;
+  }
+  return true;
+}
 
 bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames upgrade, WorldLeader* target) {
   if (!Bought(upgrade)) return false;

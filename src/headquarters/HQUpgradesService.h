@@ -1,6 +1,7 @@
 #pragma once
-// The HQ upgrades at their decision points. (Stand-in until the upgrades land: no upgrade
-// runs, except that a leader academy on the HQ's bought list sets the promotion time.)
+// The HQ upgrades at their decision points. (Stand-in until the upgrades land: only a
+// leader academy on the HQ's bought list sets the promotion time, and bought pipes and the
+// troll factory count into a number.)
 #include "core/records/SharedTypes.h"
 #include "core/records/HeadquarterTypes.h"
 

@@ -156,6 +156,8 @@ GameObject* BuildPiece(GameObject* parent) {
   collider->center = {0, 0.6f, 0};
   collider->size = {0.45f, 1.2f, 0.45f};
   auto* visual = GameObject::Create("Visual", root);
+  // The selection rim around the figure, lit by a tap and by the country modal.
+  visual->AddComponent<engine::OutlineHighlight>();
   BuildModel(visual, false);
   leader->visual = visual;
   leader->maleModelTemplate = std::string(WorldLeaderPrefab::kMaleModelKey);

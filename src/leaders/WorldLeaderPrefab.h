@@ -3,7 +3,8 @@
 //
 // The piece: a root with WorldLeader (first, so the exit relay reaches it), the taps, the
 // calendar step, the idle look-arounds, the status row and a box collider about the
-// figure; children "Visual" (holding the male model), "StatusHolder" and "NavObstacle".
+// figure; children "Visual" (holding the male model and the outline highlight),
+// "StatusHolder" and "NavObstacle".
 // A model ("WorldLeaderMale" / "WorldLeaderFemale") carries the animation state machine
 // with the states idle, shake, dance, death, death2, death3, deathnospace, lookaroundleft
 // and lookaroundright, the relay AnimationHelper, a pose that moves the figure by its

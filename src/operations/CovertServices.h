@@ -3,6 +3,7 @@
 // operations land: nobody is on the map.)
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Task.h"
@@ -17,12 +18,28 @@ namespace graft {
 
 struct GameState;
 class Country;
+class WorldLeader;
+struct CountryData;
 
 class AssassinService {
  public:
   static engine::Task<void> ResumeAssassins(GameState& state);
   static std::vector<std::shared_ptr<AssassinData>> GetAssassinDataList();
   static void ResetAssassins();
+  // One of the hired assassins has the country as its target.
+  static bool IsAssassinTarget(const std::string& countryFormatName);
+  // Hires one at the top of the country's price range when the player can pay it. (Stand-in
+  // until hiring lands: no one can be hired, so it gives false and pays nothing.)
+  static engine::Task<bool> HireAssassinAutomatic(WorldLeader* leader);
+
+  // What the assassination dialog and the country modal ask. (Stand-ins: the price range,
+  // title and chance as the game prices them in the normal mode without upgrades; a hire
+  // pays and sends nobody, so no leader is ever a target.)
+  static void CancelAssassination(const std::string& countryFormatName);
+  static std::pair<int, int> GetAssassinPriceRange(const CountryData* countryData);
+  static std::string GetAssassinTitle(int percent);
+  static float GetAssassinationChance(WorldLeader* leader, int tierPercent);
+  static engine::Task<engine::GameObject*> HireAssassin(int price, int percent, std::string targetFormatName);
 };
 
 class PoliceService {

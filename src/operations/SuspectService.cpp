@@ -31,6 +31,11 @@ int SuspectService::GetSuspectTier(WorldLeader* leader) {
   return 3;
 }
 
+std::string SuspectService::GetSuspectLevelAsString(WorldLeader* leader) {
+  static constexpr const char* kWords[] = {"Not", "Little", "Some", "Alot"};
+  return kWords[std::clamp(GetSuspectTier(leader), 0, 3)];
+}
+
 bool SuspectService::RefreshWorldLeaderSuspicion(WorldLeader* leader) {
   if (!leader || !leader->data) return false;
   if (leader->data->state == PoliticalState::DEMOCRATIC && GetSuspectTier(leader) > 0)

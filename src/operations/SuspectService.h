@@ -16,6 +16,8 @@ class SuspectService {
   // 0..3 from the level L and the react limit R: 0 below R − 3, 1 below R − 2, 2 below R,
   // else 3; 0 for no leader.
   static int GetSuspectTier(WorldLeader* leader);
+  // "Not", "Little", "Some" or "Alot" by the tier.
+  static std::string GetSuspectLevelAsString(WorldLeader* leader);
   // Brings the SUSPICIOUS status in line with the tier (only a democratic leader keeps it);
   // whether it changed.
   static bool RefreshWorldLeaderSuspicion(WorldLeader* leader);

@@ -8,6 +8,4 @@ void Music::ResumeWithState(GameState& state) {
   data = state.musicData ? state.musicData : (state.musicData = std::make_shared<MusicData>());
 }
 
-void Ocean::RefreshBackground() {}
-
 }  // namespace graft

@@ -6,106 +6,149 @@
 #include "core/UiText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "presentation/NotificationService.h"
+#include "screens/MainMenu.h"
+#include "screens/ScreenPaths.h"
 
 namespace graft {
+namespace ui = engine::ui;
+using engine::GameObject;
+
 namespace {
-void SetActiveAt(const char* path, bool active) {
-  if (auto* go = engine::Scene::Find(path)) go->SetActive(active);
+GameObject* At(std::string_view path) { return engine::Scene::Find(path); }
+void SetActiveAt(std::string_view path, bool active) {
+  if (auto* go = At(path)) go->SetActive(active);
+}
+// The cash and date texts show and take taps only with the toolbar.
+void EnableTopTexts(bool on) {
+  for (std::string_view path : {paths::Cash, paths::WorldTimer})
+    if (auto* go = At(path))
+      if (auto* text = go->GetComponent<ui::Text>()) text->SetEnabled(on);
+  if (auto* top = At(paths::Top))
+    if (auto* raycaster = top->GetComponent<ui::GraphicRaycaster>()) raycaster->SetEnabled(on);
+}
+// The name a modal registers under, when it differs from its object's.
+std::string RegisteredName(std::string_view path) {
+  std::string name(path.substr(path.rfind('/') + 1));
+  return name == "WorldEvent" ? "WorldEventModal" : name;
 }
 }  // namespace
 
-void GameGUI::Awake() { GUIService::SetInterfaceRoot(this); }
-void GameGUI::Start() { ToggleGameMenu(true); }
+void GameGUI::Awake() {
+  GUIService::SetInterfaceRoot(this);
+  if (!gameMenuModal) gameMenuModal = At(paths::MainMenu);
+  if (!settingsGUI) settingsGUI = At(paths::SettingsGUI);
+  if (!loadGamePicker) loadGamePicker = At(paths::LoadGamePicker);
+  if (!highscoreGUI) highscoreGUI = At(paths::HighscoreGUI);
+  if (!creditsGUI) creditsGUI = At(paths::CreditsGUI);
+  if (!bottom) bottom = At(paths::Bottom);
+}
+
 void GameGUI::OnDestroy() { GUIService::ClearInterfaceRoot(this); }
 
-void GameGUI::RegisterGameModal(const std::string&) { ++openModals_; }
+void GameGUI::Start() {
+  pauseIcon = At(paths::PauseIcon);
+  resumeIcon = At(paths::ResumeIcon);
+  ToggleGameMenu(true);
+}
 
-void GameGUI::UnRegisterGameModal(const std::string&) {
-  if (openModals_ > 0) --openModals_;
+void GameGUI::Update() {
+  GameEngine* e = GameEngineService::Engine();
+  const bool paused = e && e->IsPaused;
+  if (paused != lastPauseState) {
+    UpdatePauseUI(paused);
+    lastPauseState = paused;
+  }
+}
+
+void GameGUI::RegisterGameModal(const std::string& name) {
+  ++_gameModalsOpenCount;
+  ++openByName_[name];
+}
+
+void GameGUI::UnRegisterGameModal(const std::string& name) {
+  if (_gameModalsOpenCount > 0) --_gameModalsOpenCount;
+  if (auto it = openByName_.find(name); it != openByName_.end() && --it->second <= 0) openByName_.erase(it);
   ModalClosed();
+}
+
+int GameGUI::OpenCount(const std::string& name) const {
+  auto it = openByName_.find(name);
+  return it == openByName_.end() ? 0 : it->second;
 }
 
 void GameGUI::ModalClosed() { NotificationService::DisplayNextIfNotBusy(); }
 
-void GameGUI::ToggleGameMenu(bool show) {
-  menuShown_ = show;
-  if (show) {
+bool GameGUI::IsMenuShown() const { return gameMenuModal && gameMenuModal->activeSelf(); }
+
+void GameGUI::ToggleGameMenu(bool active) {
+  if (active) {
     HideTopToolbar();
     HideBottomToolbar();
-    if (auto* e = GameEngine::Instance()) e->FreezeCamera();
-    SetActiveAt("GameGUI/MainMenu", true);
-    GUIService::ModalOpened("MainMenu");
-  } else {
-    SetActiveAt("GameGUI/MainMenu", false);
-    GUIService::ModalClosed("MainMenu");
+  }
+  GameObject* menu = gameMenuModal.get();
+  if (auto* m = menu ? menu->GetComponent<MainMenu>() : nullptr) {
+    // Showing a shown menu, or hiding a hidden one, must not count it twice.
+    if (active != (menu->activeSelf() && OpenCount("MainMenu") > 0)) m->SetActive(active);
   }
 }
 
-void GameGUI::TogglePanel(const char* name, bool show, bool& shown) {
-  if (show == shown) return;
-  shown = show;
-  SetActiveAt((std::string("GameGUI/") + name).c_str(), show);
+void GameGUI::TogglePanel(engine::Handle<GameObject>& panel, const char* name, bool show) {
+  GameObject* go = panel.get();
+  if (!go || show == (OpenCount(name) > 0)) return;
+  go->SetActive(show);
   if (show) {
-    if (auto* e = GameEngine::Instance()) e->FreezeCamera();
+    GUIService::OverscanFullscreenRect(go);
     GUIService::ModalOpened(name);
   } else {
     GUIService::ModalClosed(name);
   }
 }
 
-void GameGUI::ToggleSettings(bool show) {
-  if (show) {
+void GameGUI::ToggleSettings(bool active) {
+  if (active) {
     HideTopToolbar();
     HideBottomToolbar();
   }
-  TogglePanel("SettingsGUI", show, settingsShown_);
+  TogglePanel(settingsGUI, "SettingsGUI", active);
 }
-void GameGUI::ToggleLoadGamePicker(bool show) { TogglePanel("LoadGamePicker", show, loadPickerShown_); }
-void GameGUI::ToggleCredits(bool show) { TogglePanel("CreditsGUI", show, creditsShown_); }
-void GameGUI::ToggleHighscore(bool show) { TogglePanel("HighscoreGUI", show, highscoreShown_); }
-
-namespace {
-// The cash and date texts, and whether they take taps.
-void EnableTopTexts(bool on) {
-  for (const char* name : {"Cash", "WorldTimer"})
-    if (auto* go = engine::Scene::FindByName(name))
-      if (auto* text = go->GetComponent<engine::ui::Text>()) {
-        text->SetEnabled(on);
-        text->SetRaycastTarget(on);
-      }
-}
-}  // namespace
+void GameGUI::ToggleLoadGamePicker(bool active) { TogglePanel(loadGamePicker, "LoadGamePicker", active); }
+void GameGUI::ToggleCredits(bool active) { TogglePanel(creditsGUI, "CreditsGUI", active); }
+void GameGUI::ToggleHighscore(bool active) { TogglePanel(highscoreGUI, "HighscoreGUI", active); }
 
 void GameGUI::ShowTopToolbar() {
-  SetActiveAt("GameGUI/Top/Controls", true);
+  SetActiveAt(paths::Controls, true);
+  UpdatePauseUI();
   EnableTopTexts(true);
 }
 
 void GameGUI::HideTopToolbar() {
-  SetActiveAt("GameGUI/Top/Controls", false);
+  SetActiveAt(paths::Controls, false);
   EnableTopTexts(false);
-  if (auto* label = engine::Scene::Find("GameGUI/IncomeStatement")) engine::Scene::Destroy(label);
+  if (auto* label = At(paths::StrayIncomeStatement)) engine::Scene::Destroy(label);
 }
 
 void GameGUI::ShowBottomToolbar() {
-  SetActiveAt("GameGUI/Bottom/CorruptionMeter", true);
-  SetActiveAt("GameGUI/Bottom/MessageFolder", true);
+  SetActiveAt(paths::CorruptionMeter, true);
+  SetActiveAt(paths::MessageFolder, true);
 }
 
 void GameGUI::HideBottomToolbar() {
-  SetActiveAt("GameGUI/Bottom/CorruptionMeter", false);
-  SetActiveAt("GameGUI/Bottom/MessageFolder", false);
+  SetActiveAt(paths::CorruptionMeter, false);
+  SetActiveAt(paths::MessageFolder, false);
 }
 
 void GameGUI::HideAllGameMessages() {
   NotificationService::HideAllNotifications();
-  for (const char* path :
-       {"GameGUI/GameModals/WorldEvent", "GameGUI/GameModals/MessageLog", "GameGUI/GameModals/TutorialModal",
-        "GameGUI/GameModals/AssassinModal", "GameGUI/GameModals/PoliceModal", "GameGUI/GameModals/CountryModal",
-        "GameGUI/GameModals/HQModal"})
-    SetActiveAt(path, false);
+  for (std::string_view path : paths::HiddenGameModals) {
+    GameObject* go = At(path);
+    if (!go) continue;
+    go->SetActive(false);  // a modal that closes itself when hidden reports here already
+    const std::string name = RegisteredName(path);
+    for (int open = OpenCount(name); open > 0; --open) GUIService::ModalClosed(name);
+  }
 }
 
 void GameGUI::Reset() {
@@ -115,12 +158,39 @@ void GameGUI::Reset() {
 
 void GameGUI::ResetGUI() { EconomyService::WipeIncomeStatements(); }
 
+void GameGUI::PauseClick() {
+  GameEngineService::TogglePause();
+  UpdatePauseUI();
+}
+
+void GameGUI::ShowGameMenuOnClick() {
+  if (_gameModalsOpenCount <= 0) ToggleGameMenu(true);
+}
+
+void GameGUI::ShowGuideOnClick() { SetActiveAt(paths::TutorialModal, true); }
+
+void GameGUI::UpdatePauseUI(bool isStopped) {
+  if (auto* p = pauseIcon.get()) p->SetActive(!isStopped);
+  if (auto* r = resumeIcon.get()) r->SetActive(isStopped);
+}
+
+void GameGUI::UpdatePauseUI() {
+  GameEngine* e = GameEngineService::Engine();
+  UpdatePauseUI(e && e->IsPaused);
+}
+
 void GameGUI::showDebugger2(const std::string& text) {
-  if (auto* go = engine::Scene::Find("GameGUI/Bottom/Debugger2")) SetObjectText(go, text);
+  if (auto* b = bottom.get()) b->SetActive(true);
+  SetObjectText(At(paths::Debugger2), text);
 }
 
 void GameGUI::showDebugger3(const std::string& text) {
-  if (auto* go = engine::Scene::Find("GameGUI/Bottom/Debugger3")) SetObjectText(go, text);
+  if (auto* b = bottom.get()) b->SetActive(true);
+  SetObjectText(At(paths::Debugger3), text);
+}
+
+void GameGUI::hideDebugger(const std::string&) {
+  if (auto* b = bottom.get()) b->SetActive(false);
 }
 
 }  // namespace graft

@@ -66,6 +66,7 @@ engine::Task<void> GameEngine::StartUp() {
   if (!failure.empty() && self) {
     self->GameIsSetup = false;
     self->IsLoading = false;
+    self->WorldBuildFailure = failure;
     engine::Log::Error("GameEngine failed while building world: " + failure);
   }
 }

@@ -12,11 +12,9 @@
 #include "presentation/Music.h"
 #include "presentation/NotificationPanels.h"
 #include "presentation/NotificationService.h"
-#include "screens/EconomyClickHandler.h"
-#include "screens/EndScreens.h"
-#include "screens/GameGUI.h"
+#include "screens/GameGUIBuilder.h"
 #include "screens/IncomeStatement.h"
-#include "screens/WelcomeModal.h"
+#include "session/MapScene.h"
 #include "leaders/PortraitTemplates.h"
 #include "world/World.h"
 
@@ -50,28 +48,8 @@ void BuildGameScene() {
 
   Make("EventSystem")->AddComponent<EventManager>();
 
-  auto* gui = Make("GameGUI");
-  gui->AddComponent<GameGUI>();
-  auto* top = Make("Top", gui);
-  auto* timeHolder = Make("TimeHolder", top);
-  Make("WorldTimer", timeHolder)->AddComponent<WorldTimer>();
-  Make("Controls", top, false);
-  auto* economy = Make("Economy", top);
-  auto* cash = Make("Cash", economy);
-  cash->AddComponent<EconomyClickHandler>();
-  auto* statements = Make("IncomeStatements", cash);
-  IncomeStatement::BuildTemplate(statements);
-  auto* bottom = Make("Bottom", gui);
-  Make("CorruptionMeter", bottom, false);
-  Make("MessageFolder", bottom, false);
-  Make("Debugger2", bottom);
-  Make("Debugger3", bottom);
-  auto* modals = Make("GameModals", gui);
-  Make("Win", modals, false)->AddComponent<Win>();
-  Make("GameOver", modals, false)->AddComponent<GameOver>();
-  for (const char* name :
-       {"WorldEvent", "MessageLog", "TutorialModal", "AssassinModal", "PoliceModal", "CountryModal", "HQModal"})
-    Make(name, modals, false);
+  BuildGameGUI();
+  auto* modals = engine::Scene::Find("GameGUI/GameModals");
   PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   Make("Newspaper", notifications, false)->AddComponent<NewspaperGUI>();
@@ -84,9 +62,6 @@ void BuildGameScene() {
   Make("Description", Make("Message", bossColumn));
   Make("Text", Make("Title", bossColumn));
   Make("CloseButton", Make("Bottom", bossColumn));
-  Make("WelcomeModal", gui, false)->AddComponent<WelcomeModal>();
-  Make("MainMenu", gui, false);
-  for (const char* name : {"SettingsGUI", "LoadGamePicker", "CreditsGUI", "HighscoreGUI"}) Make(name, gui, false);
 
   // The player's first frame runs before the engine's, so the saved volumes are known when
   // the engine applies them.
@@ -102,10 +77,11 @@ void BuildGameScene() {
   world->AddComponent<World>();
   Make("Countries", world);
   Make("OuterPlane", world);
-  Make("OceanBackground", Make("World", Make("WorldHolder")))->AddComponent<Ocean>();
+  Make("OceanBackground", Make("World", Make("WorldHolder")));
   Make("Music")->AddComponent<Music>();
   Make("SFX")->AddComponent<engine::AudioSource>();  // the shared source of one-shot effects
   Make("Main Camera");
+  BuildMapScene();
 
   Make("GameEngine")->AddComponent<GameEngine>();
 }

@@ -16,6 +16,8 @@
 #include "narration/TutorialService.h"
 #include "operations/CovertServices.h"
 #include "presentation/Music.h"
+#include "presentation/ControlService.h"
+#include "presentation/Ocean.h"
 #include "presentation/NotificationService.h"
 #include "screens/GameGUI.h"
 #include "world/World.h"
@@ -124,9 +126,11 @@ engine::Task<void> GameStateService::Setup(std::shared_ptr<GameState> statePtr) 
   NotificationService::Reset();
   NotificationService::DisplayLowPriorityMessagesIfPossible();
   BeginStep(16);
-  Owner<Ocean>("WorldHolder/World/OceanBackground").RefreshBackground();
+  engine::Forget(Owner<Ocean>("WorldHolder/World/OceanBackground").RefreshBackground());
   BeginStep(17);
   CountryConnectionService::RefreshAllConnections(false);
+  // A resumed run starts with the player's hands on the map, whatever the last one left.
+  ControlService::SetCameraInputEnabled(true);
 }
 
 const std::vector<std::string_view>& GameStateService::SetupStepNames() { return kSetupSteps; }

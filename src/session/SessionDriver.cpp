@@ -91,13 +91,13 @@ void SessionDriver::Begin() {
 }
 
 void SessionDriver::Autopilot() {
+  // The homeland is picked as a player would: its option in the list, then the start button.
   if (auto* gui = engine::Scene::Find("GameGUI")) {
     auto* welcome = gui->GetComponentInChildren<WelcomeModal>(true);
-    if (welcome && welcome->IsShown()) {
-      const std::string name = homelandName_.empty()
-                                   ? DataManagerService::GetCountryDisplayName(plan.homeland, nullptr)
-                                   : homelandName_;
-      welcome->StartCorrupting(plan.homeland, name);
+    if (welcome && welcome->IsShown() && welcome->IsListReady()) {
+      if (!welcome->Pick(plan.homeland))
+        return Fail("--homeland " + plan.homeland + ": not a country a game may start in", 2);
+      if (auto* start = welcome->startCorruptingButton.get()) start->Click();
     }
   }
   if (closing_.Valid() && !closing_.IsDone()) return;

@@ -242,6 +242,8 @@ engine::Task<void> GameEngineService::ResetGame() {
   if (auto* gui = GetGameGUI()) gui->Reset();
   BeginResetStep(5);
   CountryConnectionService::RefreshAllConnections(false);
+  // The end of a run framed the world and left camera input off: the next run gets it back.
+  ControlService::SetCameraInputEnabled(true);
 }
 
 void GameEngineService::SaveGame() {

@@ -19,6 +19,7 @@
 #include "operations/SuspectService.h"
 #include "world/AllianceService.h"
 #include "world/ContinentService.h"
+#include "world/CountryBorderService.h"
 #include "world/Country.h"
 #include "world/MineralsService.h"
 #include "world/WorldConfig.h"
@@ -62,6 +63,8 @@ void World::OnDestroy() {
 
 void World::StateChanged(StateChangeEvent eventData) {
   CountryConnectionService::RefreshAllConnections(true);
+  // The neighbours' strips read this country's pressure: they change with it.
+  CountryBorderService::ColorBordersWithNeighbours(WorldService::GetCountry(eventData.countryFormatName));
   if (WorldService::AllWorldLeadersAreCorrupt()) {
     engine::Forget(GameEngineService::WinGame());
     return;

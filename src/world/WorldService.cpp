@@ -17,7 +17,7 @@
 #include "narration/TutorialService.h"
 #include "operations/CovertServices.h"
 #include "operations/SuspectService.h"
-#include "presentation/Music.h"
+#include "presentation/Ocean.h"
 #include "world/Country.h"
 #include "world/CountryBorderService.h"
 #include "world/CountryConnectionService.h"
@@ -436,9 +436,7 @@ engine::Task<void> WorldService::ResetCountries() {
 }
 
 engine::Task<void> WorldService::ResetOcean() {
-  auto* object = engine::Scene::Find("WorldHolder/World/OceanBackground");
-  auto* ocean = object ? object->GetComponent<Ocean>() : nullptr;
-  if (ocean) co_await ocean->ResetOceanAsync();
+  if (Ocean* ocean = Ocean::Instance()) co_await ocean->ResetOceanAsync();
 }
 
 }  // namespace graft

@@ -61,6 +61,14 @@ TEST_F(PortraitAssetsTest, MoodTypesHaveFullMoodSets) {
   ASSERT_TRUE(prison);
   EXPECT_TRUE(PortraitPartService::IsExcludedFromNormalSelection(prison.get()));
   EXPECT_TRUE(Run(PortraitRenderService::LoadTextureCachedAsync("frame--prison--1")));
+  // Addresses from an edited save reach nothing outside the label's images: a path only
+  // ever finds an image of the catalogue by its name.
+  engine::LogCapture log;
+  for (const char* hostile : {"portraitpart/../countrydata/cuba.json", "/etc/passwd", "countrydata/cuba.json"})
+    EXPECT_FALSE(Run(PortraitRenderService::LoadTextureCachedAsync(hostile))) << hostile;
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "[Portrait] Failed to load texture: "), 3u);
+  EXPECT_EQ(Run(PortraitRenderService::LoadTextureCachedAsync("../../elsewhere/nose--1.png")),
+            Run(PortraitRenderService::LoadTextureCachedAsync("portraitpart/nose--1.png")));
 }
 
 // 90 leaders: both sexes, the four ethnicities, three moods and the four standings

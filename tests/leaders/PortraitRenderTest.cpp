@@ -311,6 +311,25 @@ TEST_F(PortraitRenderTest, ReturnWithoutAnOwnerDestroysTheBorrowedObject) {
   EXPECT_EQ(panel->childCount(), 0u);
 }
 
+TEST_F(PortraitRenderTest, ResolvedPartsAreNeverSavedAndAFailedTemplateIsRetried) {
+  LoadCatalogue();
+  auto* leader = MakeLeader(Gender::male, Ethnicities::Caucasian, PoliticalState::DEMOCRATIC);
+  Run(PortraitPartService::EnsurePortraitDataInitializedAsync(leader));
+  const PortraitData& pd = *leader->data->portraitData;
+  ASSERT_TRUE(pd.hairPart);
+  PortraitData loaded;
+  ASSERT_TRUE(engine::FromJsonText(engine::ToJsonText(pd), loaded));
+  EXPECT_EQ(loaded, pd);
+  EXPECT_FALSE(loaded.hairPart);
+  EXPECT_EQ(engine::ToJsonText(pd).find("Part"), std::string::npos);
+
+  EXPECT_EQ(Run(PortraitService::GetPortraitByWorldLeaderFormatName("NOWHERE")), nullptr);
+  PortraitTemplates::EnsureRegistered();  // then replaced by a template that makes nothing
+  engine::Scene::RegisterTemplate(PortraitService::kTemplateKey, [](GameObject*) -> GameObject* { return nullptr; });
+  EXPECT_EQ(Run(leader->GetPortrait()), nullptr);
+  EXPECT_EQ(leader->portrait, nullptr);  // the next request tries again
+}
+
 TEST_F(PortraitRenderTest, DetachedPortraitOfASavedRecord) {
   LoadCatalogue();
   auto* leader = MakeLeader(Gender::male, Ethnicities::Caucasian, PoliticalState::CORRUPTED);

@@ -47,7 +47,7 @@ struct StateChangeProbe {
           s.leaderInOffice = l->data->alive;
         }
       }
-      s.smokes = log.Count(LogLevel::Info, "[CorruptionSmoke] " + e.countryFormatName);
+      s.smokes = engine::Scene::Find("CorruptionSmoke_" + e.countryFormatName) ? 1 : 0;
       seen.push_back(s);
     });
   }

@@ -128,7 +128,7 @@ TEST_F(DisciplineTest, SlideCollapseAndTheContinentLost) {
   L("BRAVO")->data->monthsUntilPromotion = 50;
   for (const char* f : {"ALPHA", "CHARLIE", "DELTA"}) C(f)->data->discipline = 100;
   bravo->data->discipline = 22;
-  const std::string leaving = L("BRAVO")->GetFullName();
+  const auto leaving = L("BRAVO")->data;  // the record, not the name: a successor may share it
   engine::LogCapture log;
 
   RunToDay(16);  // 15 January
@@ -153,7 +153,7 @@ TEST_F(DisciplineTest, SlideCollapseAndTheContinentLost) {
 
   FinishExits();
   ASSERT_NE(L("BRAVO"), nullptr);
-  EXPECT_NE(L("BRAVO")->GetFullName(), leaving);
+  EXPECT_NE(L("BRAVO")->data, leaving);
   EXPECT_EQ(L("BRAVO")->data->state, PS::LOST);
   EXPECT_EQ(bravo->data->discipline, 10);
   EXPECT_FALSE(PlayerService::GetPlayer()->HasContinent(ContinentNames::EUROPE));

@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-enum class EventKind : std::uint8_t { Key, MouseMove, MouseButton, Wheel, TouchDown, TouchMove, TouchUp };
+enum class EventKind : std::uint8_t { Key, MouseMove, MouseButton, MouseFocus, Wheel, TouchDown, TouchMove, TouchUp };
 struct RawEvent {
   EventKind kind;
   int code = 0;  // key, button or finger
@@ -42,6 +42,7 @@ struct InputState {
   std::bitset<kKeys> held, down, up;
   std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
   glm::vec2 mouse{0.0f}, wheel{0.0f};
+  bool mouseInWindow = true;
   bool touchscreen = false, mousePresent = true, keyboard = true, mobile = false;
 };
 StaticState<InputState> g_input(10);
@@ -68,6 +69,9 @@ void Apply(InputState& s, const RawEvent& e) {
     }
     case EventKind::MouseMove:
       s.mouse = e.value;
+      return;
+    case EventKind::MouseFocus:
+      s.mouseInWindow = e.down;
       return;
     case EventKind::MouseButton: {
       auto b = static_cast<std::size_t>(e.code);
@@ -167,6 +171,7 @@ void Input::SetMultiTouchEnabled(bool enabled) { g_input->multiTouch = enabled; 
 
 glm::vec2 Input::mousePosition() { return g_input->mouse; }
 glm::vec2 Input::mouseScrollDelta() { return g_input->wheel; }
+bool Input::mouseInWindow() { return g_input->mouseInWindow; }
 bool Input::GetMouseButton(MouseButton b) { return g_input->mouseHeld[static_cast<std::size_t>(b)]; }
 bool Input::GetMouseButtonDown(MouseButton b) { return g_input->mouseDown[static_cast<std::size_t>(b)]; }
 bool Input::GetMouseButtonUp(MouseButton b) { return g_input->mouseUp[static_cast<std::size_t>(b)]; }
@@ -199,6 +204,7 @@ void Input::InjectMouseMove(glm::vec2 p) { g_input->queue.push_back({EventKind::
 void Input::InjectMouseButton(MouseButton b, bool down) {
   g_input->queue.push_back({EventKind::MouseButton, int(b), down, {}});
 }
+void Input::InjectMouseFocus(bool inWindow) { g_input->queue.push_back({EventKind::MouseFocus, 0, inWindow, {}}); }
 void Input::InjectWheel(glm::vec2 d) { g_input->queue.push_back({EventKind::Wheel, 0, false, d}); }
 void Input::InjectTouchDown(int finger, glm::vec2 p) { g_input->queue.push_back({EventKind::TouchDown, finger, false, p}); }
 void Input::InjectTouchMove(int finger, glm::vec2 p) { g_input->queue.push_back({EventKind::TouchMove, finger, false, p}); }

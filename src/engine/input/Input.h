@@ -56,6 +56,8 @@ class Input {
 
   static glm::vec2 mousePosition();
   static glm::vec2 mouseScrollDelta();  // this frame's wheel; y > 0 is away from the user
+  // The pointer is over the window (true until the platform says it left).
+  static bool mouseInWindow();
   static bool GetMouseButton(MouseButton button);      // held
   static bool GetMouseButtonDown(MouseButton button);  // pressed this frame
   static bool GetMouseButtonUp(MouseButton button);    // released this frame
@@ -78,6 +80,7 @@ class Input {
   static void InjectKey(Key key, bool down);
   static void InjectMouseMove(glm::vec2 position);
   static void InjectMouseButton(MouseButton button, bool down);
+  static void InjectMouseFocus(bool inWindow);
   static void InjectWheel(glm::vec2 delta);
   static void InjectTouchDown(int fingerId, glm::vec2 position);
   static void InjectTouchMove(int fingerId, glm::vec2 position);

@@ -243,8 +243,13 @@ void Display::PumpEvents() {
           case SDL_WINDOWEVENT_CLOSE: s.quit = true; break;
           case SDL_WINDOWEVENT_MINIMIZED: s.minimised = true; break;
           case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED: s.minimised = false; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: s.focused = true; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; Input::InjectMouseFocus(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            s.focused = true;
+            Input::InjectMouseFocus(SDL_GetMouseFocus() == s.window);
+            break;
+          case SDL_WINDOWEVENT_ENTER: Input::InjectMouseFocus(true); break;
+          case SDL_WINDOWEVENT_LEAVE: Input::InjectMouseFocus(false); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
           default: break;
         }

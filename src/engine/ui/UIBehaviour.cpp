@@ -5,6 +5,11 @@
 
 namespace engine::ui {
 
+RectTransform* UIBehaviour::LookUpRect() const {
+  GameObject* o = gameObject();
+  return o ? o->GetComponent<RectTransform>() : nullptr;
+}
+
 void UIBehaviour::Awake() {
   rect_ = gameObject()->GetComponent<RectTransform>();
   if (!rect_) rect_ = gameObject()->AddComponent<RectTransform>();

@@ -51,7 +51,9 @@ class ICloneable {
 class UIBehaviour : public Component, public ICloneable {
  public:
   // The RectTransform of this object. Remove a RectTransform only together with its object.
-  RectTransform* rectTransform() const { return rect_; }
+  // Inside a build batch, before Awake, it is looked up (the widget builders style their
+  // parts while a screen is being built).
+  RectTransform* rectTransform() const { return rect_ ? rect_ : LookUpRect(); }
   // The canvas at the top of this object's canvases, or null when not under one.
   Canvas* rootCanvas() const;
 
@@ -66,6 +68,7 @@ class UIBehaviour : public Component, public ICloneable {
 
  private:
   friend class RectTransform;
+  RectTransform* LookUpRect() const;
   RectTransform* rect_ = nullptr;
 };
 

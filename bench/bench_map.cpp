@@ -1,0 +1,164 @@
+// Map figures, headless, on the built-in map with a new game: the HQ search and every pipe
+// refreshed, one country's border recolour with its neighbours', a frame of the map's own
+// per-frame work (camera, controls, idle scheduler, ocean, clouds) with 90 leaders
+// registered, and the update of four smoke rings.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/GameEngine.h"
+#include "session/GameScene.h"
+#include "session/MapScene.h"
+#include "core/records/GameState.h"
+#include "core/Player.h"
+#include "core/WorldTimer.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/data/Files.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "headquarters/HQ.h"
+#include "leaders/WorldLeader.h"
+#include "leaders/WorldLeaderIdle.h"
+#include "leaders/WorldLeaderIdleManager.h"
+#include "presentation/CameraService.h"
+#include "presentation/CameraModel.h"
+#include "presentation/Controls.h"
+#include "screens/GameGUI.h"
+#include "world/Country.h"
+#include "world/CorruptionSmokeService.h"
+#include "world/CountryBorderService.h"
+#include "world/CountryConnectionService.h"
+#include "world/World.h"
+#include "world/WorldService.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace graft;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The built-in world with a new game, every third country corrupted around a homeland.
+class Map {
+ public:
+  Map() {
+    engine::Log::SetStderrEnabled(false);
+    engine::ResetStatics();
+    dir_ = fs::temp_directory_path() / ("graft-bench-map-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::Files::SetDataDir(dir_);
+    BuildGameScene();
+    engine::FrameLoop::RunFrame(kFrame);
+    engine::FrameLoop::RunFrame(kFrame);
+    engine::Random::InitState(5);
+    state_ = std::make_shared<GameState>();
+    GameEngine::Instance()->CurrentGameState = state_;
+    PlayerService::GetPlayer()->ResumeWithState(*state_);
+    auto* hq = engine::Scene::FindByName("HQ")->GetComponent<HQ>();
+    hq->ResumeWithState(*state_);
+    TimeService::GetWorldTimer()->ResumeWithState(*state_);
+    auto task = WorldService::GetWorld()->ResumeWithState(*state_);
+    engine::TaskScheduler::RunUntilDone(task, 100);
+    engine::FrameLoop::RunFrame(kFrame);
+    hq->data->homelandFormatName = "FRANCE";
+    auto countries = WorldService::GetCountries();
+    for (std::size_t i = 0; i < countries.size(); ++i)
+      if (auto* leader = countries[i]->GetMyWorldLeader())
+        if (i % 3 == 0 || countries[i]->data->formatName == "FRANCE")
+          leader->ChangePoliticalState(PoliticalState::CORRUPTED);
+    for (UpgradeNames u : {UpgradeNames::HQ_PIPES_MK1, UpgradeNames::HQ_PIPES_MK2, UpgradeNames::HQ_PIPES_MK3})
+      hq->data->upgradesBought.push_back(u);
+    GameEngineService::GetGameGUI()->ToggleGameMenu(false);
+    GameEngine::Instance()->GameIsRunning = true;
+    for (int i = 0; i < 120; ++i) engine::FrameLoop::RunFrame(kFrame);
+  }
+  ~Map() {
+    engine::ResetStatics();
+    engine::Files::SetDataDir({});
+    fs::remove_all(dir_);
+  }
+
+ private:
+  fs::path dir_;
+  std::shared_ptr<GameState> state_;
+};
+
+Map& TheMap() {
+  static Map map;
+  return map;
+}
+
+// A frame of the map's own per-frame work alone: the camera model, the controls, the idle
+// scheduler over 90 registered leaders, the ocean and the two cloud panners, in a scene of
+// just those (the engine's frame around them included). Runs first: it builds and clears
+// its own scene.
+void BM_MapFrame(benchmark::State& state) {
+  engine::Log::SetStderrEnabled(false);
+  engine::ResetStatics();
+  engine::GameObject::Create("EventSystem")->AddComponent<EventManager>();
+  engine::GameObject::Create("Countries", engine::GameObject::Create("World"));
+  engine::GameObject::Create("Main Camera");
+  engine::GameObject::Create("OceanBackground",
+                             engine::GameObject::Create("World", engine::GameObject::Create("WorldHolder")));
+  BuildMapScene();
+  auto* leaders = engine::GameObject::Create("Leaders");
+  for (int i = 0; i < 90; ++i) engine::GameObject::Create("Leader", leaders)->AddComponent<WorldLeaderIdle>();
+  for (int i = 0; i < 10; ++i) engine::FrameLoop::RunFrame(kFrame);
+  state.counters["leaders"] = static_cast<double>(WorldLeaderIdleManager::Leaders().size());
+  for (auto _ : state) engine::FrameLoop::RunFrame(kFrame);
+  engine::ResetStatics();
+}
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshAllConnections(benchmark::State& state) {
+  TheMap();
+  for (auto _ : state) CountryConnectionService::RefreshAllConnections(true);
+}
+BENCHMARK(BM_RefreshAllConnections)->Unit(benchmark::kMicrosecond);
+
+void BM_BorderRecolourWithNeighbours(benchmark::State& state) {
+  TheMap();
+  Country* country = WorldService::GetCountry("GERMANY");
+  for (auto _ : state) CountryBorderService::ColorBordersWithNeighbours(country);
+}
+BENCHMARK(BM_BorderRecolourWithNeighbours)->Unit(benchmark::kMicrosecond);
+
+
+
+void BM_FourSmokeRings(benchmark::State& state) {
+  TheMap();
+  std::vector<engine::ParticleSystem*> systems;
+  int made = 0;
+  for (Country* country : WorldService::GetCountries()) {
+    if (made == 4) break;
+    auto* leader = country->GetMyWorldLeader();
+    if (!leader) continue;
+    auto* root = CorruptionSmokeService::Play(country, leader);
+    for (auto* ps : root->GetComponentsInChildren<engine::ParticleSystem>()) systems.push_back(ps);
+    ++made;
+  }
+  for (auto* ps : systems) ps->Simulate(0.6f);  // emitting, in the middle of their life
+  // Thirty frames from there (0.6 to 1.1 s of the rings' 3.5): every one with living smoke.
+  for (auto _ : state) {
+    for (auto* ps : systems) ps->Simulate(static_cast<float>(kFrame));
+  }
+  int living = 0;
+  for (auto* ps : systems) living += ps->particleCount();
+  state.counters["pillars"] = static_cast<double>(systems.size());
+  state.counters["particles_at_end"] = living;
+}
+BENCHMARK(BM_FourSmokeRings)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+}  // namespace
+
+BENCHMARK_MAIN();
