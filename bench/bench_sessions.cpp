@@ -149,6 +149,11 @@ void LoadAndSetup(benchmark::State& state, bool fullWorld) {
   for (auto _ : state) {
     auto loaded = DataManagerService::Load(path);
     Run(GameEngineService::LoadGameState(loaded));
+    // The frame that follows a load in the game, untimed: the objects the load replaced
+    // are destroyed at its end, so every iteration measures one load, not a growing pile.
+    state.PauseTiming();
+    engine::FrameLoop::RunFrame(kFrame);
+    state.ResumeTiming();
   }
 }
 void BM_LoadAndSetup(benchmark::State& state) { LoadAndSetup(state, false); }

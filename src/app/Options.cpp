@@ -151,6 +151,8 @@ const std::array<OptionSpec, 22> kOptions{{
      }},
     {"--summary", "", "print one JSON line about the session on exit", "",
      [](Options& o, std::string_view) { return o.summary = true; }},
+    {"--stats", "", "print one JSON line of frame times, draw calls, triangles and peak memory on exit", "",
+     [](Options& o, std::string_view) { return o.stats = true; }},
     {"--version", "", "print the version and exit", "",
      [](Options& o, std::string_view) { return o.showVersion = true; }},
     {"--help", "", "print this help and exit", "",

@@ -35,6 +35,7 @@ struct Options {
   std::string speed;                // a calendar speed name
   std::optional<int> months;
   bool summary = false;
+  bool stats = false;  // --stats
 };
 
 // One option. `value` names the option's value in the help and is empty for a switch.

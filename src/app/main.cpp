@@ -25,6 +25,7 @@
 #include "engine/data/Files.h"
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/loop/FrameStats.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -188,8 +189,11 @@ int RunHeadless(const graft::app::Options& options) {
     }
   }
   long long frames = options.frames.value_or(-1);
+  engine::FrameStatsRecorder stats;
   for (long long i = 0; frames < 0 || i < frames; ++i) {
+    auto start = stats.Begin();
     engine::FrameLoop::RunFrame(kFixedFrame);
+    stats.End(start);
     if (graft::Application::IsQuitRequested()) break;
     if (driver && driver->phase() == graft::SessionDriver::Phase::Failed) break;
     if (runner && runner->Finished()) break;
@@ -200,6 +204,7 @@ int RunHeadless(const graft::app::Options& options) {
     status = driver->failureStatus();
   }
   if (status == 0 && options.summary) std::printf("%s\n", graft::SessionDriver::SummaryJson().c_str());
+  if (options.stats) std::printf("%s\n", stats.Json().c_str());
   engine::Scene::SendApplicationQuit();
   engine::Scene::Clear();
   return status;
@@ -263,6 +268,7 @@ int RunDisplay(const graft::app::Options& options) {
   }
   long long frames = options.frames.value_or(-1);
   std::vector<double> frameMillis;
+  engine::FrameStatsRecorder stats;
   auto last = std::chrono::steady_clock::now();
   // Without a frame count the run may end at any frame: keep every frame then.
   if (!options.screenshot.empty() && frames < 0) Display::CaptureFrames(true);
@@ -275,6 +281,7 @@ int RunDisplay(const graft::app::Options& options) {
     double real = std::chrono::duration<double>(now - last).count();
     last = now;
     engine::FrameLoop::RunFrame(options.offscreen ? kFixedFrame : real);
+    stats.End(now);
     frameMillis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count());
   }
   engine::Scene::SendApplicationQuit();
@@ -300,6 +307,8 @@ int RunDisplay(const graft::app::Options& options) {
                 Median(frameMillis), Display::renderMillisMedian(), st.meshes, st.lines, st.particles, st.overlayQuads,
                 st.drawCalls);
   }
+  // The first frames upload meshes and textures: leave them out of the times.
+  if (options.stats) std::printf("%s\n", stats.Json(std::min<std::size_t>(10, stats.millis().size() / 2)).c_str());
   engine::Scene::Clear();
   Display::Close();
   return rc;

@@ -54,11 +54,9 @@ bool DistanceService::SpaceIsFree(engine::GameObject* object, const std::string&
 
 void SceneObjectService::SortChildrenAlphabetically(engine::GameObject* parent) {
   if (!parent) return;
-  auto kids = parent->children();
-  std::stable_sort(kids.begin(), kids.end(), [](engine::GameObject* a, engine::GameObject* b) {
+  parent->SortChildren([](const engine::GameObject* a, const engine::GameObject* b) {
     return engine::CompareIgnoreCase(a->name(), b->name()) < 0;
   });
-  for (std::size_t i = 0; i < kids.size(); ++i) kids[i]->SetSiblingIndex(static_cast<int>(i));
 }
 
 bool NavMeshUtil::SnapToNavMesh(engine::GameObject* object, float distance) {

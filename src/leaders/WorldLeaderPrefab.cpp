@@ -1,6 +1,8 @@
 #include "leaders/WorldLeaderPrefab.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "core/ModelBase.h"
@@ -31,9 +33,18 @@ engine::StaticState<PrefabState> g_prefab;
 // Moves the model by the state its machine plays: a bob when idle, a wiggle for shake, a
 // hop for dance, a turn of the head for the look-arounds, a fall for the exits (each fall
 // toward the side its state needs free) and a sinking for the exit without room.
+// Only while some camera sees the figure: the machine's clock and its events (the end of an
+// exit) run on regardless, headless too, and the pose follows once it is seen again.
 class LeaderFigurePose : public engine::Component {
  protected:
+  void Start() override {
+    for (auto* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) parts_.emplace_back(r);
+  }
   void LateUpdate() override {
+    if (std::none_of(parts_.begin(), parts_.end(), [](const engine::Handle<engine::MeshRenderer>& r) {
+          return r && r->isVisible();
+        }))
+      return;
     auto* animator = gameObject()->GetComponent<engine::Animator>();
     if (!animator) return;
     const std::string& state = animator->currentStateName();
@@ -63,6 +74,9 @@ class LeaderFigurePose : public engine::Component {
     tr.SetLocalPosition(position);
     tr.SetLocalEulerAngles(euler);
   }
+
+ private:
+  std::vector<engine::Handle<engine::MeshRenderer>> parts_;
 };
 
 enum class Shape { None, Box, Cylinder, Sphere };
@@ -77,8 +91,9 @@ GameObject* Part(const char* name, GameObject* parent, glm::vec3 position, glm::
   static std::shared_ptr<engine::Mesh> box, cylinder, sphere;
   if (!box) {
     box = engine::Mesh::Box();
-    cylinder = engine::Mesh::Cylinder(0.5f, 1.0f, 16);
-    sphere = engine::Mesh::Sphere(0.5f, 16, 12);
+    cylinder = engine::Mesh::Cylinder(0.5f, 1.0f, 12);
+    // Low-poly: a head is a few pixels wide on the map (80 triangles, a cylinder 48).
+    sphere = engine::Mesh::Sphere(0.5f, 8, 5);
   }
   auto* renderer = part->AddComponent<engine::MeshRenderer>();
   renderer->mesh = shape == Shape::Box ? box : shape == Shape::Cylinder ? cylinder : sphere;

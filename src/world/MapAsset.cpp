@@ -23,6 +23,132 @@ struct Failure {
 
 [[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
 
+// The numbers of one mesh array, read straight from the text.
+struct FlatArray {
+  bool indices = false;
+  std::vector<float> floats;         // vertices
+  std::vector<std::uint64_t> ints;   // indices
+  std::string bad;                   // the first element that is not a fitting number
+  bool outOfRange = false;           // a vertex number that is, but too large or not finite
+};
+
+// Reads the map in one pass. Every value makes the usual JSON tree except the numbers of
+// the meshes' "vertices" and "indices" arrays, nearly all of the file: they go straight into
+// flat arrays (a tree node per number was most of the parse's time and memory), and in the
+// tree such an array stands as a binary value whose subtype is its slot, a value no JSON
+// text can make.
+class MapReader {
+ public:
+  using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+  MapReader(json& root, std::vector<FlatArray>& flats) : dom_(root), flats_(flats) {}
+
+  bool null() { return capture_ ? Element("null") : dom_.null(); }
+  bool boolean(bool v) { return capture_ ? Element(v ? "true" : "false") : dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) {
+    if (!capture_) return dom_.number_integer(v);
+    if (depth_ > 0) return true;
+    auto& f = flats_.back();
+    if (f.indices) return Element(std::to_string(v));
+    return Vertex(double(v));
+  }
+  bool number_unsigned(json::number_unsigned_t v) {
+    if (!capture_) return dom_.number_unsigned(v);
+    if (depth_ > 0) return true;
+    auto& f = flats_.back();
+    if (f.indices) {
+      f.ints.push_back(v);
+      return true;
+    }
+    return Vertex(double(v));
+  }
+  bool number_float(json::number_float_t v, const std::string& text) {
+    if (!capture_) return dom_.number_float(v, text);
+    if (depth_ > 0) return true;
+    if (flats_.back().indices) return Element(text);
+    return Vertex(v);
+  }
+  bool string(std::string& v) { return capture_ ? Element(json(v).dump()) : dom_.string(v); }
+  bool binary(json::binary_t& v) { return capture_ ? Element("binary") : dom_.binary(v); }
+  bool key(std::string& k) {
+    if (capture_) return true;
+    key_ = k;
+    return dom_.key(k);
+  }
+  bool start_object(std::size_t n) {
+    if (capture_) {
+      ++depth_;
+      return depth_ == 1 ? Element("an object") : true;
+    }
+    under_.push_back(key_);
+    key_.clear();
+    return dom_.start_object(n);
+  }
+  bool end_object() {
+    if (capture_) {
+      --depth_;
+      return true;
+    }
+    if (!under_.empty()) under_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) {
+    if (capture_) {
+      ++depth_;
+      return depth_ == 1 ? Element("an array") : true;
+    }
+    if (!under_.empty() && under_.back() == "mesh" && (key_ == "vertices" || key_ == "indices")) {
+      capture_ = true;
+      depth_ = 0;
+      flats_.push_back({});
+      flats_.back().indices = key_ == "indices";
+      return true;
+    }
+    under_.push_back({});
+    key_.clear();
+    return dom_.start_array(n);
+  }
+  bool end_array() {
+    if (capture_) {
+      if (depth_ > 0) {
+        --depth_;
+        return true;
+      }
+      capture_ = false;
+      json::binary_t slot({}, flats_.size() - 1);
+      return dom_.binary(slot);
+    }
+    if (!under_.empty()) under_.pop_back();
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    return dom_.parse_error(position, token, e);
+  }
+
+ private:
+  bool Element(const std::string& what) {
+    if (depth_ <= 1 && flats_.back().bad.empty()) flats_.back().bad = what;
+    return true;
+  }
+  bool Vertex(double v) {
+    auto& f = flats_.back();
+    if (!std::isfinite(v) || std::abs(v) > 1e7) {
+      if (f.bad.empty()) f.outOfRange = true;
+      f.bad = f.bad.empty() ? json(v).dump() : f.bad;
+    }
+    f.floats.push_back(static_cast<float>(v));
+    return true;
+  }
+  Dom dom_;
+  std::vector<FlatArray>& flats_;
+  std::vector<std::string> under_;  // per open object or array: the key it is the value of
+  std::string key_;
+  bool capture_ = false;
+  int depth_ = 0;  // nesting inside a captured array (only in a broken file)
+};
+
+// The flat arrays of the map being read.
+thread_local std::vector<FlatArray>* g_flats = nullptr;
+
 float Number(const json& j, const std::string& what) {
   if (!j.is_number()) Fail(what + " is not a number");
   const double v = j.get<double>();
@@ -56,10 +182,39 @@ MapObjectKind Kind(const json& j, const std::string& where) {
   Fail(where + ": unknown kind " + j.dump());
 }
 
+MapMesh FlatMesh(const json& vs, const json& is, const std::string& where) {
+  auto flat = [&](const json& j) -> FlatArray& {
+    const auto slot = j.get_binary().subtype();
+    if (slot >= g_flats->size()) Fail(where + ": mesh arrays are missing");
+    return (*g_flats)[slot];
+  };
+  FlatArray& v = flat(vs);
+  FlatArray& i = flat(is);
+  if (v.indices || !i.indices) Fail(where + ": mesh vertices and indices must be arrays");
+  if (!v.bad.empty()) Fail(where + ": vertex" + (v.outOfRange ? " is out of range" : " is not a number"));
+  const std::size_t size = v.floats.size();
+  if (size % 3 != 0) Fail(where + ": vertex count " + std::to_string(size) + " is not a multiple of 3");
+  const std::size_t indexSize = i.ints.size() + (i.bad.empty() ? 0 : 1);
+  if (i.bad.empty() && indexSize % 3 != 0)
+    Fail(where + ": index count " + std::to_string(indexSize) + " is not a multiple of 3");
+  const std::size_t count = size / 3;
+  if (!i.bad.empty()) Fail(where + ": index " + i.bad + " is out of range (" + std::to_string(count) + " vertices)");
+  MapMesh mesh;
+  mesh.vertices = std::move(v.floats);
+  mesh.indices.reserve(i.ints.size());
+  for (std::uint64_t index : i.ints) {
+    if (index >= count)
+      Fail(where + ": index " + std::to_string(index) + " is out of range (" + std::to_string(count) + " vertices)");
+    mesh.indices.push_back(static_cast<std::uint32_t>(index));
+  }
+  return mesh;
+}
+
 MapMesh Mesh(const json& j, const std::string& where) {
   if (!j.is_object()) Fail(where + ": mesh is not an object");
   const json& vs = Member(j, "vertices", where + ": mesh");
   const json& is = Member(j, "indices", where + ": mesh");
+  if (vs.is_binary() && is.is_binary() && g_flats) return FlatMesh(vs, is, where);
   if (!vs.is_array() || !is.is_array()) Fail(where + ": mesh vertices and indices must be arrays");
   if (vs.size() % 3 != 0) Fail(where + ": vertex count " + std::to_string(vs.size()) + " is not a multiple of 3");
   if (is.size() % 3 != 0) Fail(where + ": index count " + std::to_string(is.size()) + " is not a multiple of 3");
@@ -146,7 +301,15 @@ bool IsPlainMapName(std::string_view name) {
 
 std::optional<MapAsset> ParseMapAsset(std::string_view text, std::string* error) {
   try {
-    return Asset(json::parse(text));
+    json root;
+    std::vector<FlatArray> flats;
+    MapReader reader(root, flats);
+    json::sax_parse(text, &reader);
+    g_flats = &flats;
+    struct Reset {
+      ~Reset() { g_flats = nullptr; }
+    } reset;
+    return Asset(root);
   } catch (const json::exception& e) {
     if (error) *error = std::string("not valid JSON: ") + e.what();
   } catch (const Failure& f) {

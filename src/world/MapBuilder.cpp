@@ -80,6 +80,7 @@ void BuildInto(const MapDescription& map, engine::GameObject* countriesRoot,
     }
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
     renderer->mesh = shape.mesh;
+    renderer->isStatic = description.kind != Kind::Connection;  // pipes collapse and grow
     renderer->SetSharedMaterial(MaterialFor(description.kind));
     if (!piece) continue;
     if (!shape.collision)

@@ -359,3 +359,87 @@ TEST_F(SceneTest, AThrowingTemplateLeavesNothingBehind) {
   EXPECT_EQ(Scene::FindByName("Half"), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error, "template 'prefab_bad' failed: no model"), 1u);
 }
+
+namespace {
+// Counts the per-frame callbacks it has; the flags say which of them it overrides.
+template <bool kUpdate, bool kLate, bool kFixed>
+class Walked : public Component {
+ public:
+  int updates = 0, lates = 0, fixeds = 0;
+  std::function<void()> onUpdate;
+
+ protected:
+  void Update() override {
+    if constexpr (kUpdate) {
+      ++updates;
+      if (onUpdate) onUpdate();
+    } else {
+      Component::Update();
+    }
+  }
+  void LateUpdate() override {
+    if constexpr (kLate) ++lates;
+    else Component::LateUpdate();
+  }
+  void FixedUpdate() override {
+    if constexpr (kFixed) ++fixeds;
+    else Component::FixedUpdate();
+  }
+};
+using UpdateOnly = Walked<true, false, false>;
+using LateOnly = Walked<false, true, false>;
+using FixedOnly = Walked<false, false, true>;
+}  // namespace
+
+// Each frame callback walks its own list: a component leaves a list once it turns out to
+// have only the engine's version, and enabling, disabling or destroying mid-frame still
+// decides whether the rest of this frame's walk reaches it.
+TEST_F(SceneTest, FrameCallbacksReachExactlyTheComponentsThatHaveThem) {
+  Time::SetTimeScale(1);
+  auto* first = GameObject::Create("First")->AddComponent<UpdateOnly>();
+  auto* late = GameObject::Create("Late")->AddComponent<LateOnly>();
+  auto* fixed = GameObject::Create("Fixed")->AddComponent<FixedOnly>();
+  auto* disabledMidFrame = GameObject::Create("Disabled")->AddComponent<UpdateOnly>();
+  auto* destroyedMidFrame = GameObject::Create("Destroyed")->AddComponent<UpdateOnly>();
+  auto* enabledMidFrame = GameObject::Create("Enabled")->AddComponent<UpdateOnly>();
+  Handle<UpdateOnly> destroyed(destroyedMidFrame);
+  for (int i = 0; i < 3; ++i) FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(first->updates, 3);
+  EXPECT_EQ(late->lates, 3);
+  EXPECT_EQ(late->updates, 0);
+  EXPECT_GT(fixed->fixeds, 0);
+  EXPECT_EQ(fixed->lates, 0);
+  enabledMidFrame->SetEnabled(false);
+
+  int frame = 0;
+  first->onUpdate = [&] {
+    if (frame == 0) {
+      disabledMidFrame->SetEnabled(false);
+      Scene::DestroyImmediate(destroyed->gameObject());
+      enabledMidFrame->SetEnabled(true);
+    } else if (frame == 1) {
+      disabledMidFrame->SetEnabled(true);
+    }
+  };
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(disabledMidFrame->updates, 3) << "disabled earlier in the same walk";
+  EXPECT_FALSE(destroyed);
+  EXPECT_EQ(enabledMidFrame->updates, 4) << "enabled again before the walk reached it";
+  ++frame;
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(disabledMidFrame->updates, 4) << "enabled again before the walk reached it";
+  EXPECT_EQ(late->lates, 5);
+
+  // Many components without a callback, made and destroyed: the lists shrink back and the
+  // ones that have it keep their order and their calls.
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 300; ++i) crowd.push_back(GameObject::Create("Crowd"));
+  for (auto* o : crowd) o->AddComponent<FixedOnly>();
+  auto* after = GameObject::Create("After")->AddComponent<LateOnly>();
+  FrameLoop::RunFrame(1.0 / 60);
+  for (auto* o : crowd) Scene::Destroy(o);
+  for (int i = 0; i < 2; ++i) FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(after->lates, 3);
+  EXPECT_EQ(first->updates, 8);
+  EXPECT_EQ(late->lates, 8);
+}

@@ -11,7 +11,9 @@
 //   Display::SaveScreenshot("out.png", error);
 //   Display::Close();
 // The renderer draws and presents in the frame's Render phase.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine::platform {
 
@@ -44,6 +46,8 @@ class Display {
   // While on, each presented frame is kept (a read-back per frame, so switch it on only
   // for the frames a screenshot may be taken of).
   static void CaptureFrames(bool on);
+  // The most recent captured frame: rows top to bottom, RGBA8; empty before one was captured.
+  static const std::vector<std::uint8_t>& capturedFrame(int& width, int& height);
   // Writes the most recent captured frame as a PNG.
   static bool SaveScreenshot(const std::string& path, std::string& error, ScreenshotInfo* info = nullptr);
   // Renderer and driver names ("4.5 (Core Profile) Mesa ...", "llvmpipe ...").

@@ -15,10 +15,14 @@
 // Render-to-texture draws the same scene passes straight into an RGBA8 target, without
 // glow, then the overlay for that camera, and reads the pixels back.
 //
+// Each camera's renderers are gathered and turned into instances once per frame; the glow
+// and the scene passes draw from that.
+//
 // In this file, in order: property ids and GL helpers (programs, meshes, textures,
 // targets); per-draw records; the renderer class; set-up; uploads and purging; light and
-// instances; lines and particles; DrawScene (gather, instances, opaque, outlines, decals,
-// transparent); the overlay; the glow; RenderFrame; render-to-texture; read-back.
+// instances; lines and particles; the scene passes (target, view, gather, instances,
+// opaque, outlines, decals, transparent); the overlay; the glow; RenderFrame;
+// render-to-texture; read-back.
 #include "engine/platform/GlRenderer.h"
 
 #include <epoxy/gl.h>
@@ -26,6 +30,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -185,6 +191,41 @@ struct MeshGroup {
   std::uint32_t firstInstance, count;
 };
 
+// Static renderers drawn as one: same material, texture, layer and order, bounds centred in
+// one cell of the map (so that culling still drops what is out of view).
+constexpr float kBatchCell = 16.0f;
+struct BatchKey {
+  std::shared_ptr<Material> material;
+  std::shared_ptr<Texture> texture;
+  int layer = 0, order = 0;
+  glm::ivec2 cell{0};
+  auto Tie() const { return std::tuple(material.get(), texture.get(), layer, order, cell.x, cell.y); }
+  bool operator<(const BatchKey& o) const { return Tie() < o.Tie(); }
+};
+
+// One merged mesh: world-space vertices, each carrying its member's row in the table
+// texture (base colour, emission, flags), so colours change without a rebuild.
+struct StaticBatch {
+  struct Member {
+    MeshRenderer* renderer;  // compared, never read, once it has left the registry
+    const Mesh* mesh;
+    std::uint32_t version;
+    glm::mat4 model;
+    Bounds bounds;
+  };
+  BatchKey key;
+  std::vector<Member> members;
+  std::unordered_map<const MeshRenderer*, std::uint32_t> slotOf;
+  std::vector<glm::vec4> table3, uploaded;  // three texels per member
+  GLuint vao = 0, vbo = 0, ibo = 0, table = 0;
+  GLsizei count = 0;
+  Bounds bounds;
+  std::size_t shown = 0;  // members drawn this frame
+  bool anyGlow = false;
+  bool Shown(std::size_t row) const { return table3[row * 3 + 2].x > 0.5f; }
+  bool Glows(std::size_t row) const { return table3[row * 3 + 2].y > 0.5f; }
+};
+
 struct OverlayVertex {
   float x, y, u, v;
   std::uint32_t rgba;
@@ -208,6 +249,7 @@ struct TransparentItem {
   float distance;
   int queue;
   int order;
+  int group;  // a mesh: its single-instance group in the view's transparent groups; else -1
 };
 
 struct SpriteRun {
@@ -217,8 +259,8 @@ struct SpriteRun {
 };
 
 struct Op {
-  Renderer* mesh = nullptr;  // a transparent mesh draw, or
-  int run = -1;              // a sprite run
+  int mesh = -1;  // a transparent mesh group, or
+  int run = -1;   // a sprite run
 };
 
 class GlRendererImpl final : public GlRenderer {
@@ -237,18 +279,49 @@ class GlRendererImpl final : public GlRenderer {
     std::uint32_t mask;
   };
 
-  // Full: clears and draws the view into the bound framebuffer. GlowOnly: draws only the
-  // view's glow into the glow target (done before the full scenes, so that blurring the
-  // glow never waits for a whole scene to finish rasterising).
-  enum class Pass { Full, GlowOnly };
-  void DrawScene(const Camera& camera, int width, int height, Pass pass = Pass::Full);
+  // What one camera draws this frame: gathered and turned into instances once, then drawn
+  // by the glow pass and by the scene passes.
+  struct ViewDraw {
+    const Camera* camera = nullptr;
+    View view;
+    std::vector<MeshRenderer*> opaque;        // sorted by queue, order, material, mesh
+    std::vector<TransparentItem> transparent;  // in drawing order
+    std::vector<MeshGroup> groups;             // the opaque meshes, instanced
+    std::vector<MeshGroup> glowGroups;         // those of them that may glow
+    std::vector<MeshGroup> transparentGroups;  // one per transparent mesh
+    std::vector<const StaticBatch*> batches;     // the static batches in view
+    std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
+    bool glows = false;
+  };
+
+  // The passes, in the order a frame runs them.
+  static bool InMask(std::uint32_t mask, const GameObject& object);
+  void BeginTarget(const Camera& camera, int width, int height);
+  static View MakeView(const Camera& camera, int width, int height);
+  void Gather(ViewDraw& d);
+  void BuildInstances(ViewDraw& d, bool withGlow);
+  void Prepare(ViewDraw& d, const Camera& camera, int width, int height, bool withGlow);
+  void UploadInstances();
+  void DrawOpaque(const ViewDraw& d);
+  void DrawOutlines(const View& v);
+  void DrawDecals(const ViewDraw& d);
+  void DrawTransparent(const ViewDraw& d);
+  // Clears and draws a prepared view into the bound framebuffer.
+  void DrawScene(const ViewDraw& d);
   void DrawOverlay(const OverlayContext& context);
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
-  void SetLight();
-  Instance MakeInstance(MeshRenderer& r, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
-                       std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB);
+  void SetLight() { SetLight(mesh_); }
+  void SetLight(Program& program);
+  static bool Batchable(const MeshRenderer& r);
+  static bool BatchKeyOf(MeshRenderer& r, BatchKey& key);
+  void UpdateBatches();
+  void BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members);
+  void ReleaseBatch(StaticBatch& b);
+  void UseBatchProgram(const View& v, bool glowPass);
+  void DrawBatch(const StaticBatch& b, bool glowPass);
+  Instance MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB);
   void DrawGroup(const MeshGroup& g, bool transparent);
   void BuildLine(const View& v, LineRenderer& line);
   void BuildParticles(const View& v, ParticleSystem& ps);
@@ -257,7 +330,8 @@ class GlRendererImpl final : public GlRenderer {
   void Purge();
   void FullscreenPass();
 
-  Program mesh_, outline_, decal_, sprite_, overlay_, blur_;
+  std::map<BatchKey, StaticBatch> batches_;
+  Program mesh_, batch_, outline_, decal_, sprite_, overlay_, blur_;
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
@@ -268,11 +342,13 @@ class GlRendererImpl final : public GlRenderer {
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   Target bloomA_, bloomB_, rtTarget_;
-  std::vector<MeshGroup> groups_;  // the opaque groups of the view drawn last
-  bool glowSources_ = false;       // a mesh of that view may be brighter than the threshold
+  std::vector<ViewDraw> views_;  // the screen cameras of this frame, in depth order
+  ViewDraw textureView_;         // the camera drawing into a texture
+  std::vector<Op> ops_;
   bool glowCleared_ = false;
   int frameWidth_ = 0, frameHeight_ = 0;
-  void GlowOf(const glm::mat4& viewProj);
+  // Draws the view's glowing meshes into the quarter-size glow target.
+  void GlowOf(const ViewDraw& d);
   // The glow is added tile by tile, only over tiles near something that glows.
   static constexpr int kTilesX = 32, kTilesY = 18;
   std::vector<std::uint8_t> glowTiles_ = std::vector<std::uint8_t>(kTilesX * kTilesY, 0);
@@ -292,6 +368,7 @@ class GlRendererImpl final : public GlRenderer {
 
 bool GlRendererImpl::Init(std::string& error) {
   if (!mesh_.Build(glsl::kMeshVertex, glsl::kMeshFragment, error) ||
+      !batch_.Build(glsl::kBatchVertex, glsl::kMeshFragment, error) ||
       !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
       !decal_.Build(glsl::kDecalVertex, glsl::kDecalFragment, error) ||
       !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
@@ -445,6 +522,7 @@ void GlRendererImpl::Purge() {
 }
 
 bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
+  if (!Graphics::frustumCulling) return true;
   for (const auto& p : v.planes) {
     float r = b.extents.x * std::fabs(p.n.x) + b.extents.y * std::fabs(p.n.y) + b.extents.z * std::fabs(p.n.z);
     if (glm::dot(p.n, b.center) + p.d < -r) return false;
@@ -452,7 +530,7 @@ bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
   return true;
 }
 
-void GlRendererImpl::SetLight() {
+void GlRendererImpl::SetLight(Program& program) {
   sun_ = Light::sun();
   if (sun_) {
     lightDir_ = -glm::normalize(sun_->transform().forward());
@@ -461,31 +539,30 @@ void GlRendererImpl::SetLight() {
     lightDir_ = {0, 1, 0};
     lightColor_ = glm::vec3(0.0f);
   }
-  glUseProgram(mesh_.id);
-  glUniform3fv(mesh_["uLightDir"], 1, glm::value_ptr(lightDir_));
-  glUniform3fv(mesh_["uLightColor"], 1, glm::value_ptr(lightColor_));
+  glUseProgram(program.id);
+  glUniform3fv(program["uLightDir"], 1, glm::value_ptr(lightDir_));
+  glUniform3fv(program["uLightColor"], 1, glm::value_ptr(lightColor_));
   auto& a = Graphics::ambientColor;
-  glUniform3f(mesh_["uAmbient"], a.r, a.g, a.b);
-  glUniform1f(mesh_["uTime"], static_cast<float>(Time::time()));
-  glUniform1i(mesh_["uBaseMap"], 0);
-  glUniform1i(mesh_["uTextureB"], 1);
-  glUniform1i(mesh_["uCookie"], 2);
+  glUniform3f(program["uAmbient"], a.r, a.g, a.b);
+  glUniform1f(program["uTime"], static_cast<float>(Time::time()));
+  glUniform1i(program["uBaseMap"], 0);
+  glUniform1i(program["uTextureB"], 1);
+  glUniform1i(program["uCookie"], 2);
   bool cookie = sun_ && sun_->cookie;
-  glUniform1i(mesh_["uHasCookie"], cookie ? 1 : 0);
+  glUniform1i(program["uHasCookie"], cookie ? 1 : 0);
   if (cookie) {
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, TextureFor(sun_->cookie, true));
     glActiveTexture(GL_TEXTURE0);
     glm::vec3 r = sun_->transform().right(), u = sun_->transform().up();
-    glUniform3fv(mesh_["uCookieRight"], 1, glm::value_ptr(r));
-    glUniform3fv(mesh_["uCookieUp"], 1, glm::value_ptr(u));
+    glUniform3fv(program["uCookieRight"], 1, glm::value_ptr(r));
+    glUniform3fv(program["uCookieUp"], 1, glm::value_ptr(u));
     glm::vec2 size = glm::max(sun_->cookieSize, glm::vec2(1e-4f));
-    glUniform4f(mesh_["uCookieTransform"], 1.0f / size.x, 1.0f / size.y, sun_->cookieOffset.x, sun_->cookieOffset.y);
+    glUniform4f(program["uCookieTransform"], 1.0f / size.x, 1.0f / size.y, sun_->cookieOffset.x, sun_->cookieOffset.y);
   }
 }
 
-Instance GlRendererImpl::MakeInstance(MeshRenderer& r, const std::shared_ptr<Texture>&, const std::shared_ptr<Texture>&,
-                                      std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB) {
+Instance GlRendererImpl::MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB) {
   const auto& ids = PropIds();
   ShaderKind kind = r.sharedMaterial()->shader()->kind();
   Instance in;
@@ -553,6 +630,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
+  stats_.triangles += std::int64_t(g->count / 3) * group.count;
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -614,23 +692,210 @@ void GlRendererImpl::BuildParticles(const View& v, ParticleSystem& ps) {
   stats_.particles += ps.particleCount();
 }
 
-void GlRendererImpl::DrawScene(const Camera& camera, int width, int height, Pass pass) {
+// ---- static batches --------------------------------------------------------------------
+
+bool GlRendererImpl::Batchable(const MeshRenderer& r) {
+  if (!r.isStatic || !r.mesh || r.mesh->indices.empty() || r.mesh->positions.empty()) return false;
+  const auto& mat = r.sharedMaterial();
+  ShaderKind kind = mat->shader()->kind();
+  return !mat->transparent() && (kind == ShaderKind::Lit || kind == ShaderKind::Unlit);
+}
+
+bool GlRendererImpl::BatchKeyOf(MeshRenderer& r, BatchKey& key) {
+  if (!Batchable(r)) return false;
   const auto& ids = PropIds();
+  const auto& mat = r.sharedMaterial();
+  key.material = mat;
+  key.texture = r.ResolveTexture(ids.baseMap);
+  if (!key.texture) key.texture = r.ResolveTexture(ids.mainTex);
+  key.layer = r.gameObject()->layer();
+  key.order = r.sortingOrder;
+  glm::vec3 c = r.bounds().center;
+  key.cell = {int(std::floor(c.x / kBatchCell)), int(std::floor(c.z / kBatchCell))};
+  return true;
+}
+
+void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members) {
+  if (!b.vao) {
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ibo);
+    glGenTextures(1, &b.table);
+  }
+  b.members.clear();
+  b.slotOf.clear();
+  std::vector<float> data;
+  std::vector<std::uint32_t> idx;
+  b.bounds = {};
+  bool first = true;
+  for (MeshRenderer* r : members) {
+    const Mesh& mesh = *r->mesh;
+    StaticBatch::Member m{r, &mesh, mesh.version(), r->transform().localToWorldMatrix(), r->bounds()};
+    glm::mat3 l(m.model);
+    glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
+    auto base = static_cast<std::uint32_t>(data.size() / 9);
+    auto nv = static_cast<std::uint32_t>(mesh.positions.size());
+    float row = float(b.members.size());
+    for (std::uint32_t i = 0; i < nv; ++i) {
+      glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+      glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+      glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
+    }
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+      if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
+        idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+    if (first)
+      b.bounds = m.bounds;
+    else
+      b.bounds.Encapsulate(m.bounds);
+    first = false;
+    b.slotOf.emplace(r, std::uint32_t(b.members.size()));
+    b.members.push_back(m);
+  }
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)12);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)24);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)32);
+  glBindVertexArray(0);
+  b.count = GLsizei(idx.size());
+  b.table3.assign(b.members.size() * 3, glm::vec4(0.0f));
+  b.uploaded.clear();  // the table goes up on its first write
+  ++Graphics::staticBatchBuilds;
+}
+
+void GlRendererImpl::ReleaseBatch(StaticBatch& b) {
+  if (b.vao) glDeleteVertexArrays(1, &b.vao);
+  if (b.vbo) glDeleteBuffers(1, &b.vbo);
+  if (b.ibo) glDeleteBuffers(1, &b.ibo);
+  if (b.table) glDeleteTextures(1, &b.table);
+  b.vao = b.vbo = b.ibo = b.table = 0;
+}
+
+// Sorts this frame's static renderers into batches, rebuilding a batch only when its
+// members changed (one came, moved or changed its mesh); one that left is hidden through
+// the table. Then writes every member's colours into its batch's table.
+void GlRendererImpl::UpdateBatches() {
+  const auto& ids = PropIds();
+  std::map<BatchKey, std::vector<MeshRenderer*>> buckets;
+  for (Renderer* r : RenderRegistry::Get().renderers) {
+    auto* mr = dynamic_cast<MeshRenderer*>(r);
+    BatchKey key;
+    if (mr && BatchKeyOf(*mr, key)) buckets[key].push_back(mr);
+  }
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    if (!buckets.count(it->first)) {
+      ReleaseBatch(it->second);
+      it = batches_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
+                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
+  for (auto& [key, members] : buckets) {
+    StaticBatch& b = batches_[key];
+    b.key = key;
+    bool same = b.vao != 0;
+    for (MeshRenderer* r : members) {
+      if (!same) break;
+      auto slot = b.slotOf.find(r);
+      if (slot == b.slotOf.end()) {
+        same = false;
+        break;
+      }
+      const auto& m = b.members[slot->second];
+      same = m.mesh == r->mesh.get() && m.version == r->mesh->version() &&
+             m.model == r->transform().localToWorldMatrix();
+    }
+    if (!same) BuildBatch(b, members);
+    std::fill(b.table3.begin(), b.table3.end(), glm::vec4(0.0f));
+    b.anyGlow = false;
+    for (MeshRenderer* r : members) {
+      std::size_t row = b.slotOf[r];
+      glm::vec4 base = r->ResolveVector(ids.baseColor), emission = r->ResolveVector(ids.emission);
+      float lit = std::max({base.x, base.y, base.z}) * lightMax;
+      bool glows = lit + std::max({emission.x, emission.y, emission.z}) > Graphics::bloomThreshold;
+      b.anyGlow = b.anyGlow || glows;
+      b.table3[row * 3] = base;
+      b.table3[row * 3 + 1] = emission;
+      b.table3[row * 3 + 2] = {1.0f, glows ? 1.0f : 0.0f, 0.0f, 0.0f};
+    }
+    b.shown = members.size();
+    if (b.uploaded != b.table3) {
+      glBindTexture(GL_TEXTURE_2D, b.table);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 3, GLsizei(b.members.size()), 0, GL_RGBA, GL_FLOAT, b.table3.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      b.uploaded = b.table3;
+    }
+  }
+}
+
+void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
+  if (b.count == 0) return;
+  const auto& mat = b.key.material;
+  glUniform1i(batch_["uMode"], mat->shader()->kind() == ShaderKind::Unlit ? 1 : 0);
+  glUniform1f(batch_["uAlpha"], 0.0f);
+  glUniform1i(batch_["uGlowPass"], glowPass ? 1 : 0);
+  glUniform1i(batch_["uHasBaseMap"], b.key.texture ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(b.key.texture));
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, b.table);
+  glActiveTexture(GL_TEXTURE0);
+  if (mat->twoSided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+  glBindVertexArray(b.vao);
+  glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += b.count / 3;
+  if (!glowPass) stats_.meshes += int(b.shown);
+}
+
+void GlRendererImpl::UseBatchProgram(const View& v, bool glowPass) {
+  SetLight(batch_);
+  glUniformMatrix4fv(batch_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  glUniform1i(batch_["uTable"], 3);
+  glUniform1f(batch_["uGlowThreshold"], Graphics::bloomThreshold);
+  glUniform1i(batch_["uGlowPass"], glowPass ? 1 : 0);
+}
+
+// ---- the scene passes ------------------------------------------------------------------
+
+bool GlRendererImpl::InMask(std::uint32_t mask, const GameObject& object) {
+  int layer = object.layer();
+  return layer >= 0 && layer <= 31 && ((mask >> layer) & 1u);
+}
+
+void GlRendererImpl::BeginTarget(const Camera& camera, int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glStencilMask(0xff);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  if (pass == Pass::GlowOnly) {
-    // nothing to clear in the target: the glow target is cleared by GlowOf
-  } else if (camera.clearFlags == CameraClear::SolidColor) {
+  if (camera.clearFlags == CameraClear::SolidColor) {
     auto& bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   } else if (camera.clearFlags == CameraClear::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
+}
 
+GlRendererImpl::View GlRendererImpl::MakeView(const Camera& camera, int width, int height) {
   View v;
   v.width = width;
   v.height = height;
@@ -640,205 +905,268 @@ void GlRendererImpl::DrawScene(const Camera& camera, int width, int height, Pass
   v.up = camera.transform().up();
   v.forward = camera.transform().forward();
   v.mask = camera.cullingMask;
-  {
-    const glm::mat4& m = v.viewProj;
-    glm::vec4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
-    glm::vec4 pl[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
-                       rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
-    for (int i = 0; i < 6; ++i) {
-      float len = glm::length(glm::vec3(pl[i]));
-      v.planes[i] = {glm::vec3(pl[i]) / len, pl[i].w / len};
-    }
+  const glm::mat4& m = v.viewProj;
+  glm::vec4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+  glm::vec4 pl[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                     rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  for (int i = 0; i < 6; ++i) {
+    float len = glm::length(glm::vec3(pl[i]));
+    v.planes[i] = {glm::vec3(pl[i]) / len, pl[i].w / len};
   }
+  return v;
+}
 
-  SetLight();
-  // Gather.
-  std::vector<MeshRenderer*> opaque;
-  std::vector<TransparentItem> transparent;
+void GlRendererImpl::Gather(ViewDraw& d) {
+  const View& v = d.view;
+  d.opaque.clear();
+  d.transparent.clear();
+  d.batches.clear();
+  for (const auto& [key, b] : batches_)
+    if (b.shown > 0 && (v.mask >> key.layer & 1u) && key.layer >= 0 && key.layer <= 31 && Visible(v, b.bounds))
+      d.batches.push_back(&b);
   for (Renderer* r : RenderRegistry::Get().renderers) {
-    int layer = r->gameObject()->layer();
-    if (layer < 0 || layer > 31 || !((v.mask >> layer) & 1u)) continue;
+    if (!InMask(v.mask, *r->gameObject())) continue;
     const auto& mat = r->sharedMaterial();
     if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      if (!mr->mesh || !Visible(v, mr->bounds())) continue;
+      if (!mr->mesh || Batchable(*mr) || !Visible(v, mr->bounds())) continue;
       if (mat->transparent())
-        transparent.push_back({r, glm::distance(v.position, mr->bounds().center), mat->renderQueue, r->sortingOrder});
+        d.transparent.push_back(
+            {r, glm::distance(v.position, mr->bounds().center), mat->renderQueue, r->sortingOrder, -1});
       else
-        opaque.push_back(mr);
+        d.opaque.push_back(mr);
     } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
       if (ps->particleCount() == 0) continue;
       Bounds b = ps->bounds();
       if (!Visible(v, b)) continue;
-      transparent.push_back({r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder});
+      d.transparent.push_back(
+          {r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
     } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
       if (lr->positionCount() < 2) continue;
       Bounds b = lr->bounds();
       if (!Visible(v, b)) continue;
-      transparent.push_back({r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder});
+      d.transparent.push_back(
+          {r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
     }
   }
-  std::sort(opaque.begin(), opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
+  for (auto* r : d.opaque) r->MarkSeen();
+  for (auto& item : d.transparent) item.renderer->MarkSeen();
+  for (const StaticBatch* b : d.batches)
+    for (std::size_t i = 0; i < b->members.size(); ++i)
+      if (b->Shown(i)) b->members[i].renderer->MarkSeen();
+  std::sort(d.opaque.begin(), d.opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
     const auto &ma = a->sharedMaterial(), &mb = b->sharedMaterial();
     if (ma->renderQueue != mb->renderQueue) return ma->renderQueue < mb->renderQueue;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     if (ma.get() != mb.get()) return ma.get() < mb.get();
     return a->mesh.get() < b->mesh.get();
   });
+  // Back to front within queue and sorting order.
+  std::stable_sort(d.transparent.begin(), d.transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    return a.distance > b.distance;
+  });
+}
 
-  // Instances for every mesh of this view: opaque ones grouped, transparent ones single.
-  instances_.clear();
-  auto& groups = groups_;
-  groups.clear();
-  glowSources_ = false;
+// Appends to `groups` one instance, merged into the last group when that group shares mesh,
+// material and textures.
+static void AddToGroups(std::vector<MeshGroup>& groups, std::vector<Instance>& instances, MeshRenderer* r,
+                        const Instance& in, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b) {
+  if (!groups.empty()) {
+    auto& last = groups.back();
+    if (last.firstInstance + last.count == instances.size() && last.first->sharedMaterial() == r->sharedMaterial() &&
+        last.first->mesh == r->mesh && last.a == a && last.b == b) {
+      instances.push_back(in);
+      ++last.count;
+      return;
+    }
+  }
+  groups.push_back({r, a, b, std::uint32_t(instances.size()), 1});
+  instances.push_back(in);
+}
+
+void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
+  d.groups.clear();
+  d.glowGroups.clear();
+  d.glows = false;
   const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
                          std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
-  for (auto* r : opaque) {
+  struct Glowing {
+    MeshRenderer* r;
+    Instance in;
     std::shared_ptr<Texture> a, b;
-    Instance in = MakeInstance(*r, nullptr, nullptr, a, b);
-    float lit = std::max({in.base.x, in.base.y, in.base.z}) * lightMax;
-    float glowing = std::max({in.emission.x, in.emission.y, in.emission.z, in.flowColor.x * in.flowParams2.x,
-                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
-    if (lit + glowing > Graphics::bloomThreshold) {
-      glowSources_ = true;
-      MarkGlowTiles(v.viewProj, r->bounds());
-    }
-    if (!groups.empty()) {
-      auto& last = groups.back();
-      if (last.first->sharedMaterial() == r->sharedMaterial() && last.first->mesh == r->mesh && last.a == a &&
-          last.b == b) {
-        instances_.push_back(in);
-        ++last.count;
-        continue;
+  };
+  std::vector<Glowing> glowing;
+  for (auto* r : d.opaque) {
+    std::shared_ptr<Texture> a, b;
+    Instance in = MakeInstance(*r, a, b);
+    if (withGlow) {
+      // May this renderer be brighter than the threshold somewhere? Lit colour at full light
+      // plus emission plus the flow's ring: an upper bound, so nothing that glows is left out.
+      float lit = std::max({in.base.x, in.base.y, in.base.z}) * lightMax;
+      float glow = std::max({in.emission.x, in.emission.y, in.emission.z, in.flowColor.x * in.flowParams2.x,
+                             in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
+      if (lit + glow > Graphics::bloomThreshold) {
+        d.glows = true;
+        MarkGlowTiles(d.view.viewProj, r->bounds());
+        glowing.push_back({r, in, a, b});
       }
     }
-    groups.push_back({r, a, b, std::uint32_t(instances_.size()), 1});
-    instances_.push_back(in);
+    AddToGroups(d.groups, instances_, r, in, a, b);
   }
-  std::unordered_map<Renderer*, MeshGroup> transparentGroups;
-  for (auto& item : transparent)
+  d.glowBatches.clear();
+  if (withGlow)
+    for (const StaticBatch* b : d.batches) {
+      if (!b->anyGlow) continue;
+      d.glowBatches.push_back(b);
+      d.glows = true;
+      for (std::size_t i = 0; i < b->members.size(); ++i)
+        if (b->Shown(i) && b->Glows(i)) MarkGlowTiles(d.view.viewProj, b->members[i].bounds);
+    }
+  // The glow pass draws only what glows, from its own slice of the instance buffer.
+  for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b);
+  for (auto& item : d.transparent)
     if (auto* mr = dynamic_cast<MeshRenderer*>(item.renderer)) {
       std::shared_ptr<Texture> a, b;
-      Instance in = MakeInstance(*mr, nullptr, nullptr, a, b);
-      transparentGroups[mr] = {mr, a, b, std::uint32_t(instances_.size()), 1};
+      Instance in = MakeInstance(*mr, a, b);
+      item.group = int(d.transparentGroups.size());
+      d.transparentGroups.push_back({mr, a, b, std::uint32_t(instances_.size()), 1});
       instances_.push_back(in);
     }
-  if (!instances_.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
-  }
+}
 
-  if (pass == Pass::GlowOnly) {
-    GlowOf(v.viewProj);
-    return;
-  }
+void GlRendererImpl::UploadInstances() {
+  if (instances_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+}
 
-  // Opaque.
+void GlRendererImpl::Prepare(ViewDraw& d, const Camera& camera, int width, int height, bool withGlow) {
+  d.view = MakeView(camera, width, height);
+  d.camera = &camera;
+  d.transparentGroups.clear();
+  Gather(d);
+  BuildInstances(d, withGlow);
+}
+
+void GlRendererImpl::DrawOpaque(const ViewDraw& d) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_CULL_FACE);
-  SetLight();
-  glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-  for (auto& g : groups) DrawGroup(g, false);
-
-  // Outlines: the silhouette into the stencil, then the pushed-out mesh around it.
-  auto& outlines = RenderRegistry::Get().outlines;
-  if (std::any_of(outlines.begin(), outlines.end(), [](OutlineHighlight* o) { return o->isOn(); })) {
-    glEnable(GL_STENCIL_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(outline_.id);
-    glUniformMatrix4fv(outline_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-    glUniform2f(outline_["uPixel"], 2.0f / float(width), 2.0f / float(height));
-    for (auto* o : outlines) {
-      if (!o->isOn()) continue;
-      auto parts = o->gameObject()->GetComponentsInChildren<MeshRenderer>(false);
-      glClear(GL_STENCIL_BUFFER_BIT);
-      for (int step = 0; step < 2; ++step) {
-        if (step == 0) {  // the silhouette, into the stencil only
-          glStencilFunc(GL_ALWAYS, 1, 0xff);
-          glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-          glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-          glUniform1f(outline_["uWidth"], 0.0f);
-        } else {
-          glStencilFunc(GL_NOTEQUAL, 1, 0xff);
-          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-          glUniform1f(outline_["uWidth"], o->width);
-          glUniform4fv(outline_["uColor"], 1, glm::value_ptr(o->color.vec()));
-        }
-        for (auto* mr : parts) {
-          if (!mr->isActiveAndEnabled()) continue;
-          GpuMesh* g = MeshFor(mr->mesh);
-          if (!g) continue;
-          glm::mat4 model = mr->transform().localToWorldMatrix();
-          glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-          glUniformMatrix4fv(outline_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
-          glUniformMatrix3fv(outline_["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normal));
-          glBindVertexArray(g->vao);
-          glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-          ++stats_.drawCalls;
-        }
-      }
-    }
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_DEPTH_TEST);
+  if (!d.batches.empty()) {
+    UseBatchProgram(d.view, false);
+    for (const StaticBatch* b : d.batches) DrawBatch(*b, false);
   }
+  SetLight();
+  glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(d.view.viewProj));
+  for (auto& g : d.groups) DrawGroup(g, false);
+}
 
-  // Decals over the opaque surfaces inside their boxes.
-  auto& decals = RenderRegistry::Get().decals;
-  if (!decals.empty()) {
-    glUseProgram(decal_.id);
-    glUniformMatrix4fv(decal_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-    glUniform1i(decal_["uBaseMap"], 0);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    for (auto* d : decals) {
-      if (!d->material || d->fadeFactor <= 0) continue;
-      int layer = d->gameObject()->layer();
-      if (layer < 0 || layer > 31 || !((v.mask >> layer) & 1u)) continue;
-      glm::mat4 toWorld = d->transform().localToWorldMatrix() * glm::scale(glm::mat4(1.0f), d->size);
-      Bounds box = Bounds{glm::vec3(0.0f), glm::vec3(0.5f)}.Transformed(toWorld);
-      glm::mat4 toDecal = glm::inverse(toWorld);
-      glUniformMatrix4fv(decal_["uWorldToDecal"], 1, GL_FALSE, glm::value_ptr(toDecal));
-      auto tex = d->material->GetTexture(ids.baseMap);
-      if (!tex) tex = d->material->GetTexture(ids.mainTex);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
-      glUniform4fv(decal_["uBaseColor"], 1, glm::value_ptr(d->material->GetVector(ids.baseColor)));
-      glUniform4f(decal_["uUvTransform"], d->uvScale.x, d->uvScale.y, d->uvOffset.x, d->uvOffset.y);
-      glUniform1f(decal_["uFade"], d->fadeFactor);
-      for (auto* r : opaque) {
-        int rl = r->gameObject()->layer();
-        if (!((d->receiverMask >> rl) & 1u) || !box.Intersects(r->bounds())) continue;
-        GpuMesh* g = MeshFor(r->mesh);
+// The silhouette into the stencil, then the pushed-out mesh around it.
+void GlRendererImpl::DrawOutlines(const View& v) {
+  auto& outlines = RenderRegistry::Get().outlines;
+  if (std::none_of(outlines.begin(), outlines.end(), [](OutlineHighlight* o) { return o->isOn(); })) return;
+  glEnable(GL_STENCIL_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(outline_.id);
+  glUniformMatrix4fv(outline_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  glUniform2f(outline_["uPixel"], 2.0f / float(v.width), 2.0f / float(v.height));
+  for (auto* o : outlines) {
+    if (!o->isOn()) continue;
+    auto parts = o->gameObject()->GetComponentsInChildren<MeshRenderer>(false);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    for (int step = 0; step < 2; ++step) {
+      if (step == 0) {  // the silhouette, into the stencil only
+        glStencilFunc(GL_ALWAYS, 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glUniform1f(outline_["uWidth"], 0.0f);
+      } else {
+        glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUniform1f(outline_["uWidth"], o->width);
+        glUniform4fv(outline_["uColor"], 1, glm::value_ptr(o->color.vec()));
+      }
+      for (auto* mr : parts) {
+        if (!mr->isActiveAndEnabled()) continue;
+        GpuMesh* g = MeshFor(mr->mesh);
         if (!g) continue;
-        glm::mat4 model = r->transform().localToWorldMatrix();
-        glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+        glm::mat4 model = mr->transform().localToWorldMatrix();
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix4fv(outline_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(outline_["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normal));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
+        stats_.triangles += g->count / 3;
       }
     }
-    glDepthMask(GL_TRUE);
   }
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+}
 
-  // Transparent, back to front within queue and sorting order.
-  std::stable_sort(transparent.begin(), transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.order != b.order) return a.order < b.order;
-    return a.distance > b.distance;
-  });
+// Decals over the opaque surfaces inside their boxes.
+void GlRendererImpl::DrawDecals(const ViewDraw& d) {
+  const auto& ids = PropIds();
+  auto& decals = RenderRegistry::Get().decals;
+  if (decals.empty()) return;
+  glUseProgram(decal_.id);
+  glUniformMatrix4fv(decal_["uViewProj"], 1, GL_FALSE, glm::value_ptr(d.view.viewProj));
+  glUniform1i(decal_["uBaseMap"], 0);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  for (auto* decal : decals) {
+    if (!decal->material || decal->fadeFactor <= 0 || !InMask(d.view.mask, *decal->gameObject())) continue;
+    glm::mat4 toWorld = decal->transform().localToWorldMatrix() * glm::scale(glm::mat4(1.0f), decal->size);
+    Bounds box = Bounds{glm::vec3(0.0f), glm::vec3(0.5f)}.Transformed(toWorld);
+    glm::mat4 toDecal = glm::inverse(toWorld);
+    glUniformMatrix4fv(decal_["uWorldToDecal"], 1, GL_FALSE, glm::value_ptr(toDecal));
+    auto tex = decal->material->GetTexture(ids.baseMap);
+    if (!tex) tex = decal->material->GetTexture(ids.mainTex);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
+    glUniform4fv(decal_["uBaseColor"], 1, glm::value_ptr(decal->material->GetVector(ids.baseColor)));
+    glUniform4f(decal_["uUvTransform"], decal->uvScale.x, decal->uvScale.y, decal->uvOffset.x, decal->uvOffset.y);
+    glUniform1f(decal_["uFade"], decal->fadeFactor);
+    auto receive = [&](MeshRenderer* r) {
+      if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) return;
+      GpuMesh* g = MeshFor(r->mesh);
+      if (!g) return;
+      glm::mat4 model = r->transform().localToWorldMatrix();
+      glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      stats_.triangles += g->count / 3;
+    };
+    for (auto* r : d.opaque) receive(r);
+    for (const StaticBatch* b : d.batches)
+      for (std::size_t i = 0; i < b->members.size(); ++i)
+        if (b->Shown(i)) receive(b->members[i].renderer);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+// Transparent meshes, lines and particles in the gathered order; consecutive sprites with
+// one texture and tint share a draw, a mesh in between splits them.
+void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
+  if (d.transparent.empty()) return;
+  const auto& ids = PropIds();
+  const View& v = d.view;
   spriteVerts_.clear();
   spriteIdx_.clear();
   runs_.clear();
-  std::vector<Op> ops;
-  for (auto& item : transparent) {
+  ops_.clear();
+  for (auto& item : d.transparent) {
     Renderer* r = item.renderer;
-    if (dynamic_cast<MeshRenderer*>(r)) {
-      ops.push_back({r, -1});
+    if (item.group >= 0) {
+      ops_.push_back({item.group, -1});
       continue;
     }
     auto first = static_cast<std::uint32_t>(spriteIdx_.size());
@@ -848,55 +1176,62 @@ void GlRendererImpl::DrawScene(const Camera& camera, int width, int height, Pass
       BuildLine(v, *lr);
     auto tex = r->ResolveTexture(ids.baseMap);
     if (!tex) tex = r->ResolveTexture(ids.mainTex);
-    // Consecutive sprites with one texture and tint share a draw; a mesh in between splits.
-    bool lastIsRun = !ops.empty() && !ops.back().mesh && ops.back().run == int(runs_.size()) - 1;
+    bool lastIsRun = !ops_.empty() && ops_.back().mesh < 0 && ops_.back().run == int(runs_.size()) - 1;
     if (AddSpriteRun(tex, r->ResolveVector(ids.baseColor), first, lastIsRun))
-      ops.push_back({nullptr, int(runs_.size()) - 1});
+      ops_.push_back({-1, int(runs_.size()) - 1});
   }
-  if (!transparent.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (!spriteIdx_.empty()) {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (!spriteIdx_.empty()) {
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteVerts_.size() * sizeof(SpriteVertex)), spriteVerts_.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(spriteIdx_.size() * 4), spriteIdx_.data(), GL_STREAM_DRAW);
+  }
+  bool meshState = false, spriteState = false;
+  for (auto& op : ops_) {
+    if (op.mesh >= 0) {
+      if (!meshState) {
+        SetLight();
+        glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+        meshState = true;
+        spriteState = false;
+      }
+      const MeshGroup& group = d.transparentGroups[std::size_t(op.mesh)];
+      glDepthMask(group.first->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
+      DrawGroup(group, true);
+      continue;
+    }
+    if (!spriteState) {
+      glUseProgram(sprite_.id);
+      glUniformMatrix4fv(sprite_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+      glUniform1i(sprite_["uBaseMap"], 0);
       glBindVertexArray(spriteVao_);
-      glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteVerts_.size() * sizeof(SpriteVertex)), spriteVerts_.data(),
-                   GL_STREAM_DRAW);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(spriteIdx_.size() * 4), spriteIdx_.data(), GL_STREAM_DRAW);
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      spriteState = true;
+      meshState = false;
     }
-    bool meshState = false, spriteState = false;
-    for (auto& op : ops) {
-      if (op.mesh) {
-        if (!meshState) {
-          SetLight();
-          glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-          meshState = true;
-          spriteState = false;
-        }
-        glDepthMask(op.mesh->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
-        DrawGroup(transparentGroups[op.mesh], true);
-        continue;
-      }
-      if (!spriteState) {
-        glUseProgram(sprite_.id);
-        glUniformMatrix4fv(sprite_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-        glUniform1i(sprite_["uBaseMap"], 0);
-        glBindVertexArray(spriteVao_);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        spriteState = true;
-        meshState = false;
-      }
-      auto& run = runs_[std::size_t(op.run)];
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
-      glUniform4fv(sprite_["uTint"], 1, glm::value_ptr(run.tint));
-      glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, (void*)(std::uintptr_t(run.first) * 4));
-      ++stats_.drawCalls;
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    auto& run = runs_[std::size_t(op.run)];
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+    glUniform4fv(sprite_["uTint"], 1, glm::value_ptr(run.tint));
+    glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, (void*)(std::uintptr_t(run.first) * 4));
+    ++stats_.drawCalls;
+    stats_.triangles += int(run.count / 3);
   }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRendererImpl::DrawScene(const ViewDraw& d) {
+  BeginTarget(*d.camera, d.view.width, d.view.height);
+  DrawOpaque(d);
+  DrawOutlines(d.view);
+  DrawDecals(d);
+  DrawTransparent(d);
   glBindVertexArray(0);
 }
 
@@ -1000,10 +1335,10 @@ void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
     for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * kTilesX + x)] = 1;
 }
 
-// The opaque meshes of the view just drawn, again at a quarter of the size, into the glow
-// target: only their brightness above the threshold, occluded by each other.
-void GlRendererImpl::GlowOf(const glm::mat4& viewProj) {
-  if (!glowSources_ || groups_.empty()) return;
+// The view's meshes that may glow, again at a quarter of the size, into the glow target:
+// only their brightness above the threshold.
+void GlRendererImpl::GlowOf(const ViewDraw& d) {
+  if (!d.glows || (d.glowGroups.empty() && d.glowBatches.empty())) return;
   int qw = std::max(frameWidth_ / 4, 1), qh = std::max(frameHeight_ / 4, 1);
   // 8-bit targets: half-float ones are several times slower to sample in software.
   bloomA_.Ensure(qw, qh, GL_RGBA8, true);
@@ -1019,19 +1354,25 @@ void GlRendererImpl::GlowOf(const glm::mat4& viewProj) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
-  glUseProgram(mesh_.id);
-  glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+  SetLight();
+  glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(d.view.viewProj));
   glUniform1i(mesh_["uGlowPass"], 1);
   glUniform1f(mesh_["uGlowThreshold"], Graphics::bloomThreshold);
-  FrameStats keep = stats_;
-  for (auto& g : groups_) DrawGroup(g, false);
-  stats_.meshes = keep.meshes;
+  int meshes = stats_.meshes;
+  for (auto& g : d.glowGroups) DrawGroup(g, false);
+  if (!d.glowBatches.empty()) {
+    UseBatchProgram(d.view, true);
+    for (const StaticBatch* b : d.glowBatches) DrawBatch(*b, true);
+    glUseProgram(mesh_.id);
+  }
+  stats_.meshes = meshes;
   glUniform1i(mesh_["uGlowPass"], 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRendererImpl::RenderFrame() {
   stats_ = {};
+  ++Graphics::framesDrawn;
   int w = Screen::width(), h = Screen::height();
   frameWidth_ = w;
   frameHeight_ = h;
@@ -1047,8 +1388,15 @@ void GlRendererImpl::RenderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   bool glow = Graphics::bloomIntensity > 0;
+  views_.resize(cams.size());
+  instances_.clear();
+  SetLight();
+  UpdateBatches();
+  for (std::size_t i = 0; i < cams.size(); ++i) Prepare(views_[i], *cams[i], w, h, glow);
+  UploadInstances();
+  // The glow first, so that blurring it never waits for a whole scene to finish rasterising.
   if (glow) {
-    for (auto* c : cams) DrawScene(*c, w, h, Pass::GlowOnly);
+    for (auto& d : views_) GlowOf(d);
     if (glowCleared_) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
@@ -1063,9 +1411,9 @@ void GlRendererImpl::RenderFrame() {
       FullscreenPass();
     }
   }
-  for (auto* c : cams) {
+  for (auto& d : views_) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DrawScene(*c, w, h);
+    DrawScene(d);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (glow && glowCleared_) {
@@ -1081,6 +1429,9 @@ void GlRendererImpl::RenderFrame() {
         quads.insert(quads.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
       }
     if (!quads.empty()) {
+      // Whatever the scene's last pass left on: the tiles face away under GL_CW culling.
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
       glBlendFunc(GL_ONE, GL_ONE);
       glUseProgram(tile_.id);
@@ -1105,7 +1456,12 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   FrameStats saved = stats_;
   rtTarget_.Ensure(target.width(), target.height(), GL_RGBA8, true);
   glBindFramebuffer(GL_FRAMEBUFFER, rtTarget_.fbo);
-  DrawScene(camera, target.width(), target.height());
+  instances_.clear();
+  SetLight();
+  UpdateBatches();
+  Prepare(textureView_, camera, target.width(), target.height(), false);
+  UploadInstances();
+  DrawScene(textureView_);
   DrawOverlay({&camera, target.width(), target.height()});
   std::size_t row = std::size_t(target.width()) * 4;
   std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));

@@ -48,6 +48,48 @@ void main() {
 }
 )";
 
+const char* kBatchVertex = R"(#version 330 core
+invariant gl_Position;
+layout(location = 0) in vec3 aPosition;  // world space
+layout(location = 1) in vec3 aNormal;    // world space
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aMember;   // row of the member table
+// Three texels per member: base colour, emission, flags (x: shown, y: may glow).
+uniform sampler2D uTable;
+uniform mat4 uViewProj;
+uniform int uGlowPass;
+out vec3 vWorld;
+out vec3 vObject;
+out vec3 vNormal;
+out vec2 vUv;
+flat out vec4 vBase;
+flat out vec4 vEmission;
+flat out vec4 vFlowColor;
+flat out vec4 vFlowParams;
+flat out vec4 vFlowParams2;
+flat out vec4 vObjectAxis;
+flat out vec3 vWorldAxis;
+void main() {
+  int row = int(aMember + 0.5);
+  vec4 flags = texelFetch(uTable, ivec2(2, row), 0);
+  vWorld = aPosition;
+  vObject = aPosition;
+  vNormal = aNormal;
+  vUv = aUv;
+  vBase = texelFetch(uTable, ivec2(0, row), 0);
+  vEmission = texelFetch(uTable, ivec2(1, row), 0);
+  vFlowColor = vec4(0.0);
+  vFlowParams = vec4(0.0);
+  vFlowParams2 = vec4(0.0);
+  vObjectAxis = vec4(0.0);
+  vWorldAxis = vec3(0.0);
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+  // A member not shown (or not glowing, in the glow pass): beyond the far plane, so its
+  // triangles are dropped before they are rasterised.
+  if (flags.x < 0.5 || (uGlowPass == 1 && flags.y < 0.5)) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+}
+)";
+
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vObject;

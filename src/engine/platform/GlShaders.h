@@ -5,6 +5,8 @@ namespace engine::platform::glsl {
 // Meshes: lit, unlit, flowing rings, two-texture blend (uMode 0..3).
 extern const char* kMeshVertex;
 extern const char* kMeshFragment;
+// Merged static meshes: world-space vertices, each naming its row of the member table.
+extern const char* kBatchVertex;
 // The outline: the mesh pushed out along its normals in screen space, one flat colour.
 extern const char* kOutlineVertex;
 extern const char* kFlatFragment;

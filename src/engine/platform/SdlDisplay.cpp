@@ -219,6 +219,12 @@ void Display::Close() {
 
 void Display::CaptureFrames(bool on) { S().capture = on; }
 
+const std::vector<std::uint8_t>& Display::capturedFrame(int& width, int& height) {
+  width = S().shotWidth;
+  height = S().shotHeight;
+  return S().shot;
+}
+
 bool Display::isOpen() { return S().window != nullptr; }
 bool Display::quitRequested() { return S().quit; }
 void Display::RequestQuit() { S().quit = true; }

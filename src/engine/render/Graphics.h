@@ -32,6 +32,7 @@ class RenderBackend {
 
 struct FrameStats {
   int drawCalls = 0;
+  std::int64_t triangles = 0;  // submitted, every pass counted
   int meshes = 0;
   int lines = 0;
   int particles = 0;
@@ -60,7 +61,15 @@ class Graphics {
   static float bloomThreshold;
   static float bloomIntensity;
 
+  // Off: every renderer is drawn whether or not it is in view (to test that culling never
+  // drops anything visible).
+  static bool frustumCulling;
+  // Merged static meshes built since the start (a colour change must not add one).
+  static std::uint64_t staticBatchBuilds;
+
   static FrameStats lastFrame;
+  // Frames the backend has drawn (counted at the start of each).
+  static std::uint64_t framesDrawn;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/scene/GameObject.h"
 
@@ -37,6 +38,10 @@ std::shared_ptr<Texture> Renderer::ResolveTexture(int id) const {
 }
 
 Bounds Renderer::bounds() const { return {transform().position(), glm::vec3(0.0f)}; }
+
+// Seen in the frame being drawn or the one before it: a pose set now shows in the next frame.
+bool Renderer::isVisible() const { return seenInFrame_ != 0 && seenInFrame_ + 1 >= Graphics::framesDrawn; }
+void Renderer::MarkSeen() { seenInFrame_ = Graphics::framesDrawn; }
 
 void Renderer::OnEnable() { RenderRegistry::Add(RenderRegistry::Get().renderers, this); }
 void Renderer::OnDisable() { RenderRegistry::Remove(RenderRegistry::Get().renderers, static_cast<Renderer*>(this)); }

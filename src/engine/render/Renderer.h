@@ -36,6 +36,10 @@ class Renderer : public Component {
 
   // World-space box around what the renderer draws.
   virtual Bounds bounds() const;
+  // In some camera's view in the frame drawn last (never without a display backend): lets
+  // what only moves the looks of an object skip the work while nobody sees it.
+  bool isVisible() const;
+  void MarkSeen();  // for the backend, while it draws a frame
   // Within a queue, lower orders draw first (transparent queues: before depth sorting).
   int sortingOrder = 0;
 
@@ -44,6 +48,7 @@ class Renderer : public Component {
   void OnDisable() override;
 
  private:
+  std::uint64_t seenInFrame_ = 0;
   std::shared_ptr<Material> shared_;
   std::shared_ptr<Material> instance_;
   PropertyBlock block_;
@@ -52,6 +57,11 @@ class Renderer : public Component {
 class MeshRenderer : public Renderer {
  public:
   std::shared_ptr<Mesh> mesh;
+  // Promises that the object does not move (the map's land and strips): opaque static
+  // renderers with one material, texture and layer near each other are drawn as one merged
+  // mesh, their colours and emissions still their own. One that moves anyway is redrawn
+  // right, at the cost of rebuilding its merged mesh.
+  bool isStatic = false;
   Bounds bounds() const override;
 };
 

@@ -38,6 +38,10 @@ class Component : public Object {
   // The demangled class name, used in logs.
   std::string TypeName() const;
 
+  // The per-frame callbacks; the scene keeps one list per callback of the components that
+  // may have it (internal to engine/scene).
+  enum CallbackList { kFixedUpdateList, kUpdateList, kLateUpdateList, kCallbackLists };
+
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
@@ -48,9 +52,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine's own versions only note that the component has none: the frame then walks
+  // it no more for that callback (so an override must not call these).
+  virtual void FixedUpdate() { noCallback_ |= 1u << kFixedUpdateList; }
+  virtual void Update() { noCallback_ |= 1u << kUpdateList; }
+  virtual void LateUpdate() { noCallback_ |= 1u << kLateUpdateList; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -69,6 +75,8 @@ class Component : public Object {
   friend class Animator;
 
   GameObject* owner_ = nullptr;
+  std::size_t callbackIndex_[kCallbackLists] = {};  // slots in the scene's callback lists
+  unsigned noCallback_ = 0;                         // bit n: list n's callback is the engine's
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -134,6 +134,13 @@ void GameObject::SetSiblingIndex(int index) {
   list.insert(list.begin() + to, std::move(self));
 }
 
+void GameObject::SortChildren(const std::function<bool(const GameObject*, const GameObject*)>& less) {
+  std::stable_sort(children_.begin(), children_.end(),
+                   [&less](const std::unique_ptr<GameObject>& a, const std::unique_ptr<GameObject>& b) {
+                     return less(a.get(), b.get());
+                   });
+}
+
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (o == ancestor) return true;

@@ -5,6 +5,7 @@
 //
 // Lookups include inactive objects and walk in pre-order (an object before its children,
 // children in order), so "the first X" is the same X every time.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ class GameObject : public Object {
   std::vector<GameObject*> children() const;
   int siblingIndex() const;
   void SetSiblingIndex(int index);
+  // Reorders the children by `less` in one stable sort; no callbacks run.
+  void SortChildren(const std::function<bool(const GameObject*, const GameObject*)>& less);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling() { SetSiblingIndex(-1); }
   bool IsChildOf(const GameObject* ancestor) const;  // true for self too

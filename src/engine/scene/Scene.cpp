@@ -64,6 +64,10 @@ void SceneInternals::Register(Component* c) {
   auto& s = GetSceneState();
   c->sceneIndex_ = s.components.size();
   s.components.push_back(c);
+  for (int k = 0; k < Component::kCallbackLists; ++k) {
+    c->callbackIndex_[k] = s.callbackLists[k].size();
+    s.callbackLists[k].push_back(c);
+  }
 }
 
 void SceneInternals::Unregister(Component* c) {
@@ -71,6 +75,49 @@ void SceneInternals::Unregister(Component* c) {
   if (c->sceneIndex_ < s.components.size() && s.components[c->sceneIndex_] == c) {
     s.components[c->sceneIndex_] = nullptr;
     ++s.removedSlots;
+  }
+  for (int k = 0; k < Component::kCallbackLists; ++k) {
+    auto& list = s.callbackLists[k];
+    if (c->callbackIndex_[k] < list.size() && list[c->callbackIndex_[k]] == c) {
+      list[c->callbackIndex_[k]] = nullptr;
+      ++s.callbackRemoved[k];
+    }
+  }
+}
+
+// Walks one callback list: live, started components get the callback; one whose callback
+// turns out to be the engine's leaves the list. Components added during the walk get their
+// first callbacks next frame.
+template <class F>
+void SceneInternals::RunCallback(int list, const char* what, F&& call) {
+  auto& s = GetSceneState();
+  const unsigned bit = 1u << list;
+  std::size_t n = s.callbackLists[list].size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = s.callbackLists[list][i];
+    if (!c) continue;
+    if (!(c->noCallback_ & bit) && c->live_ && c->started_) Invoke(c, what, [&] { call(c); });
+    // Re-read: the callback may have destroyed the component at once.
+    if (s.callbackLists[list][i] == c && (c->noCallback_ & bit)) {
+      s.callbackLists[list][i] = nullptr;
+      ++s.callbackRemoved[list];
+    }
+  }
+}
+
+void SceneInternals::CompactCallbackLists() {
+  auto& s = GetSceneState();
+  for (int k = 0; k < Component::kCallbackLists; ++k) {
+    auto& list = s.callbackLists[k];
+    if (s.callbackRemoved[k] <= 64 || s.callbackRemoved[k] * 4 <= list.size()) continue;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r)
+      if (Component* c = list[r]) {
+        c->callbackIndex_[k] = w;
+        list[w++] = c;
+      }
+    list.resize(w);
+    s.callbackRemoved[k] = 0;
   }
 }
 
@@ -179,6 +226,10 @@ void Scene::Clear() {
   s.finishedRoutines = 0;
   s.components.clear();
   s.removedSlots = 0;
+  for (int k = 0; k < Component::kCallbackLists; ++k) {
+    s.callbackLists[k].clear();
+    s.callbackRemoved[k] = 0;
+  }
   s.pendingObjectDestroys.clear();
   s.pendingComponentDestroys.clear();
   s.delayedDestroys.clear();
@@ -275,21 +326,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachLive([](Component* c) {
-    if (c->started_) SceneInternals::Invoke(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-  });
+  SceneInternals::RunCallback(Component::kFixedUpdateList, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-  ForEachLive([](Component* c) {
-    if (c->started_) SceneInternals::Invoke(c, "Update", [c] { c->Update(); });
-  });
+  SceneInternals::RunCallback(Component::kUpdateList, "Update", [](Component* c) { c->Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachLive([](Component* c) {
-    if (c->started_) SceneInternals::Invoke(c, "LateUpdate", [c] { c->LateUpdate(); });
-  });
+  SceneInternals::RunCallback(Component::kLateUpdateList, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::SendApplicationPause(bool paused) {
@@ -356,6 +401,7 @@ void Scene::RunEndOfFrame() {
     s.components.resize(w);
     s.removedSlots = 0;
   }
+  SceneInternals::CompactCallbackLists();
   if (s.finishedRoutines > 64 && s.finishedRoutines * 4 > s.routines.size()) {
     std::erase_if(s.routines, [](const std::unique_ptr<RoutineEntry>& e) { return !e; });
     for (std::size_t i = 0; i < s.routines.size(); ++i) s.routines[i]->slot = i;

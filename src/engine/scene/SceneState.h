@@ -31,6 +31,10 @@ struct SceneState {
   std::unique_ptr<GameObject> root;
   std::vector<Component*> components;  // scene slots; null where a component was removed
   std::size_t removedSlots = 0;
+  // Per frame callback, the components that may override it, in registration order; null
+  // where one left or turned out to have only the engine's version.
+  std::vector<Component*> callbackLists[Component::kCallbackLists];
+  std::size_t callbackRemoved[Component::kCallbackLists] = {};
   std::vector<Handle<GameObject>> pendingObjectDestroys;
   std::vector<Handle<Component>> pendingComponentDestroys;
   std::vector<DelayedDestroy> delayedDestroys;
@@ -54,6 +58,9 @@ struct SceneInternals {
   static void Disable(Component* c);
   static void Register(Component* c);
   static void Unregister(Component* c);
+  template <class F>
+  static void RunCallback(int list, const char* what, F&& call);
+  static void CompactCallbackLists();
   static void StopRoutinesOf(Component* c);
   static void DestroyRoutine(RoutineEntry& e);
   static void Resume(RoutineEntry& e);

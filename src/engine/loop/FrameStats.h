@@ -1,0 +1,40 @@
+#pragma once
+// Frame statistics for the runner's --stats: the wall time of each frame, what the renderer
+// submitted, and the process's peak memory, summed up as one JSON line. Windowed, offscreen
+// and headless runs measure the same way: the time around FrameLoop::RunFrame.
+//
+//   engine::FrameStatsRecorder stats;
+//   for (...) { auto t = stats.Begin(); FrameLoop::RunFrame(dt); stats.End(t); }
+//   std::puts(stats.Json().c_str());
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FrameStatsRecorder {
+ public:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point Begin() const { return Clock::now(); }
+  // Records the frame that began at `start`, with the renderer's figures of that frame.
+  void End(Clock::time_point start);
+
+  // {"frames":N,"median_ms":..,"p95_ms":..,"worst_ms":..,"draw_calls":..,"triangles":..,
+  //  "peak_mib":..}: the frame times of every frame after the first `skip` (uploads and the
+  //  first layout), draw calls and triangles of the last frame drawn, peak resident memory.
+  std::string Json(std::size_t skip = 0) const;
+
+  const std::vector<double>& millis() const { return millis_; }
+  // Peak resident set of this process so far, MiB.
+  static double PeakMib();
+  // The value at fraction q (0..1) of the sorted samples: nearest rank.
+  static double Quantile(std::vector<double> samples, double q);
+
+ private:
+  std::vector<double> millis_;
+  int drawCalls_ = 0;
+  std::int64_t triangles_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+// The GL renderer through SDL's offscreen driver: merged static meshes keep their own
+// colours, the glow comes only from what glows, culling never drops what is in view.
+// No GL context is a failure, never a skip: these are the renderer's only pixel tests.
+#if GRAFT_HAS_PLATFORM
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Statics.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+using engine::platform::Display;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+
+class GlRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::DisplayOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.offscreen = true;
+    o.audio = false;
+    std::string error;
+    opened_ = Display::Open(o, error);
+    error_ = error;
+  }
+  static void TearDownTestSuite() {
+    if (opened_) Display::Close();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(opened_) << "no offscreen GL: " << error_;
+    ResetStatics();
+    Screen::SetSize(kWidth, kHeight);
+    Graphics::frustumCulling = true;
+    Graphics::bloomIntensity = 1.0f;
+    material_ = std::make_shared<Material>(Shader::Find("Lit"), "Test/Land");
+    auto* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({90, 0, 0});  // straight down
+    sun->AddComponent<Light>();
+  }
+  void TearDown() override {
+    Graphics::frustumCulling = true;
+    Graphics::bloomIntensity = 1.0f;
+    Scene::Clear();
+    ResetStatics();
+  }
+
+  // A camera looking straight down at (x, 0, z) from `height`, north up.
+  static Camera* TopCamera(float x, float z, float height, std::shared_ptr<RenderTexture> target = nullptr) {
+    auto* go = GameObject::Create("Camera");
+    go->transform().SetPosition({x, height, z});
+    go->transform().SetEulerAngles({90, 0, 0});
+    auto* c = go->AddComponent<Camera>();
+    c->fieldOfView = 60;
+    c->farClipPlane = 500;
+    c->backgroundColor = Color(0, 0, 0.25f);
+    c->targetTexture = std::move(target);
+    return c;
+  }
+
+  // A flat square tile at (x, z), static unless said otherwise, with its own colour.
+  MeshRenderer* Tile(const char* name, float x, float z, float size, Color color, bool isStatic = true,
+                     Color emission = Color(0, 0, 0, 1)) {
+    auto* go = GameObject::Create(name);
+    go->transform().SetPosition({x, 0, z});
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = plane_ ? plane_ : (plane_ = Mesh::Plane(1, 1));
+    go->transform().SetLocalScale({size, 1, size});
+    r->isStatic = isStatic;
+    r->SetSharedMaterial(material_);
+    PropertyBlock block;
+    block.SetColor("_BaseColor", color);
+    block.SetColor("_EmissionColor", emission);
+    r->SetPropertyBlock(block);
+    return r;
+  }
+
+  static std::vector<std::uint8_t> Render(Camera* camera) {
+    camera->Render();
+    return camera->targetTexture->pixels;
+  }
+  static std::vector<std::uint8_t> RenderScreen() {
+    Display::CaptureFrames(true);
+    FrameLoop::RunFrame(1.0 / 60);
+    Display::CaptureFrames(false);
+    int w = 0, h = 0;
+    return Display::capturedFrame(w, h);
+  }
+  static int Channel(const std::vector<std::uint8_t>& px, int width, int x, int y, int c) {
+    return px[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4 + std::size_t(c)];
+  }
+
+  std::shared_ptr<Material> material_;
+  std::shared_ptr<Mesh> plane_;
+  static inline bool opened_ = false;
+  static inline std::string error_;
+};
+
+TEST_F(GlRendererTest, ColourChangeInABatchRepaintsOnlyThatRendererWithoutARebuild) {
+  auto target = std::make_shared<RenderTexture>(96, 96);
+  Camera* camera = TopCamera(0, 0, 6, target);
+  // A 3 x 3 grid of touching tiles, all merged into one mesh.
+  std::vector<MeshRenderer*> tiles;
+  for (int i = 0; i < 9; ++i)
+    tiles.push_back(Tile("Tile", float(i % 3 - 1), float(i / 3 - 1), 1.0f, Color(0.2f, 0.5f, 0.2f)));
+  auto before = Render(camera);
+  auto builds = Graphics::staticBatchBuilds;
+
+  PropertyBlock block;
+  tiles[4]->GetPropertyBlock(block);
+  block.SetColor("_BaseColor", Color(0.9f, 0.1f, 0.1f));
+  tiles[4]->SetPropertyBlock(block);
+  auto after = Render(camera);
+  EXPECT_EQ(Graphics::staticBatchBuilds, builds) << "a colour change rebuilt the merged mesh";
+
+  // The middle tile covers the middle third of the view's 1 x 1 square at the centre; the
+  // view is 2 * 6 * tan(30 deg) = 6.93 units across, so a tile spans 96 / 6.93 = 13.9 pixels.
+  const float perUnit = 96.0f / (2 * 6 * std::tan(glm::radians(30.0f)));
+  int changedInside = 0, changedOutside = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x) {
+      bool differs = false;
+      for (int c = 0; c < 3; ++c) differs = differs || Channel(before, 96, x, y, c) != Channel(after, 96, x, y, c);
+      float ux = std::abs(float(x) + 0.5f - 48) / perUnit, uy = std::abs(float(y) + 0.5f - 48) / perUnit;
+      bool inside = ux < 0.5f && uy < 0.5f;
+      bool nearEdge = std::abs(ux - 0.5f) < 0.1f || std::abs(uy - 0.5f) < 0.1f;
+      if (differs && !inside && !nearEdge) ++changedOutside;
+      if (differs && inside) ++changedInside;
+    }
+  EXPECT_EQ(changedOutside, 0);
+  EXPECT_GT(changedInside, 100);
+  EXPECT_GT(Channel(after, 96, 48, 48, 0), 150) << "the middle tile is red";
+  EXPECT_GT(Channel(after, 96, 30, 48, 1), Channel(after, 96, 30, 48, 0)) << "its neighbour stays green";
+
+  // Disabling a member hides it without a rebuild; moving one rebuilds and shows it moved.
+  tiles[0]->SetEnabled(false);
+  auto hidden = Render(camera);
+  EXPECT_EQ(Graphics::staticBatchBuilds, builds);
+  EXPECT_NE(hidden, after);
+  tiles[0]->SetEnabled(true);
+  EXPECT_EQ(Render(camera), after);
+  tiles[8]->transform().SetPosition({5, 0, 5});
+  auto moved = Render(camera);
+  EXPECT_GT(Graphics::staticBatchBuilds, builds);
+  EXPECT_NE(moved, after);
+}
+
+TEST_F(GlRendererTest, GlowShowsAroundWhatGlowsAndNowhereElse) {
+  TopCamera(0, 0, 8);
+  Tile("Land", -3, 0, 2.0f, Color(0.2f, 0.4f, 0.2f));
+  Tile("Strip", 3, 0, 0.6f, Color(0.2f, 0.2f, 0.2f), true, Color(3, 3, 3, 1));
+  Graphics::bloomIntensity = 0;
+  auto plain = RenderScreen();
+  Graphics::bloomIntensity = 1;
+  auto glowing = RenderScreen();
+  ASSERT_EQ(plain.size(), glowing.size());
+  ASSERT_EQ(plain.size(), std::size_t(kWidth * kHeight * 4));
+  // The strip's centre in pixels: 3 units right of the middle; the view is 2 * 8 * tan(30)
+  // = 9.24 units high.
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  const float sx = kWidth / 2 + 3 * perUnit, sy = kHeight / 2;
+  int brighterNear = 0, changedFar = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      int d = 0;
+      for (int c = 0; c < 3; ++c)
+        d = std::max(d, Channel(glowing, kWidth, x, y, c) - Channel(plain, kWidth, x, y, c));
+      float dist = std::hypot(float(x) - sx, float(y) - sy);
+      // Just outside the strip's corners, and well away from it.
+      if (dist > 0.43f * perUnit && dist < 0.43f * perUnit + 4 && d > 3) ++brighterNear;
+      if (dist > 0.43f * perUnit + 40 && d != 0) ++changedFar;
+
+    }
+  EXPECT_GT(brighterNear, 20) << "no glow around the glowing strip";
+  EXPECT_EQ(changedFar, 0) << "glow away from the strip (over the plain land)";
+}
+
+TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
+  auto target = std::make_shared<RenderTexture>(80, 45);
+  Camera* camera = TopCamera(0, 0, 10, target);
+  // Static tiles on a 40 x 20 field (several batch cells) and moving ones among them.
+  for (int i = 0; i < 60; ++i) {
+    float x = float(i % 10) * 4 - 18, z = float(i / 10) * 4 - 10;
+    Color c(0.1f + 0.013f * float(i), 0.6f - 0.008f * float(i), 0.3f);
+    Tile("Static", x, z, 3.0f, c, true);
+    if (i % 3 == 0) Tile("Moving", x + 1.5f, z + 1.5f, 1.0f, Color(0.8f, 0.8f, 0.1f), false);
+  }
+  struct Pose {
+    float x, z, height;
+  } poses[] = {{0, 0, 5}, {-20, -10, 4}, {20, 10, 6}, {19, -11, 3}, {-8, 3, 12}, {30, 0, 8}, {0, 0, 60}};
+  for (const auto& p : poses) {
+    SCOPED_TRACE(::testing::Message() << "camera at " << p.x << ", " << p.z << " from " << p.height);
+    camera->transform().SetPosition({p.x, p.height, p.z});
+    Graphics::frustumCulling = true;
+    auto culled = Render(camera);
+    Graphics::frustumCulling = false;
+    auto everything = Render(camera);
+    EXPECT_EQ(culled, everything);
+  }
+}
+
+}  // namespace
+#endif
