@@ -72,7 +72,7 @@ bool SetLoad(Options& o, std::string_view v) {
   return Choose(o, Start::Load);
 }
 
-const std::array<OptionSpec, 22> kOptions{{
+const std::array<OptionSpec, 23> kOptions{{
     {"--headless", "", "no window, GPU or audio; fixed 1/60 s frames, as fast as possible", "",
      [](Options& o, std::string_view) { return o.headless = true; }},
     {"--offscreen", "", "render without a display server", "",
