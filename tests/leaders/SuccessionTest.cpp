@@ -89,7 +89,8 @@ TEST_F(SuccessionTest, ChangePoliticalStateRunsItsStepsThenRaisesOneEvent) {
   EXPECT_EQ(s.monthsWithState, 0);
   EXPECT_EQ(alpha->data->democraticInfluenceTotal, 0);
   EXPECT_EQ(s.countryStatuses, std::vector<CountryStatuses>{CountryStatuses::HAS_MINERALS});
-  EXPECT_EQ(s.leaderStatuses, std::vector<LeaderStatuses>{LeaderStatuses::WANTED});
+  // The clean-up drops SUSPICIOUS and, with the bounty, WANTED.
+  EXPECT_EQ(s.leaderStatuses, std::vector<LeaderStatuses>{});
   EXPECT_EQ(WorldService::GetWorld()->data->alliance, (std::vector<std::string>{"BRAVO", "CHARLIE"}));
   EXPECT_EQ(s.smokes, 1u);
   EXPECT_EQ(s.body, ColorService::CorruptedBaseHue);
