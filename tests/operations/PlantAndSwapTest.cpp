@@ -208,7 +208,8 @@ TEST_F(PlantTest, SuccessionWonIsAnnouncedCorruptedLostStillLeavesASuccessor) {
   C("CHARLIE")->ReplaceLeader(PS::DEMOCRATIC);
   NextRoll(false, true);
   FinishExits();
-  engine::FrameLoop::RunFrame(1.0 / 60);
+  // The prisoner's portrait flies first (seconds of real time).
+  for (int i = 0; i < 600 && !L("CHARLIE"); ++i) engine::FrameLoop::RunFrame(1.0 / 60);
   ASSERT_TRUE(L("CHARLIE"));
   EXPECT_EQ(C("CHARLIE")->GetMyState(), PS::DEMOCRATIC);
   EXPECT_NE(L("CHARLIE")->GetFullName(), leaving);
