@@ -18,6 +18,8 @@
 #include "leaders/WorldLeaderService.h"
 #include "narration/BossBossTexts.h"
 #include "operations/PlantLeaderService.h"
+#include "operations/Police.h"
+#include "operations/PoliceService.h"
 #include "presentation/ColorService.h"
 #include "presentation/NotificationService.h"
 #include "world/Country.h"
@@ -115,6 +117,14 @@ std::string BossBossService::CreateCorruptionMilestoneMessage(int milestone, int
 }
 
 // ---- the HQ-move warning -----------------------------------------------------------------
+
+void BossBossService::WarnIfHQMoveRecommended(Police* triggering) {
+  if (!triggering || !triggering->data) return;
+  std::vector<Chopper> live;
+  for (Police* p : PoliceService::GetPolices())
+    if (p && p->data) live.push_back({p->data.get(), PoliceService::GetBribePrice(p)});
+  WarnIfHQMoveRecommended(triggering->data.get(), live);
+}
 
 void BossBossService::WarnIfHQMoveRecommended(const PoliceData* triggering, const std::vector<Chopper>& liveChoppers) {
   const std::string homeland = HQService::GetHomelandFormatName();

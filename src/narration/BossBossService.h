@@ -12,6 +12,7 @@
 namespace graft {
 
 class Country;
+class Police;
 struct BossBossData;
 struct LogEntry;
 struct PoliceData;
@@ -34,9 +35,11 @@ class BossBossService {
     const PoliceData* data = nullptr;
     long long bribePrice = 0;
   };
-  // Called when a chopper starts heading for the homeland, with the live choppers in
-  // registry order: at most one warning a game day, only when the player cannot pay off
-  // every chopper bound for the homeland and an affordable corrupted move target exists.
+  // Called when a chopper starts heading for the homeland: at most one warning a game day,
+  // only when the player cannot pay off every chopper bound for the homeland and an
+  // affordable corrupted move target exists.
+  static void WarnIfHQMoveRecommended(Police* triggeringPolice);
+  // The same over records and prices (the live choppers in registry order).
   static void WarnIfHQMoveRecommended(const PoliceData* triggeringPolice, const std::vector<Chopper>& liveChoppers);
   // The homeland's valid neighbours, else every valid corrupted country: the cheapest move
   // within `availableMoney` (ties keep the earlier); null when none.

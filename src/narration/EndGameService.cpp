@@ -10,7 +10,7 @@
 #include "engine/core/Random.h"
 #include "leaders/WorldLeader.h"
 #include "leaders/WorldLeaderService.h"
-#include "operations/CovertServices.h"
+#include "operations/PoliceService.h"
 #include "presentation/ColorService.h"
 #include "presentation/NotificationService.h"
 #include "world/Country.h"

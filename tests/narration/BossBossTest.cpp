@@ -137,9 +137,12 @@ TEST_F(BossBossTest, TheYearlyRemarkComesFromThePoolTheLogCallsFor) {
   EXPECT_EQ(BossBossService::FormatCountryList({"A", "B"}), "A and B");
 }
 
-TEST_F(BossBossTest, APlantThatTakesNoOfficeLeavesTheChoiceToAnOrdinaryCorruptedLeader) {
+TEST_F(BossBossTest, AWaitingPlantIsTheCorruptedSuccessor) {
   Country* bravo = C("BRAVO");
-  bravo->data->plantedLeader = WorldLeaderData{};
+  WorldLeaderData plant = *L("ALPHA")->data;
+  plant.firstname = "Planted";
+  plant.state = PS::CORRUPTED;
+  bravo->data->plantedLeader = plant;
   bravo->WipeMyWorldLeader();
   FinishExits();
   auto task = BossBossService::CreateWorldLeaderReplacement(bravo);
@@ -147,6 +150,7 @@ TEST_F(BossBossTest, APlantThatTakesNoOfficeLeavesTheChoiceToAnOrdinaryCorrupted
   task.Result();
   ASSERT_TRUE(L("BRAVO"));
   EXPECT_EQ(L("BRAVO")->data->state, PS::CORRUPTED);
+  EXPECT_EQ(L("BRAVO")->data->firstname, "Planted");
 }
 
 TEST_F(BossBossTest, BountiesArePlacedWithCertaintyUntilTheFirstClaimAndCapAtFourLive) {
