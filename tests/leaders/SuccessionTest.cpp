@@ -361,9 +361,13 @@ TEST_F(SuccessionTest, FailedMurderSearchDependsOnDevelopment) {
       engine::Random::InitState(seed);
       auto task = leader->StartInvestigation();
       ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(task, 100));
-      const auto& note = PlayerService::GetPlayerHistoryData()->recentNotifications.back();
+      // The newest alert (the first chopper's tutorial memo may follow it).
+      const auto& all = PlayerService::GetPlayerHistoryData()->recentNotifications;
+      auto found = std::find_if(all.rbegin(), all.rend(),
+                                [](const auto& n) { return n->NotificationGUID == "assassinationFailed"; });
+      ASSERT_NE(found, all.rend());
+      const auto& note = *found;
       EXPECT_EQ(note->TitleText(), "World leader survived murder!");
-      EXPECT_EQ(note->NotificationGUID, "assassinationFailed");
       const std::string& text = note->MessageText();
       const auto at = text.find("will go through ");
       ASSERT_NE(at, std::string::npos);

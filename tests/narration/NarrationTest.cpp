@@ -8,6 +8,7 @@
 #include "../operations/CovertFixture.h"
 #include "core/Phases.h"
 #include "core/records/PlayerPreferences.h"
+#include "engine/assets/Assets.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Selectable.h"
@@ -312,6 +313,30 @@ TEST_F(NarrationTest, PortraitFlashFramesUnlockByTheCorruptedShare) {
     EXPECT_GE(one, 1.5f);
     EXPECT_LE(one, 2.0f);
   }
+}
+
+}  // namespace
+}  // namespace graft::testing
+
+namespace graft::testing {
+namespace {
+
+TEST(BossPortraitContent, FiveFramesOfOneSizeUnderTheirLabel) {
+  engine::Assets::SetRoot(GRAFT_ASSET_DIR);
+  std::vector<std::string> names;
+  int width = -1, height = -1;
+  for (const auto& entry : engine::Assets::List("art_evilboss")) {
+    names.push_back(entry.name);
+    auto texture = engine::Assets::LoadTexture(entry.key);
+    ASSERT_TRUE(texture) << entry.key;
+    if (width < 0) width = texture->width(), height = texture->height();
+    EXPECT_EQ(texture->width(), width) << entry.key;
+    EXPECT_EQ(texture->height(), height) << entry.key;
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bosswithlight", "bosswithlight_2", "bosswithlight_3",
+                                             "bosswithlight_4", "bosswithoutlight"}));
+  EXPECT_EQ(width, 256);
 }
 
 }  // namespace
