@@ -97,11 +97,16 @@ TEST_F(PoliceDispatchTest, ACalmCountrySendsTwoWhenItsRollPasses) {
       engine::Random::InitState(seed);
       const int n = PoliceService::GetNumberOfPolices(C("ECHO"));
       ++seen[n];
-      if (!passes) EXPECT_EQ(n, 1);
-      else if (aggression < 5) EXPECT_EQ(n, 2);
+      if (!passes) {
+        EXPECT_EQ(n, 1);
+      } else if (aggression < 5) {
+        EXPECT_EQ(n, 2);
+      }
     }
     EXPECT_GT(seen[2], 0);
-    if (aggression >= 5) EXPECT_GT(seen[1], 0);
+    if (aggression >= 5) {
+      EXPECT_GT(seen[1], 0);
+    }
   }
 }
 
