@@ -4,6 +4,8 @@
 // monthly suspicion check over every leader with a full suspicion history.
 #include <benchmark/benchmark.h>
 
+#include "CubaGame.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,42 +53,9 @@ struct AgentStep : engine::NavMeshAgent {
   using engine::NavMeshAgent::Update;
 };
 
-class CovertWorld {
+class CovertWorld : public graft::bench::CubaGame {
  public:
-  CovertWorld() {
-    engine::Log::SetStderrEnabled(false);
-    engine::ResetStatics();
-    dir_ = fs::temp_directory_path() / ("graft-bench-covert-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Files::SetDataDir(dir_);
-    BuildGameScene();
-    engine::FrameLoop::RunFrame(kFrame);
-    engine::FrameLoop::RunFrame(kFrame);
-    engine::Random::InitState(5);
-    state_ = std::make_shared<GameState>();
-    GameEngine::Instance()->CurrentGameState = state_;
-    PlayerService::GetPlayer()->ResumeWithState(*state_);
-    engine::Scene::FindByName("HQ")->GetComponent<HQ>()->ResumeWithState(*state_);
-    TimeService::GetWorldTimer()->ResumeWithState(*state_);
-    auto task = WorldService::GetWorld()->ResumeWithState(*state_);
-    engine::TaskScheduler::RunUntilDone(task, 100);
-    engine::FrameLoop::RunFrame(kFrame);
-    WorldService::GetCountry("CUBA")->GetMyWorldLeader()->ChangePoliticalState(PoliticalState::CORRUPTED);
-    auto move = HQService::MoveHQToNewCountry("CUBA");
-    engine::TaskScheduler::RunUntilDone(move, 100);
-    PlayerService::GetPlayerData()->money = 1'000'000'000;
-    for (int i = 0; i < 30; ++i) engine::FrameLoop::RunFrame(kFrame);
-  }
-  ~CovertWorld() {
-    engine::ResetStatics();
-    engine::Files::SetDataDir({});
-    fs::remove_all(dir_);
-  }
-
- private:
-  fs::path dir_;
-  std::shared_ptr<GameState> state_;
+  CovertWorld() : CubaGame("covert") {}
 };
 
 CovertWorld& TheWorld() {

@@ -4,6 +4,8 @@
 // target of a world savior over the whole map; and the free idle spot with every chopper out.
 #include <benchmark/benchmark.h>
 
+#include "CubaGame.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,43 +37,15 @@
 #include "world/WorldService.h"
 
 namespace {
-namespace fs = std::filesystem;
 using namespace graft;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = bench::CubaGame::kFrame;
 
-class PoliceWorld {
+class PoliceWorld : public graft::bench::CubaGame {
  public:
-  PoliceWorld() {
-    engine::Log::SetStderrEnabled(false);
-    engine::ResetStatics();
-    dir_ = fs::temp_directory_path() / ("graft-bench-police-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Files::SetDataDir(dir_);
-    BuildGameScene();
-    engine::FrameLoop::RunFrame(kFrame);
-    engine::FrameLoop::RunFrame(kFrame);
-    engine::Random::InitState(5);
-    state_ = std::make_shared<GameState>();
-    GameEngine::Instance()->CurrentGameState = state_;
-    PlayerService::GetPlayer()->ResumeWithState(*state_);
-    engine::Scene::FindByName("HQ")->GetComponent<HQ>()->ResumeWithState(*state_);
-    TimeService::GetWorldTimer()->ResumeWithState(*state_);
-    auto task = WorldService::GetWorld()->ResumeWithState(*state_);
-    engine::TaskScheduler::RunUntilDone(task, 100);
-    engine::FrameLoop::RunFrame(kFrame);
-    WorldService::GetCountry("CUBA")->GetMyWorldLeader()->ChangePoliticalState(PoliticalState::CORRUPTED);
-    auto move = HQService::MoveHQToNewCountry("CUBA");
-    engine::TaskScheduler::RunUntilDone(move, 100);
-    for (int i = 0; i < 30; ++i) engine::FrameLoop::RunFrame(kFrame);
+  PoliceWorld() : CubaGame("police") {
     GameEngine::Instance()->GameIsRunning = true;
     engine::Time::SetTimeScale(1);
-  }
-  ~PoliceWorld() {
-    engine::ResetStatics();
-    engine::Files::SetDataDir({});
-    fs::remove_all(dir_);
   }
 
   // 60 choppers: 12 to the HQ, 12 searching, 36 flying to other leaders.
@@ -96,10 +70,6 @@ class PoliceWorld {
     // Nearly still: every step flies, aims and measures, but nobody arrives during the run.
     engine::Time::SetTimeScale(0.0001f);
   }
-
- private:
-  fs::path dir_;
-  std::shared_ptr<GameState> state_;
 };
 
 PoliceWorld& TheWorld() {
