@@ -83,7 +83,7 @@ engine::Task<void> GameStateService::Setup(std::shared_ptr<GameState> statePtr) 
   GameState& state = *statePtr;  // kept alive by statePtr across the awaits
   BeginStep(0);
   if (!state.sessionId || state.sessionId->empty()) {
-    state.sessionId = GenerateSessionId();
+    state.sessionId = TakeNewSessionId();
   } else if (!IsValidSessionId(*state.sessionId)) {
     // The id names the session's save files: one that is not of our own making (a
     // hand-edited save or scenario) could point a write anywhere, so it is replaced.
