@@ -22,8 +22,8 @@ std::string GameOverService::GetEndStatisticsAsAStory() {
 }
 
 std::string GameOverService::GetWinningAllianceSentence() {
-  const std::string name = AllianceService::GetCurrentAllianceName();
-  return name.empty() ? "" : "The " + name + " alliance stood against you to the end.";
+  if (AllianceService::GetAllianceAsString().empty()) return "";
+  return "The " + AllianceService::GetCurrentAllianceName() + " alliance stood against you to the end.";
 }
 
 std::string GameOverService::GetPlayerTitle() { return "The Puppet Master"; }
