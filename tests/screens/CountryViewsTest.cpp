@@ -253,7 +253,10 @@ TEST_F(CountryViewsTest, IntelLoadsForOneFrameThenReports) {
             std::string::npos)
       << d;
   for (auto* row : intel->statusHolder->children())
-    if (row->activeSelf()) EXPECT_EQ(row->FindChild("StatusName")->GetComponent<engine::ui::Text>()->text().find("lanted"), std::string::npos);
+    if (row->activeSelf()) {
+      EXPECT_EQ(row->FindChild("StatusName")->GetComponent<engine::ui::Text>()->text().find("lanted"),
+                std::string::npos);
+    }
   EXPECT_NE(intel->neighboursText->text().find("Neighbour countries: <color=#"), std::string::npos);
   EXPECT_FALSE(intel->allianceText->gameObject()->activeSelf());
   EXPECT_EQ(intel->neighbourLayoutElement->minWidth(), IntelDialog::NeighbourHolderFullMinWidth);
