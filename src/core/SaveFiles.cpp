@@ -81,6 +81,11 @@ bool HasDotDot(const fs::path& path) {
 
 fs::path DataManagerService::SavesFolder() { return engine::Files::DataDir() / SavesFolderName; }
 
+void DataManagerService::RemoveLeftoverTemporaries() {
+  engine::Files::RemoveLeftoverTemporaries(engine::Files::DataDir());
+  engine::Files::RemoveLeftoverTemporaries(SavesFolder());
+}
+
 void DataManagerService::EnsureSavesFolderExists() {
   if (!engine::Files::CreateFolder(SavesFolder())) throw std::runtime_error("cannot create " + SavesFolder().string());
 }

@@ -52,16 +52,19 @@ T* ComponentAt(const char* path) {
 }  // namespace
 
 void SessionDriver::Start() {
-  EventManager::StartListening(GameEvents::MonthChange, this, &SessionDriver::OnMonthChange);
-  listening_ = true;
-}
-
-void SessionDriver::OnDestroy() {
-  if (listening_) EventManager::StopListening(GameEvents::MonthChange, this, &SessionDriver::OnMonthChange);
+  onMonthChange_ = EventManager::StartListening(GameEvents::MonthChange, this, &SessionDriver::OnMonthChange);
 }
 
 void SessionDriver::OnMonthChange(TimeChangedEvent) {
   if (phase_ == Phase::Playing) ++monthsPlayed_;
+}
+
+void SessionDriver::Settle() {
+  if (phase_ != Phase::Quitting) return;
+  if (quit_.IsFaulted()) return Fail("the quit flow failed");
+  if (!Application::IsQuitRequested()) return;
+  if (GameEngineService::QuitSaveFailed()) return Fail("the final save did not happen; the run is lost");
+  phase_ = Phase::Done;
 }
 
 void SessionDriver::Fail(std::string why, int status) {
@@ -211,9 +214,7 @@ void SessionDriver::Update() {
       return;
     }
     case Phase::Quitting:
-      if (quit_.IsFaulted()) return Fail("the quit flow failed");
-      if (Application::IsQuitRequested()) phase_ = Phase::Done;
-      return;
+      return Settle();
     case Phase::Done:
     case Phase::Failed:
       return;

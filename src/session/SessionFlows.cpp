@@ -40,6 +40,7 @@ struct FlowState {
   bool isGameOverTriggered = false;
   bool isWinTriggered = false;
   std::function<void(std::string_view)> resetObserver;
+  bool quitSaveFailed = false;
 };
 engine::StaticState<FlowState> g_flows;
 
@@ -247,23 +248,21 @@ engine::Task<void> GameEngineService::ResetGame() {
   ControlService::SetCameraInputEnabled(true);
 }
 
-void GameEngineService::SaveGame() {
+bool GameEngineService::SaveGame() {
   GameEngine* e = GameEngine::Instance();
   if (!e || !e->CurrentGameState) {
     engine::Log::Error("No GameState available to save!");
-    return;
+    return false;
   }
   if (!e->GameIsRunning) {
     engine::Log::Warning("Refusing to save while the game is not running.");
-    return;
+    return false;
   }
   GameState& state = GameStateService::SnapState(*e->CurrentGameState);
-  if (GameStateService::IsSavable(&state)) {
-    DataManagerService::SaveGameState(state);
-  } else {
-    engine::Log::Warning(
-        "Refusing to save before welcome setup, after terminal game state, or before HQ placement is complete.");
-  }
+  if (GameStateService::IsSavable(&state)) return DataManagerService::SaveGameState(state);
+  engine::Log::Warning(
+      "Refusing to save before welcome setup, after terminal game state, or before HQ placement is complete.");
+  return false;
 }
 
 void GameEngineService::ClearCurrentSessionSaves() {
@@ -277,6 +276,8 @@ std::string GameEngineService::GetGameSessionsId() {
   auto* e = GameEngine::Instance();
   return e && e->CurrentGameState ? e->CurrentGameState->sessionId.value_or("") : std::string();
 }
+
+bool GameEngineService::QuitSaveFailed() { return g_flows->quitSaveFailed; }
 
 bool GameEngineService::IsGameOverTriggered() { return g_flows->isGameOverTriggered; }
 
@@ -314,8 +315,10 @@ engine::Task<void> GameEngineService::QuitGame() {
   if (!e || e->IsQuitting()) co_return;
   engine::Handle<GameEngine> engine(e);
   e->BeginQuit();
+  g_flows->quitSaveFailed = false;
   co_await engine::NextFrame();
-  if (engine && engine->GameIsRunning && GameStateService::IsPlayable(engine->CurrentGameState.get())) SaveGame();
+  if (engine && engine->GameIsRunning && GameStateService::IsPlayable(engine->CurrentGameState.get()))
+    g_flows->quitSaveFailed = !SaveGame();
   if (auto* player = PlayerService::GetPlayer(); player && player->preferences)
     DataManagerService::SavePreferences(*player->preferences);
   co_await engine::NextFrame();

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,29 @@ TEST_F(RunnerTest, AGivenSessionIdMakesTheRunReproducible) {
   EXPECT_EQ(s["sessionId"], "20240101120000000_abc123");
   EXPECT_EQ(s["date"], "1960-02-01");
   EXPECT_TRUE(fs::exists(dir_ / "saves"));
+}
+
+// The start populations and election periods are drawn before any session seeds the
+// generator: each launch draws its own, and a given session id draws the same again.
+TEST_F(RunnerTest, EachLaunchDrawsItsOwnWorldAndAGivenSessionIdTheSameAgain) {
+  auto world = [&](const std::string& id) {
+    fs::remove_all(dir_ / "saves");
+    const Outcome run =
+        Play("--new-game --homeland CUBA --months 0" + (id.empty() ? std::string() : " --session-id " + id));
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::map<std::string, std::pair<int, int>> drawn;
+    for (const auto& e : fs::directory_iterator(dir_ / "saves")) {
+      const auto save = nlohmann::json::parse(std::ifstream(e.path()));
+      for (const auto& c : save["countryDataList"])
+        drawn[c["formatName"]] = {c["populationThousands"].get<int>(), c["monthsBetweenElection"].get<int>()};
+    }
+    EXPECT_FALSE(drawn.empty());
+    return drawn;
+  };
+  const auto a = world("20240101120000000_aaaaaa");
+  EXPECT_EQ(world("20240101120000000_aaaaaa"), a);
+  EXPECT_NE(world("20240101120000000_bbbbbb"), a);
+  EXPECT_NE(world(""), world(""));
 }
 
 TEST_F(RunnerTest, BadValuesExitWithStatusTwoAndOneLine) {
@@ -180,6 +205,18 @@ TEST_F(RunnerTest, AnUnusableDataFolderStopsTheRunWithStatusOne) {
   }
   fs::permissions(dir_ / "readonly", fs::perms::owner_all);
   fs::permissions(dir_ / "closed", fs::perms::owner_all);
+}
+
+TEST_F(RunnerTest, TheStartRemovesTheTemporariesOfInterruptedWrites) {
+  fs::create_directories(dir_ / "saves");
+  const fs::path leftovers[] = {dir_ / ".preferences.json.tmp-k1ll3d", dir_ / "saves" / ".game_x.json.tmp-k1ll3d"};
+  for (const auto& path : leftovers) {
+    std::ofstream(path) << "half a file";
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  const Outcome run = Play("--frames 1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const auto& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
 }
 
 TEST_F(RunnerTest, ResumeWithoutASaveFails) {
