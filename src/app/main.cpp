@@ -141,6 +141,13 @@ std::optional<graft::SessionPlan> MakePlan(const graft::app::Options& o, int& st
         status = BadValue("--load " + o.loadFile + ": not a playable save (no homeland chosen yet)");
         return std::nullopt;
       }
+      // The homeland is checked again once the definitions are loaded (by the session).
+      if (const std::string problem = graft::GameStateService::SavedGameProblem(plan.loadState.get());
+          !problem.empty()) {
+        status = BadValue("--load " + o.loadFile + ": not a playable save (" + problem + ")");
+        return std::nullopt;
+      }
+      plan.loadName = o.loadFile;
       break;
     }
     case Start::Scenario:

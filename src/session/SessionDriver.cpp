@@ -89,6 +89,8 @@ void SessionDriver::Begin() {
       flow_ = GameEngineService::ResumeGame();
       break;
     case SessionPlan::Start::Load:
+      if (const std::string problem = GameStateService::SavedGameProblem(plan.loadState.get()); !problem.empty())
+        return Fail("--load " + plan.loadName + ": not a playable save (" + problem + ")", 2);
       flow_ = GameEngineService::LoadGameState(plan.loadState);
       break;
     case SessionPlan::Start::Scenario:
@@ -161,10 +163,11 @@ void SessionDriver::Update() {
         if (!engine->IsLoading) Fail("the world could not be built");
         return;
       }
-      // The homeland is checked against the country definitions when the world has no
-      // countries of its own yet: load them first (a failed load leaves the check to the
-      // name's form, and the world build reports the failure).
-      if (plan.start == SessionPlan::Start::NewGame && WorldService::GetCountryDataList().empty() &&
+      // The homeland (of a new game, or of the save to load) is checked against the country
+      // definitions: load them first (a failed load leaves the check to the name's form,
+      // and the world build reports the failure).
+      if (((plan.start == SessionPlan::Start::NewGame && WorldService::GetCountryDataList().empty()) ||
+           plan.start == SessionPlan::Start::Load) &&
           !DataManagerService::CachedGameInitData()) {
         if (!definitions_.Valid()) definitions_ = DataManagerService::LoadGameInitDataAsync();
         if (!definitions_.IsDone()) return;

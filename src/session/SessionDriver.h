@@ -25,6 +25,7 @@ struct SessionPlan {
   std::string homeland = "CUBA";             // NewGame: a country format name
   std::optional<std::string> sessionId;      // NewGame: of the game's form
   std::shared_ptr<GameState> loadState;      // Load: a playable state
+  std::string loadName;                      // Load: the file it came from, for messages
   std::string scenario;                      // Scenario: a built-in scenario name
   std::optional<std::string> speed;          // a calendar speed name
   std::optional<int> months;                 // quit once this many months have passed

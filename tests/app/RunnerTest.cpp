@@ -166,6 +166,20 @@ TEST_F(RunnerTest, ALoadNamesAFileAndOnlyARegularOne) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(nlohmann::json::parse(run.out)["sessionId"], "20240101120000000_aaaaaa");
 
+  // A save whose country list is empty, or whose homeland is no country, is refused.
+  for (const char* homeland : {"", "ATLANTIS", "../../x"}) {
+    auto save = nlohmann::json::parse(std::ifstream(golden));
+    if (*homeland)
+      save["hqData"]["homelandFormatName"] = homeland;
+    else
+      save["countryDataList"] = nlohmann::json::array();
+    std::ofstream(dir_ / "bad.json") << save.dump();
+    const Outcome bad = Play("--load " + (dir_ / "bad.json").string() + " --months 0 --summary");
+    EXPECT_EQ(bad.status, 2) << homeland << "\n" << bad.err;
+    EXPECT_NE(bad.err.find("not a playable save"), std::string::npos) << homeland << "\n" << bad.err;
+    EXPECT_TRUE(bad.out.empty()) << homeland;
+  }
+
   ::mkfifo((dir_ / "fifo").c_str(), 0600);
   for (const std::string& path : std::vector<std::string>{"/dev/zero", dir_.string(), (dir_ / "fifo").string()}) {
     const Outcome bad = Play("--load " + path);

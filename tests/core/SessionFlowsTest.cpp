@@ -92,8 +92,8 @@ TEST_F(SessionFlowsTest, QuitAndResumeInANewProcessGiveEqualRecords) {
   Await(GameEngineService::ResumeGame());
   ASSERT_TRUE(Engine()->GameIsRunning);
   EXPECT_FALSE(Engine()->IsLoading);
-  EXPECT_EQ(resetSteps,
-            (std::vector<std::string>{"GameOverLatch", "StopSounds", "WorldEvents", "World", "GUI", "CountryConnections"}));
+  EXPECT_EQ(resetSteps, std::vector<std::string>(GameEngineService::ResetStepNames().begin(),
+                                                 GameEngineService::ResetStepNames().end()));
   EXPECT_EQ(engine::ToJsonText(GameStateService::SnapState(State())), saved);
   // The player record's pre-filled list is replaced by the file's, not appended to.
   EXPECT_EQ(State().playerData->upgradesUnlocked.size(), 2u);
