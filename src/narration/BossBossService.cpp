@@ -1,6 +1,7 @@
 #include "narration/BossBossService.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Handle.h"
 #include "leaders/VIPWorldLeaderService.h"
 #include "leaders/WorldLeader.h"
@@ -47,6 +48,17 @@ engine::Task<void> BossBossService::CreateWorldLeaderReplacement(Country* countr
     }
   }
   co_await WorldLeaderService::CreateWorldLeader(country.get(), PoliticalState::CORRUPTED, false);
+}
+
+std::string BossBossService::CreateComment() {
+  static const char* const kLines[] = {
+      "You've done absolutely nothing. I don't pay you to sit on your hands.",
+      "Are you hibernating? Give me a reason to keep you on the payroll next year.",
+      "The world remained untouched by us. Fix that, or I'll find someone who will.",
+      "Empty ledgers, empty promises. Start producing results or you'll be the next casualty.",
+      "I'm looking at a blank page. You know what I do to people who waste my time, right?",
+      "Zero initiative. Zero profit. A deeply pathetic showing."};
+  return kLines[engine::Random::Range(0, 6)];
 }
 
 }  // namespace graft

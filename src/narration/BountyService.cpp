@@ -41,4 +41,11 @@ void BountyService::ClaimBounty(const std::string& countryFormatName) {
 
 void BountyService::ClearBountyIfExisting(WorldLeader*) {}
 
+std::vector<Bounty> BountyService::GetAllBounties() {
+  const auto* bounties = LiveBounties();
+  return bounties ? *bounties : std::vector<Bounty>{};
+}
+
+void BountyService::UnlockBountiesIfDemocracyOwnsMine(Country*) {}
+
 }  // namespace graft

@@ -2,9 +2,13 @@
 // Bounties on world leaders. (Stand-in until the narration lands: no bounty is ever placed;
 // the live list is the employer's saved record, claimed and cleared as the operations need.)
 #include <string>
+#include <vector>
+
+#include "core/records/BossBossData.h"
 
 namespace graft {
 
+class Country;
 class WorldLeader;
 
 class BountyService {
@@ -15,6 +19,10 @@ class BountyService {
   static void ClaimBounty(const std::string& countryFormatName);
   // Drops the leader's WANTED status and its country's bounty, without pay.
   static void ClearBountyIfExisting(WorldLeader* leader);
+  // The live bounties, oldest first (a copy of the employer's record; empty without it).
+  static std::vector<Bounty> GetAllBounties();
+  // The bounties unlocked when a democracy's neighbour owns a mine. (Stand-in: nothing.)
+  static void UnlockBountiesIfDemocracyOwnsMine(Country* country);
 };
 
 }  // namespace graft
