@@ -17,6 +17,7 @@
 
 #include "core/records/HeadquarterTypes.h"
 #include "engine/async/Task.h"
+#include "headquarters/ShopBuilding.h"
 
 namespace engine {
 class AsyncSemaphore;
@@ -28,7 +29,6 @@ namespace graft {
 
 class Country;
 class Player;
-class ShopBuilding;
 
 class BuildingConfig {
  public:

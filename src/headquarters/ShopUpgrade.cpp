@@ -16,6 +16,7 @@
 #include "headquarters/ShopBuilding.h"
 #include "leaders/WorldLeader.h"
 #include "operations/Assassin.h"
+#include "operations/Police.h"
 #include "presentation/BubbleService.h"
 #include "presentation/ColorService.h"
 #include "world/Country.h"
@@ -24,11 +25,6 @@
 namespace graft {
 namespace {
 
-// A registration for the process, like the templates: the statics' reset keeps it.
-std::function<bool(Police*)>& ArrowBribeAction() {
-  static std::function<bool(Police*)> bribe;
-  return bribe;
-}
 
 template <class T>
 T* TargetOf(const UpgradeTarget& target) {
@@ -47,8 +43,7 @@ class ArrowBribe final : public ShopUpgrade {
   }
   bool ApplyUpgrade(const UpgradeTarget& target) override {
     Police* police = TargetOf<Police>(target);
-    if (!police || !ArrowBribeAction()) return false;
-    return ArrowBribeAction()(police);
+    return police && police->Bribe();
   }
   bool OnBuy() override { return true; }
 };
@@ -277,7 +272,5 @@ const std::vector<std::unique_ptr<ShopUpgrade>>& UpgradeRegistry() {
   static const std::vector<std::unique_ptr<ShopUpgrade>> registry = MakeRegistry();
   return registry;
 }
-
-void SetArrowBribeAction(std::function<bool(Police*)> bribe) { ArrowBribeAction() = std::move(bribe); }
 
 }  // namespace graft

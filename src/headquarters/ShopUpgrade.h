@@ -3,7 +3,6 @@
 // another subsystem asks for at its own decision point through
 // HQUpgradesService::RunUpgradeIfExisting. The registry holds one instance of each kind, in
 // the order of UpgradeRegistry(), for the whole process.
-#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -48,9 +47,5 @@ class ShopUpgrade {
 
 // The registry, made on first use.
 const std::vector<std::unique_ptr<ShopUpgrade>>& UpgradeRegistry();
-
-// The switch of a police bribe by its warning arrow: the chopper lives with the police, who
-// register how a chopper is bribed (its result: whether it was paid).
-void SetArrowBribeAction(std::function<bool(Police*)> bribe);
 
 }  // namespace graft

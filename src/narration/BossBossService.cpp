@@ -62,3 +62,9 @@ std::string BossBossService::CreateComment() {
 }
 
 }  // namespace graft
+
+namespace graft {
+
+void BossBossService::WarnIfHQMoveRecommended(Police*) {}
+
+}  // namespace graft

@@ -8,6 +8,7 @@
 namespace graft {
 
 class Country;
+class Police;
 
 class BossBossService {
  public:
@@ -17,6 +18,8 @@ class BossBossService {
   // The employer's remark on the current year for the HQ overview. (Stand-in: a line of the
   // pool for a year without a record, drawn by the global generator.)
   static std::string CreateComment();
+  // The advice to move the HQ when a chopper heads for it. (Stand-in: no advice yet.)
+  static void WarnIfHQMoveRecommended(Police* police);
 };
 
 }  // namespace graft

@@ -12,6 +12,7 @@
 #include "screens/HQModal.h"
 #include "screens/IncomeStatement.h"
 #include "screens/MainMenu.h"
+#include "screens/PoliceScreensBuilder.h"
 #include "screens/ScreenKit.h"
 #include "screens/WelcomeModal.h"
 #include "screens/Widgets.h"
@@ -133,6 +134,7 @@ GameObject* BuildGameGUI() {
   WorldEventModal::Build(modals);
   BuildCountryModal(modals);
   BuildHQModal(modals);
+  BuildPoliceScreens(gui, modals);
   Slot(modals, "Win")->AddComponent<Win>();
   Slot(modals, "GameOver")->AddComponent<GameOver>();
 
