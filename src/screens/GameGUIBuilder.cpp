@@ -7,7 +7,7 @@
 #include "presentation/ColorService.h"
 #include "screens/CountryModalBuilder.h"
 #include "screens/EconomyClickHandler.h"
-#include "screens/EndScreens.h"
+#include "screens/EndScreensBuilder.h"
 #include "screens/GameGUI.h"
 #include "screens/HQModal.h"
 #include "screens/IncomeStatement.h"
@@ -135,8 +135,8 @@ GameObject* BuildGameGUI() {
   BuildCountryModal(modals);
   BuildHQModal(modals);
   BuildPoliceScreens(gui, modals);
-  Slot(modals, "Win")->AddComponent<Win>();
-  Slot(modals, "GameOver")->AddComponent<GameOver>();
+  BuildWinScreen(modals);
+  BuildGameOverScreen(modals);
 
   BuildWelcomeModal(gui);
   BuildMainMenu(gui);

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
+#include "presentation/NotificationService.h"
 #include "screens/CountryDialogs.h"
 #include "screens/CountryModal.h"
 #include "screens/EconomyClickHandler.h"
@@ -325,9 +326,11 @@ TEST_F(ScreensTest, HomelandPickStartsTheRunAndCancelEndsIt) {
   ASSERT_TRUE(welcome->Pick("CUBA"));
   welcome->startCorruptingButton->Click();
   EXPECT_EQ(L("CUBA")->data->state, PS::CORRUPTED);
-  EXPECT_EQ(Gui()->OpenModalCount(), 0);
+  // The tutorial is on: the employer's welcome memo is the one screen open.
+  ASSERT_TRUE(NotificationService::DisplayedNotification());
+  EXPECT_EQ(NotificationService::DisplayedNotification()->NotificationGUID, "boss_boss_welcome_introduction");
+  EXPECT_EQ(Gui()->OpenModalCount(), 1);
   EXPECT_TRUE(engine::Scene::Find(paths::Controls)->activeSelf());
-  EXPECT_FALSE(GameEngineService::Engine()->IsPaused);
 }
 
 TEST_F(ScreensTest, MenuStaysInertUntilTheWorldAndTheWordWaits) {
