@@ -61,9 +61,9 @@ class BuildingBase : public BuildingInteractionBase {
   virtual void PlayDeath(engine::Animator* animator);
 
   // The chopper gun's last shot of a burst: the record goes once, a second call only logs.
-  engine::Task<void> ShootDown(std::optional<glm::vec3> hit);
+  virtual engine::Task<void> ShootDown(std::optional<glm::vec3> hit);
   // Every shot of the gun: the hit effect under the chopper.
-  void PlayImpact(std::optional<glm::vec3> hit, engine::Transform* parent);
+  virtual void PlayImpact(std::optional<glm::vec3> hit, engine::Transform* parent);
   // Death state or trigger, demolition smoke, a wait of the death clip's length in game
   // time, then the object is destroyed.
   engine::Task<void> DestroyWithAnimation();
