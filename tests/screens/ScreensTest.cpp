@@ -15,6 +15,8 @@
 #include "screens/CountryDialogs.h"
 #include "screens/CountryModal.h"
 #include "screens/EconomyClickHandler.h"
+#include "screens/EndScreens.h"
+#include "screens/TutorialModal.h"
 #include "screens/GameGUI.h"
 #include "screens/MainMenu.h"
 #include "screens/ScreenPaths.h"
@@ -408,7 +410,30 @@ TEST_P(ScreenSizes, ButtonsFitTheScreen) {
   check("country modal");
   m->ShowBribeDialog();
   check("bribe");
+  for (auto show : {&CountryModal::ShowPlantDialog, &CountryModal::ShowMoveHQDialog,
+                    &CountryModal::ShowMoveLeaderDialog, &CountryModal::ShowIntel}) {
+    m->ResetToStartDialog();
+    (m->*show)();
+    Frames(2);
+    check("country view");
+  }
   m->Close();
+  for (auto toggle : {&GameGUI::ToggleSettings, &GameGUI::ToggleLoadGamePicker, &GameGUI::ToggleCredits,
+                      &GameGUI::ToggleHighscore}) {
+    (Gui()->*toggle)(true);
+    Frames(1);
+    check("menu page");
+    (Gui()->*toggle)(false);
+  }
+  Gui()->ShowGuideOnClick();
+  Frames(1);
+  check("guide");
+  At<TutorialModal>(paths::TutorialModal)->Close();
+  auto* over = At<GameOver>(paths::GameOver);
+  over->GameOverWorldPolice();
+  Frames(60);
+  check("game over");
+  over->gameObject()->SetActive(false);
   At<WelcomeModal>(paths::WelcomeModal)->Show();
   Frames(2);
   check("welcome");
