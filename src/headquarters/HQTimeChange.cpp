@@ -34,12 +34,11 @@ void UnlockIfDue(const Step& step) {
 }  // namespace
 
 void HQTimeChange::Start() {
-  EventManager::StartListening(GameEvents::DayChange, this, &HQTimeChange::DayChange);
-  listening_ = true;
+  onDayChange_ = EventManager::StartListening(GameEvents::DayChange, this, &HQTimeChange::DayChange);
 }
 
 void HQTimeChange::OnDestroy() {
-  if (listening_) EventManager::StopListening(GameEvents::DayChange, this, &HQTimeChange::DayChange);
+  onDayChange_.Reset();
 }
 
 void HQTimeChange::DayChange(TimeChangedEvent data) {
