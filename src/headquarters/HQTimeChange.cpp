@@ -37,10 +37,6 @@ void HQTimeChange::Start() {
   onDayChange_ = EventManager::StartListening(GameEvents::DayChange, this, &HQTimeChange::DayChange);
 }
 
-void HQTimeChange::OnDestroy() {
-  onDayChange_.Reset();
-}
-
 void HQTimeChange::DayChange(TimeChangedEvent data) {
   if (data.day == ScheduleDay) MonthlyChange();
 }

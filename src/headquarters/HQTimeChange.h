@@ -16,7 +16,6 @@ class HQTimeChange : public ModelBase {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   EventManager::Subscription onDayChange_;
