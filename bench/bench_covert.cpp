@@ -4,7 +4,7 @@
 // monthly suspicion check over every leader with a full suspicion history.
 #include <benchmark/benchmark.h>
 
-#include "CubaGame.h"
+#include "BenchGame.h"
 
 #include <filesystem>
 #include <memory>
@@ -43,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace graft;
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
 
 // The protected per-step callbacks, called one by one so nothing else of the frame counts.
 struct AssassinStep : Assassin {
@@ -53,9 +53,12 @@ struct AgentStep : engine::NavMeshAgent {
   using engine::NavMeshAgent::Update;
 };
 
-class CovertWorld : public graft::bench::CubaGame {
+class CovertWorld {
  public:
-  CovertWorld() : CubaGame("covert") {}
+  CovertWorld() : game_("covert") { bench::MakeCubaTheHomeland(); }
+
+ private:
+  bench::BenchGame game_;
 };
 
 CovertWorld& TheWorld() {

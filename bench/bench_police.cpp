@@ -4,7 +4,7 @@
 // target of a world savior over the whole map; and the free idle spot with every chopper out.
 #include <benchmark/benchmark.h>
 
-#include "CubaGame.h"
+#include "BenchGame.h"
 
 #include <filesystem>
 #include <memory>
@@ -39,11 +39,12 @@
 namespace {
 using namespace graft;
 
-constexpr double kFrame = bench::CubaGame::kFrame;
+constexpr double kFrame = bench::kFrame;
 
-class PoliceWorld : public graft::bench::CubaGame {
+class PoliceWorld {
  public:
-  PoliceWorld() : CubaGame("police") {
+  PoliceWorld() : game_("police") {
+    bench::MakeCubaTheHomeland();
     GameEngine::Instance()->GameIsRunning = true;
     engine::Time::SetTimeScale(1);
   }
@@ -70,6 +71,9 @@ class PoliceWorld : public graft::bench::CubaGame {
     // Nearly still: every step flies, aims and measures, but nobody arrives during the run.
     engine::Time::SetTimeScale(0.0001f);
   }
+
+ private:
+  bench::BenchGame game_;
 };
 
 PoliceWorld& TheWorld() {
