@@ -4,7 +4,7 @@
 // monthly suspicion check over every leader with a full suspicion history.
 #include <benchmark/benchmark.h>
 
-#include "BenchWorld.h"
+#include "BenchGame.h"
 
 #include <filesystem>
 #include <memory>
@@ -43,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace graft;
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
 
 // The protected per-step callbacks, called one by one so nothing else of the frame counts.
 struct AssassinStep : Assassin {
@@ -53,9 +53,16 @@ struct AgentStep : engine::NavMeshAgent {
   using engine::NavMeshAgent::Update;
 };
 
-bench::BenchWorld& TheWorld() {
-  static bench::BenchWorld world("covert", "CUBA");
-  PlayerService::GetPlayerData()->money = 1'000'000'000;
+class CovertWorld {
+ public:
+  CovertWorld() : game_("covert") { bench::MakeCubaTheHomeland(); }
+
+ private:
+  bench::BenchGame game_;
+};
+
+CovertWorld& TheWorld() {
+  static CovertWorld world;
   return world;
 }
 
@@ -84,34 +91,24 @@ void BM_BuildGridWithSeaLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildGridWithSeaLinks)->Unit(benchmark::kMillisecond);
 
-void PathFromCuba(benchmark::State& state, WorldLeader* to) {
+void BM_PathFromCubaToAnotherContinent(benchmark::State& state) {
+  TheWorld();
   WorldLeader* cuba = WorldService::GetCountry("CUBA")->GetMyWorldLeader();
-  if (!to) {
+  WorldLeader* far = FarLeader(cuba);
+  if (!far) {
     state.SkipWithError("no leader on another continent is reachable from Cuba");
     return;
   }
   std::size_t corners = 0;
   for (auto _ : state) {
-    auto path = engine::NavMesh::CalculatePath(cuba->transform().position(), to->transform().position());
+    auto path = engine::NavMesh::CalculatePath(cuba->transform().position(), far->transform().position());
     corners = path.size();
     benchmark::DoNotOptimize(path);
   }
-  state.SetLabel("to " + to->GetMyCountry()->data->formatName);
+  state.SetLabel("to " + far->GetMyCountry()->data->formatName);
   state.counters["corners"] = static_cast<double>(corners);
 }
-
-// Across the Atlantic to Europe, and the worst case: the farthest leader a path reaches.
-void BM_PathFromCubaToEurope(benchmark::State& state) {
-  TheWorld();
-  PathFromCuba(state, WorldService::GetCountry("FRANCE")->GetMyWorldLeader());
-}
-BENCHMARK(BM_PathFromCubaToEurope)->Unit(benchmark::kMicrosecond);
-
-void BM_PathFromCubaToTheFarthestLeader(benchmark::State& state) {
-  TheWorld();
-  PathFromCuba(state, FarLeader(WorldService::GetCountry("CUBA")->GetMyWorldLeader()));
-}
-BENCHMARK(BM_PathFromCubaToTheFarthestLeader)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathFromCubaToAnotherContinent)->Unit(benchmark::kMicrosecond);
 
 // Ten assassins on their way to ten different democracies, their paths planned: one fixed
 // step of each, then one walk of each agent over that step.

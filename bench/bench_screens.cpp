@@ -3,7 +3,7 @@
 // of the cash line, opening the country modal, and the main menu's state update.
 #include <benchmark/benchmark.h>
 
-#include "BenchWorld.h"
+#include "BenchGame.h"
 #include "core/GUIService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -16,10 +16,17 @@
 namespace {
 using namespace graft;
 
-bench::BenchWorld& TheWorld() {
-  static bench::BenchWorld world("screens", "CUBA");
+struct ScreensWorld {
+  ScreensWorld() : game("screens") { bench::MakeCubaTheHomeland(); }
+  bench::BenchGame game;
+};
+
+ScreensWorld& TheWorld() {
+  static ScreensWorld world;
   return world;
 }
+
+void Frame() { engine::FrameLoop::RunFrame(bench::kFrame); }
 
 CountryModal* Modal() {
   return engine::Scene::Find(paths::CountryModal)->GetComponent<CountryModal>();
@@ -32,7 +39,7 @@ void OpenOnMexico() {
     gui->ShowBottomToolbar();
   }
   Modal()->Show(WorldService::GetCountry("MEXICO"));
-  for (int i = 0; i < 5; ++i) bench::BenchWorld::Frame();
+  for (int i = 0; i < 5; ++i) Frame();
 }
 
 void BM_ToolbarsAndOpenModalUnchangedFrame(benchmark::State& state) {
