@@ -31,11 +31,13 @@ struct Options {
   std::string scenario;             // Start::Scenario
   GameMode mode = GameMode::Normal; // with --new-game
   std::string homeland;             // with --new-game (empty: the game's default)
-  std::string sessionId;            // with --new-game
+  std::string sessionId;            // with --new-game, or the script's first new game
   std::string speed;                // a calendar speed name
   std::optional<int> months;
   bool summary = false;
   bool stats = false;  // --stats
+  // --world-event-test [rules]: the world events in test mode after the homeland pick.
+  std::optional<bool> worldEventTestRules;
 };
 
 // One option. `value` names the option's value in the help and is empty for a switch.
