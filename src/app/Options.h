@@ -36,6 +36,9 @@ struct Options {
   std::optional<int> months;
   bool summary = false;
   bool stats = false;  // --stats
+  std::string end;       // --end: "win", "age" or "police"
+  std::string makeSave;  // --make-save: a scenario recipe's name
+  std::string out;       // --out: where --make-save writes
 };
 
 // One option. `value` names the option's value in the help and is empty for a switch.
