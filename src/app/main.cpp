@@ -23,6 +23,7 @@
 #include "session/SessionDriver.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/data/Files.h"
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
@@ -61,7 +62,8 @@ bool LoadScript(const std::string& path, std::vector<graft::app::ScriptLine>& li
   return true;
 }
 
-graft::app::ScriptRunner* StartScript(std::vector<graft::app::ScriptLine> lines) {
+graft::app::ScriptRunner* StartScript(std::vector<graft::app::ScriptLine> lines, const std::string& sessionId) {
+  if (!sessionId.empty()) graft::GameStateService::PinNextSessionId(sessionId);
   auto* runner = engine::GameObject::Create("ScriptRunner")->AddComponent<graft::app::ScriptRunner>();
   runner->lines = std::move(lines);
   return runner;
@@ -141,6 +143,13 @@ std::optional<graft::SessionPlan> MakePlan(const graft::app::Options& o, int& st
         status = BadValue("--load " + o.loadFile + ": not a playable save (no homeland chosen yet)");
         return std::nullopt;
       }
+      // The homeland is checked again once the definitions are loaded (by the session).
+      if (const std::string problem = graft::GameStateService::SavedGameProblem(plan.loadState.get());
+          !problem.empty()) {
+        status = BadValue("--load " + o.loadFile + ": not a playable save (" + problem + ")");
+        return std::nullopt;
+      }
+      plan.loadName = o.loadFile;
       break;
     }
     case Start::Scenario:
@@ -193,7 +202,7 @@ int RunHeadless(const graft::app::Options& options) {
     graft::app::BuildDemoScene(options.demo, options.panel);
   } else {
     graft::BuildGameScene();
-    if (!options.script.empty()) runner = StartScript(std::move(script));
+    if (!options.script.empty()) runner = StartScript(std::move(script), options.sessionId);
     if (plan->start != graft::SessionPlan::Start::None) {
       driver = engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>();
       driver->plan = *plan;
@@ -224,6 +233,7 @@ int RunHeadless(const graft::app::Options& options) {
     }
   }
   if (status == 0) status = ScriptStatus(runner);
+  if (driver) driver->Settle();
   if (driver && driver->phase() == graft::SessionDriver::Phase::Failed) {
     std::fprintf(stderr, "graft: %s\n", driver->failure().c_str());
     status = driver->failureStatus();
@@ -280,7 +290,7 @@ int RunDisplay(const graft::app::Options& options) {
     if (plan->start != graft::SessionPlan::Start::None)
       engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>()->plan = *plan;
     if (!options.script.empty()) {
-      runner = StartScript(std::move(script));
+      runner = StartScript(std::move(script), options.sessionId);
       runner->captureFrames = [](bool on) { Display::CaptureFrames(on); };
       runner->saveScreenshot = [](const std::string& path, std::string& why) {
         Display::ScreenshotInfo shot;
@@ -362,7 +372,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "graft: %s\n", problem.c_str());
       return 1;
     }
+    graft::DataManagerService::RemoveLeftoverTemporaries();
   }
+  // Before anything draws: the world build and its reset draw start populations and
+  // election periods before a session seeds the generator. From the system, so that two
+  // launches do not build one world; from --session-id when given, so that the run repeats.
+  engine::Random::InitState(options->sessionId.empty()
+                                ? engine::Random::SystemSeed()
+                                : static_cast<std::uint32_t>(graft::GameStateService::GenerateSeed(options->sessionId)));
   if (options->headless) return RunHeadless(*options);
 #if GRAFT_HAS_PLATFORM
   return RunDisplay(*options);

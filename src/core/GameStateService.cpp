@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "core/records/GameState.h"
+#include "core/DataManagerService.h"
+#include "core/Specifications.h"
 #include "core/WorldTimer.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Hash.h"
@@ -12,11 +14,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Strings.h"
+#include "engine/data/RecordContext.h"
 
 namespace graft {
 namespace {
 struct GameStateServiceState {
   std::set<std::string> terminalIds;
+  std::string pinnedSessionId;
 };
 engine::StaticState<GameStateServiceState> g_state;
 
@@ -27,6 +31,19 @@ bool GameStateService::IsPlayable(const GameState* state) {
   auto& done = state->playerData->completedPhases;
   if (std::find(done.begin(), done.end(), Phases::WELCOME) == done.end()) return false;
   return state->hqData && !engine::IsBlank(state->hqData->homelandFormatName);
+}
+
+std::string GameStateService::SavedGameProblem(const GameState* state) {
+  if (!state) return "there is no saved game";
+  if (std::none_of(state->countryDataList.begin(), state->countryDataList.end(), [](const auto& c) { return c != nullptr; }))
+    return "it lists no countries";
+  const std::string homeland = state->hqData ? state->hqData->homelandFormatName : std::string();
+  if (auto definitions = DataManagerService::CachedGameInitData()) {
+    const auto& specs = definitions->countrySpecifications;
+    if (std::none_of(specs.begin(), specs.end(), [&](const auto& spec) { return spec.formatName == homeland; }))
+      return "its homeland " + engine::record_detail::QuoteForMessage(homeland) + " is not a country of this game";
+  }
+  return {};
 }
 
 bool GameStateService::IsSavable(const GameState* state) {
@@ -47,6 +64,16 @@ void GameStateService::ClearTerminalSession(const std::string& id) {
 
 std::string GameStateService::GenerateSessionId() {
   return engine::UtcStamp17(engine::UtcNow()) + "_" + engine::NewGuidHex().substr(0, 6);
+}
+
+void GameStateService::PinNextSessionId(const std::string& sessionId) {
+  g_state->pinnedSessionId = IsValidSessionId(sessionId) ? sessionId : std::string();
+}
+
+std::string GameStateService::TakeNewSessionId() {
+  std::string id = std::move(g_state->pinnedSessionId);
+  g_state->pinnedSessionId.clear();
+  return id.empty() ? GenerateSessionId() : id;
 }
 
 bool GameStateService::IsValidSessionId(std::string_view id) {

@@ -18,6 +18,11 @@ struct GameState;
 class GameStateService {
  public:
   static bool IsPlayable(const GameState* state);
+  // What makes a saved game that IsPlayable accepts unplayable all the same, or empty: a
+  // save that lists no countries (it would silently start a fresh world), or one whose
+  // homeland is not a country of the loaded definitions (checked once they are loaded).
+  // Such a save is refused with this reason and its file kept.
+  static std::string SavedGameProblem(const GameState* state);
   static bool IsSavable(const GameState* state);
   static bool IsTerminalSession(const std::string& sessionId);
   static void MarkSessionTerminal(const std::string& sessionId);
@@ -26,6 +31,10 @@ class GameStateService {
   // "yyyyMMddHHmmssfff" of the UTC clock, "_" and 6 lower-case hexadecimal digits of a new
   // random identifier: 24 characters.
   static std::string GenerateSessionId();
+  // Developer tooling: the id the next new game without one takes, once (a scripted run
+  // from the menu made reproducible). Only ids of the game's own form are kept.
+  static void PinNextSessionId(const std::string& sessionId);
+  static std::string TakeNewSessionId();
   // Exactly the form GenerateSessionId makes. A session id becomes part of save file
   // names, so one read from a file is used only when this holds.
   static bool IsValidSessionId(std::string_view sessionId);

@@ -13,13 +13,7 @@ void BossBoss::ResumeWithState(GameState& state) {
 }
 
 void BossBoss::Start() {
-  EventManager::StartListening(GameEvents::DayChange, this, &BossBoss::DayChange);
-  listening_ = true;
-}
-
-void BossBoss::OnDestroy() {
-  if (listening_) EventManager::StopListening(GameEvents::DayChange, this, &BossBoss::DayChange);
-  listening_ = false;
+  onDayChange_ = EventManager::StartListening(GameEvents::DayChange, this, &BossBoss::DayChange);
 }
 
 void BossBoss::DayChange(TimeChangedEvent e) {

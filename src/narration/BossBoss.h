@@ -4,6 +4,7 @@
 // order (the memos they send queue in that order too).
 #include <memory>
 
+#include "core/EventManager.h"
 #include "core/ModelBase.h"
 #include "core/records/BossBossData.h"
 #include "core/records/GameEvents.h"
@@ -24,10 +25,9 @@ class BossBoss : public ModelBase {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  EventManager::Subscription onDayChange_;
 };
 
 }  // namespace graft

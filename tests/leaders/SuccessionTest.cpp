@@ -35,7 +35,7 @@ struct StateChangeProbe {
   engine::LogCapture log;
   int owner = 0;
   StateChangeProbe() {
-    EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "probe", [this](StateChangeEvent e) {
+    listening = EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "probe", [this](StateChangeEvent e) {
       Seen s;
       s.event = e;
       if (Country* c = WorldService::GetCountry(e.countryFormatName)) {
@@ -51,7 +51,7 @@ struct StateChangeProbe {
       seen.push_back(s);
     });
   }
-  ~StateChangeProbe() { EventManager::StopListeningKey(GameEvents::StateChange, &owner, "probe"); }
+  EventManager::Subscription listening;
 };
 
 class SuccessionTest : public WorldFixture {

@@ -47,11 +47,11 @@ class AssassinTest : public CovertFixture {
       c->GetMyWorldLeader()->data->suspectedCountriesHistory.clear();
     }
     engine::Time::SetTimeScale(1);  // the calendar's first frame paused the game
-    EventManager::StartListening<AssassinHiredEvent>(GameEvents::AssassinHired, this, "test",
-                                                     [this](AssassinHiredEvent e) { hired_.push_back(e); });
+    hiredListener_ = EventManager::StartListening<AssassinHiredEvent>(
+        GameEvents::AssassinHired, this, "test", [this](AssassinHiredEvent e) { hired_.push_back(e); });
   }
   void TearDown() override {
-    EventManager::StopListeningKey(GameEvents::AssassinHired, this, "test");
+    hiredListener_.Reset();
     AssassinConfig::SetGameMode(GameMode::Normal);
     engine::Time::SetTimeScale(1);
     CovertFixture::TearDown();
@@ -91,6 +91,7 @@ class AssassinTest : public CovertFixture {
   }
 
   std::vector<AssassinHiredEvent> hired_;
+  EventManager::Subscription hiredListener_;
 };
 
 TEST_F(AssassinTest, NamePoolsAndTitlesFollowThePercent) {

@@ -52,7 +52,7 @@ class MenuScreensTest : public WorldFixture {
 
 TEST_F(MenuScreensTest, SavedGamesShowTheNewestSevenAndDeleteOneAtATime) {
   for (int i = 0; i < 9; ++i) {
-    auto state = PlayableState(kSessionA, 1960 + i);
+    auto state = SavedPlayableState(kSessionA, 1960 + i);
     state->month = 3;
     state->corruptionPercentage = 10 + i;
     state->hqData->homelandFormatName = "ALPHA";
