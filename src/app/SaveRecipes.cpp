@@ -77,6 +77,9 @@ engine::Task<void> Siege(const std::string& home) {
   const auto near = ByDistanceFrom(home);
   const std::size_t corrupted = static_cast<std::size_t>(std::ceil(0.35 * static_cast<double>(near.size())));
   for (std::size_t i = 0; i < near.size() && i < corrupted; ++i) Corrupt(near[i]);
+  // Three veterans next to the homeland: leaders strong enough to be planted.
+  for (std::size_t i = 1; i < near.size() && i < 4; ++i)
+    if (WorldLeader* l = near[i]->GetMyWorldLeader(); l && l->data) l->data->rank = 7 + static_cast<int>(i);
   // The alliance: the five nearest democracies, at the front.
   std::vector<std::string> allies;
   for (std::size_t i = corrupted; i < near.size() && allies.size() < 5; ++i)
