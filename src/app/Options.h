@@ -39,6 +39,8 @@ struct Options {
   std::string end;       // --end: "win", "age" or "police"
   std::string makeSave;  // --make-save: a scenario recipe's name
   std::string out;       // --out: where --make-save writes
+  // --world-event-test [rules]: the world events in test mode after the homeland pick.
+  std::optional<bool> worldEventTestRules;
 };
 
 // One option. `value` names the option's value in the help and is empty for a switch.
