@@ -59,6 +59,15 @@ T* PendingView(GameObject* parent, const char* name, const char* title) {
   return d;
 }
 
+// A sub-dialog shown over the start view: opaque, so the description under it neither shows
+// through nor takes the slider's touches.
+GameObject* DialogOverStartView(GameObject* right, const char* name) {
+  GameObject* dialog = Fill(right, name);
+  auto* backing = dialog->AddComponent<ui::Image>();
+  backing->SetColor({kit::PanelColor.r, kit::PanelColor.g, kit::PanelColor.b, 1});
+  return dialog;
+}
+
 // The price slider with its cost line above it.
 CorruptedSlider* PriceSlider(GameObject* dialog, ui::Slider*& out) {
   auto* cost = kit::Label(dialog, "Cost", "", 40, ui::TextAnchor::MiddleCenter);
@@ -175,7 +184,7 @@ GameObject* BuildCountryModal(GameObject* modals) {
   modal->moveLeaderDialog = BuildMoveLeaderView(right->gameObject());
   modal->moveLeaderView = modal->moveLeaderDialog->gameObject();
 
-  GameObject* bribe = Fill(right->gameObject(), "BribeDialog");
+  GameObject* bribe = DialogOverStartView(right->gameObject(), "BribeDialog");
   kit::Column(bribe, 14);
   DialogTitle(bribe, "Bribe");
   ui::Slider* bribeSlider = nullptr;
@@ -188,7 +197,7 @@ GameObject* BuildCountryModal(GameObject* modals) {
   bribeDialog->riskLevelText = risk;
   modal->bribeDialog = bribeDialog;
 
-  GameObject* kill = Fill(right->gameObject(), "AssassinateDialog");
+  GameObject* kill = DialogOverStartView(right->gameObject(), "AssassinateDialog");
   kit::Column(kill, 14);
   DialogTitle(kill, "Hire an Assassin");
   ui::Slider* killSlider = nullptr;
