@@ -29,15 +29,17 @@ engine::StaticState<PortraitState> g_portraits;
 
 int WholeMs(float seconds) { return static_cast<int>(std::nearbyint(seconds * 1000.0f)); }
 
+// The cache entry holds this task, so the task holds the entry only weakly: a strong hold would
+// keep both alive for ever.
 engine::Task<BossPortrait::TextureMap> LoadTexturesByNameAsync(std::string label,
-                                                               std::shared_ptr<TextureCache> entry) {
+                                                               std::weak_ptr<TextureCache> cache) {
   BossPortrait::TextureMap byName;
   for (const engine::AssetEntry& asset : engine::Assets::List(label)) {
     auto texture = co_await engine::Assets::LoadTextureAsync(asset.key);
     if (texture && !byName.count(asset.name)) byName.emplace(asset.name, std::move(texture));
   }
   if (byName.empty()) throw std::runtime_error("No textures loaded for label '" + label + "'.");
-  entry->texturesByName = byName;
+  if (auto entry = cache.lock()) entry->texturesByName = byName;
   co_return byName;
 }
 

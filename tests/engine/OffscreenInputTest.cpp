@@ -28,7 +28,8 @@ TEST(OffscreenInputTest, NoPointerRestsOnAnOffscreenWindow) {
     engine::FrameLoop::RunFrame(1.0 / 60);
   }
   EXPECT_FALSE(engine::Input::mouseInWindow());
-  engine::platform::Display::Close();
+  // The display stays open until the process ends: closing it unloads the GL driver, whose own
+  // allocations the leak checker then reports as ours.
   engine::ResetStatics();
 }
 
