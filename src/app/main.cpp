@@ -174,6 +174,9 @@ int RunHeadless(const graft::app::Options& options) {
   if (!options.script.empty() && !LoadScript(options.script, script, status)) return status;
 
   engine::Input::Install();
+  // No pointer headless: nothing hovers, so no frame casts a ray for one at (0, 0).
+  engine::Input::SetDevices(engine::Input::touchscreenPresent(), false, engine::Input::keyboardPresent(),
+                            engine::Input::isMobilePlatform());
   engine::Audio::Install();
   engine::ui::InstallIntegration();
   graft::SessionDriver* driver = nullptr;
