@@ -22,7 +22,6 @@ namespace graft::app {
 namespace {
 constexpr int kFinger = 7;
 constexpr int kDefaultWaitFrames = 600;
-constexpr double kFrameSeconds = 1.0 / 60.0;
 
 const char* kCommands[] = {"wait", "wait-until", "tap", "tap-leader", "hold", "drag", "select", "expect", "screenshot"};
 

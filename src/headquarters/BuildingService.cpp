@@ -1,5 +1,7 @@
 #include "headquarters/BuildingService.h"
 
+#include <algorithm>
+
 #include "core/Player.h"
 #include "world/Country.h"
 
@@ -8,6 +10,20 @@ namespace graft {
 engine::Task<void> BuildingService::RemoveAllBuildings(Country* country, bool) {
   if (country && country->data) country->data->buildingNames.clear();
   co_return;
+}
+
+const ShopBuilding* BuildingService::GetShopBuilding(BuildingNames building) {
+  static const ShopBuilding kShop[] = {{BuildingNames::PROPAGANDA_TOWER, "Propaganda Tower"},
+                                       {BuildingNames::MINERAL_MINE, "Mineral Mine"}};
+  for (const auto& entry : kShop)
+    if (entry.buildingName == building) return &entry;
+  return nullptr;
+}
+
+engine::Task<void> BuildingService::RemoveBuilding(Country* country, BuildingNames building, bool) {
+  if (!country || !country->data) co_return;
+  auto& names = country->data->buildingNames;
+  if (auto it = std::find(names.begin(), names.end(), building); it != names.end()) names.erase(it);
 }
 
 engine::Task<void> BuildingService::ResumeWithBuildings(Country*) { co_return; }

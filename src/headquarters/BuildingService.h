@@ -10,6 +10,12 @@ namespace graft {
 
 class Country;
 
+// A building kind as the shop offers it. (Stand-in: its kind and display name.)
+struct ShopBuilding {
+  BuildingNames buildingName = BuildingNames::PROPAGANDA_TOWER;
+  std::string displayName;
+};
+
 class BuildingConfig {
  public:
   // Corrupted-countries percentage at which the propaganda tower is unlocked.
@@ -25,6 +31,10 @@ class BuildingService {
   // After a load: places the scene objects of the country's recorded buildings.
   static engine::Task<void> ResumeWithBuildings(Country* country);
   static bool HasBuildingUnlocked(BuildingNames building);
+  // The shop entry of that kind, or null.
+  static const ShopBuilding* GetShopBuilding(BuildingNames building);
+  // Removes one building of that kind from the country (animated or not).
+  static engine::Task<void> RemoveBuilding(Country* country, BuildingNames building, bool animate);
   // False for the HQ country, else whether any building is unlocked.
   static bool AllowedToBuild(Country* country);
   // The first building of the automatic list the country may have and still lacks, built

@@ -7,6 +7,7 @@
 #include "headquarters/HQService.h"
 #include "leaders/WorldLeader.h"
 #include "operations/Assassin.h"
+#include "operations/Police.h"
 #include "core/records/WorldLeaderConfig.h"
 
 namespace graft {
@@ -41,7 +42,21 @@ bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames upgrade, Assassin* tar
   return true;
 }
 
-bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames, Country*) { return false; }
+bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames upgrade, Police* target) {
+  if (!Bought(upgrade) || upgrade != UpgradeNames::ARROW_BRIBE) return false;
+  // The bribe's own result is not passed on: the upgrade has run.
+  if (target) target->Bribe();
+  return true;
+}
+
+bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames upgrade, Country*) {
+  if (upgrade != UpgradeNames::AUTO_MOVE || !Bought(upgrade)) return false;
+  // The relocator is used up when it runs, even when no other corrupted country takes the HQ.
+  HQ* hq = HQService::GetHQ();
+  std::erase(hq->data->upgradesBought, upgrade);
+  HQService::MoveHQToRandomCorruptedCountry();
+  return true;
+}
 bool HQUpgradesService::RunUpgradeIfExisting(UpgradeNames upgrade, IntValue& target) {
   if (!Bought(upgrade)) return false;
   // The pipes and the troll factory count into the caller's number; none can be switched

@@ -9,6 +9,7 @@ namespace graft {
 
 class Assassin;
 class Country;
+class Police;
 class WorldLeader;
 
 class HQUpgradesService {
@@ -20,6 +21,8 @@ class HQUpgradesService {
   static bool RunUpgradeIfExisting(UpgradeNames upgrade, WorldLeader* target);
   // The assassin upgrades act on the new assassin: aim raises its hit bonus, speed its pace.
   static bool RunUpgradeIfExisting(UpgradeNames upgrade, Assassin* target);
+  // The arrow bribe pays the chopper off. (Stand-in: it bribes when the upgrade is bought.)
+  static bool RunUpgradeIfExisting(UpgradeNames upgrade, Police* target);
   // The upgrade is on the HQ's bought list.
   static bool HasUpgrade(UpgradeNames upgrade);
   // Every bought upgrade goes (a move's new empty list) and the HQ's parts follow.

@@ -309,11 +309,14 @@ engine::Task<void> WorldLeaderService::ReplaceWorldLeaderWithNew(WorldLeader* ol
     co_return;
   }
   const PoliticalState successor = GetAllowedSuccessorState(oldLeader, country.get());
-  const bool becameCorrupted = successor == PoliticalState::CORRUPTED && oldState != PoliticalState::CORRUPTED;
+  // A planted leader who takes power makes the country corrupted, whatever the old
+  // leader's successor state said: the event and the smoke tell the state he brought.
+  PoliticalState announced = successor;
   if (successor == PoliticalState::CORRUPTED) {
     co_await BossBossService::CreateWorldLeaderReplacement(country.get());
   } else {
     const bool plantedTookPower = co_await PlantLeaderService::ProcessIfPlantedLeader(country.get(), false);
+    if (plantedTookPower && country) announced = country->GetMyState();
     if (!plantedTookPower && country) {
       engine::GameObject* made = co_await CreateWorldLeader(country.get(), successor, false);
       auto* next = made ? made->GetComponent<WorldLeader>() : nullptr;
@@ -323,8 +326,9 @@ engine::Task<void> WorldLeaderService::ReplaceWorldLeaderWithNew(WorldLeader* ol
       }
     }
   }
+  const bool becameCorrupted = announced == PoliticalState::CORRUPTED && oldState != PoliticalState::CORRUPTED;
   if (becameCorrupted && country) CorruptionSmokeService::Play(country.get(), country->GetMyWorldLeader());
-  EventManager::TriggerEvent(GameEvents::StateChange, StateChangeEvent{old->countryFormatName, successor, oldState});
+  EventManager::TriggerEvent(GameEvents::StateChange, StateChangeEvent{old->countryFormatName, announced, oldState});
 }
 
 PoliticalState WorldLeaderService::GetAllowedSuccessorState(WorldLeader* oldLeader, Country* country) {

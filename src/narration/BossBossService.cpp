@@ -50,3 +50,9 @@ engine::Task<void> BossBossService::CreateWorldLeaderReplacement(Country* countr
 }
 
 }  // namespace graft
+
+namespace graft {
+
+void BossBossService::WarnIfHQMoveRecommended(Police*) {}
+
+}  // namespace graft

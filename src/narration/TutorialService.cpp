@@ -2,6 +2,10 @@
 
 #include "core/records/PlayerData.h"
 
+#include <algorithm>
+
+#include "core/Player.h"
+
 namespace graft {
 
 void TutorialService::ResetForNewGame(PlayerData* data) {
@@ -15,5 +19,15 @@ void TutorialService::ShowLowDisciplineTutorial(Country*, int) {}
 void TutorialService::ShowAllianceTutorial(const std::string&) {}
 
 void TutorialService::BeginTutorialPhase() {}
+void TutorialService::ShowFirstPoliceChopperTutorial() {}
+
+bool TutorialService::TryBeginTutorialStep(TutorialSteps step) {
+  PlayerData* data = PlayerService::GetPlayerData();
+  if (!data) return false;
+  auto& steps = data->tutorialSteps;
+  if (std::find(steps.begin(), steps.end(), step) != steps.end()) return false;
+  steps.push_back(step);
+  return true;
+}
 
 }  // namespace graft

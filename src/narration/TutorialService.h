@@ -3,6 +3,8 @@
 // no memo is shown.)
 #include <string>
 
+#include "core/records/TutorialSteps.h"
+
 namespace graft {
 
 class Country;
@@ -19,6 +21,10 @@ class TutorialService {
   static void ShowWorldAggressionTutorial();
   static void ShowLowDisciplineTutorial(Country* country, int monthsUntilLost);
   static void ShowAllianceTutorial(const std::string& allianceDisplayName);
+  // The memo on the first chopper of a run.
+  static void ShowFirstPoliceChopperTutorial();
+  // True, and the step recorded, only the first time in a run.
+  static bool TryBeginTutorialStep(TutorialSteps step);
 };
 
 }  // namespace graft

@@ -201,10 +201,6 @@ void PendingDialog::InitDialog() {
     if (auto* text = t->GetComponent<ui::Text>()) text->SetText(title);
   if (GameObject* t = gameObject()->FindChild("Body"))
     if (auto* text = t->GetComponent<ui::Text>()) text->SetText("Not available yet");
-  // Nothing to confirm yet.
-  if (auto* m = gameObject()->GetComponentInParent<CountryModal>())
-    for (auto* b : {&m->executePlantLeaderButton, &m->executeMoveHQButton, &m->executeMoveLeaderButton})
-      if (auto* button = b->get()) button->gameObject()->SetActive(false);
 }
 
 }  // namespace graft

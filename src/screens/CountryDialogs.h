@@ -2,9 +2,8 @@
 // The sub-dialogs of the country modal. The bribe and assassination dialogs are a price
 // slider over the service's range for this leader, a chance line for the slider's place
 // and a confirm button that shows only while the price is affordable; the slider's last
-// place is kept across runs, as a fraction of the range. The plant, buildings, HQ move,
-// intel and leader swap dialogs are stand-ins until their screens land: a title, "Not
-// available yet", and no confirm.
+// place is kept across runs, as a fraction of the range. The buildings dialog is a
+// stand-in until its screen lands: a title, "Not available yet", and no confirm.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "screens/CountrySubDialogs.h"
 
 namespace graft {
 
@@ -103,17 +103,9 @@ class PendingDialog : public engine::Component {
   std::string title;
   void InitDialog();
 };
-class PlantDialog : public PendingDialog {};
-class MoveHQDialog : public PendingDialog {};
-class IntelDialog : public PendingDialog {};
 class BuildingsDialog : public PendingDialog {
  public:
   void SetupBuildingsList(Country*) { InitDialog(); }
-};
-class MoveLeader : public PendingDialog {
- public:
-  void InitDialog(Country*) { PendingDialog::InitDialog(); }
-  void ExecuteMoveLeader() {}
 };
 
 }  // namespace graft

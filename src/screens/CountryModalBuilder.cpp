@@ -8,6 +8,7 @@
 #include "presentation/ColorService.h"
 #include "screens/CountryDialogs.h"
 #include "screens/CountryModal.h"
+#include "screens/CountrySubDialogsBuilder.h"
 #include "screens/ScreenKit.h"
 #include "screens/Widgets.h"
 
@@ -94,8 +95,10 @@ GameObject* BuildCountryModal(GameObject* modals) {
   title->rectTransform()->Stretch(0);
   title->SetBestFit(true, 18, 36);
 
-  auto* main = ui::CreateRect(h, "Main");
-  main->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
+  auto* mainDialog = ui::CreateRect(h, "MainDialog");
+  mainDialog->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
+  auto* main = ui::CreateRect(mainDialog->gameObject(), "Main");
+  main->Stretch(0);
   kit::Row(main->gameObject(), 20);
 
   // Left: portrait with the rank title over it, then the stats.
@@ -167,8 +170,8 @@ GameObject* BuildCountryModal(GameObject* modals) {
   modal->noPopulationObject = warning("NoPopulation");
   modal->noDisciplineObject = warning("NoDiscipline");
 
-  modal->intelView = PendingView<IntelDialog>(right->gameObject(), "IntelView", "Intel")->gameObject();
-  modal->moveLeaderDialog = PendingView<MoveLeader>(right->gameObject(), "MoveLeaderView", "Swap Leader");
+  modal->intelView = BuildIntelView(right->gameObject())->gameObject();
+  modal->moveLeaderDialog = BuildMoveLeaderView(right->gameObject());
   modal->moveLeaderView = modal->moveLeaderDialog->gameObject();
 
   GameObject* bribe = Fill(right->gameObject(), "BribeDialog");
@@ -197,8 +200,8 @@ GameObject* BuildCountryModal(GameObject* modals) {
   killDialog->assassinTypeText = type;
   modal->assassinateDialog = killDialog;
 
-  modal->plantDialog = PendingView<PlantDialog>(right->gameObject(), "PlantDialog", "Plant a Leader");
-  modal->moveHQDialog = PendingView<MoveHQDialog>(right->gameObject(), "MoveHQDialog", "Move the HQ");
+  modal->plantDialog = BuildPlantDialog(right->gameObject());
+  modal->moveHQDialog = BuildMoveHQDialog(right->gameObject());
   auto* buildings = PendingView<BuildingsDialog>(h, "BuildingsDialog", "Buildings");
   buildings->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
   modal->buildingsDialog = buildings;
@@ -235,7 +238,7 @@ GameObject* BuildCountryModal(GameObject* modals) {
   modal->countryTitleText = title;
   modal->descriptionText = descriptionText;
   modal->portraitTitleText = rankTitle;
-  modal->mainDialog = main->gameObject();
+  modal->mainDialog = mainDialog->gameObject();
   modal->startView = startView;
   modal->portraitHolder = portraitHolder->gameObject();
   modal->statsHolder = stats->gameObject();

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "operations/AttentionArrow.h"
 #include "presentation/NotificationService.h"
 #include "screens/MainMenu.h"
 #include "screens/ScreenPaths.h"
@@ -150,6 +151,7 @@ void GameGUI::HideAllGameMessages() {
 
 void GameGUI::Reset() {
   HideAllGameMessages();
+  AttentionArrowService::Clear();
   NotificationService::Reset();
 }
 

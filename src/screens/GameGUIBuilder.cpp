@@ -7,11 +7,12 @@
 #include "presentation/ColorService.h"
 #include "screens/CountryModalBuilder.h"
 #include "screens/EconomyClickHandler.h"
-#include "screens/EndScreens.h"
+#include "screens/EndScreensBuilder.h"
 #include "screens/GameGUI.h"
 #include "screens/HQModal.h"
 #include "screens/IncomeStatement.h"
 #include "screens/MainMenu.h"
+#include "screens/PoliceScreensBuilder.h"
 #include "screens/ScreenKit.h"
 #include "screens/WelcomeModal.h"
 #include "screens/Widgets.h"
@@ -133,8 +134,9 @@ GameObject* BuildGameGUI() {
   WorldEventModal::Build(modals);
   BuildCountryModal(modals);
   BuildHQModal(modals);
-  Slot(modals, "Win")->AddComponent<Win>();
-  Slot(modals, "GameOver")->AddComponent<GameOver>();
+  BuildPoliceScreens(gui, modals);
+  BuildWinScreen(modals);
+  BuildGameOverScreen(modals);
 
   BuildWelcomeModal(gui);
   BuildMainMenu(gui);

@@ -179,11 +179,15 @@ TEST_F(SetupTest, ResumedAssassinsAndChoppersComeBackInTheSnapshot) {
   assassin->price = 1234;
   auto chopper = std::make_shared<PoliceData>();
   chopper->name = "Officer Freedomson";
+  chopper->originName = "BRAVO";
   chopper->tier = 2;
+  chopper->maxSteps = 3;
+  chopper->currentState = PoliceData::State::Idling;
+  auto stray = std::make_shared<PoliceData>();  // no origin: not resumed
+  stray->name = "Nobody";
   state->assassinDataList = {assassin};
-  state->worldPoliceDataList = {chopper};
+  state->worldPoliceDataList = {chopper, stray};
   const std::string savedAssassin = engine::ToJsonText(*assassin);
-  const std::string savedChopper = engine::ToJsonText(*chopper);
   RunSetup(state);
 
   GameState next;
@@ -191,5 +195,10 @@ TEST_F(SetupTest, ResumedAssassinsAndChoppersComeBackInTheSnapshot) {
   ASSERT_EQ(next.assassinDataList.size(), 1u);
   ASSERT_EQ(next.worldPoliceDataList.size(), 1u);
   EXPECT_EQ(engine::ToJsonText(*next.assassinDataList[0]), savedAssassin);
-  EXPECT_EQ(engine::ToJsonText(*next.worldPoliceDataList[0]), savedChopper);
+  const PoliceData& back = *next.worldPoliceDataList[0];
+  EXPECT_EQ(back.name, "Officer Freedomson");
+  EXPECT_EQ(back.originName, "BRAVO");
+  EXPECT_EQ(back.tier, 2);
+  EXPECT_EQ(back.maxSteps, 3);
+  EXPECT_EQ(back.currentState, PoliceData::State::Idling);
 }

@@ -40,9 +40,9 @@ class GlRendererTest : public ::testing::Test {
     opened_ = Display::Open(o, error);
     error_ = error;
   }
-  static void TearDownTestSuite() {
-    if (opened_) Display::Close();
-  }
+  // The display stays open until the process ends: closing it unloads the GL driver, whose
+  // own allocations the leak checker then reports as ours.
+  static void TearDownTestSuite() {}
   void SetUp() override {
     ASSERT_TRUE(opened_) << "no offscreen GL: " << error_;
     ResetStatics();

@@ -6,6 +6,8 @@
 #include "leaders/RankService.h"
 #include "core/records/WorldLeaderConfig.h"
 #include "leaders/WorldLeaderTimeChange.h"
+#include "operations/Police.h"
+#include "operations/PoliceService.h"
 #include "world/World.h"
 
 namespace graft::testing {
@@ -193,6 +195,8 @@ TEST_F(PromotionTest, ChanceOfCallingAGuardian) {
     EXPECT_FLOAT_EQ(step->GetPoliceChance(), c.chance);
   }
   // With every police slot taken no roll is made: the generator is left as it was.
+  while (!PoliceService::IsMaxAmountPoliceOut())
+    PoliceService::Register(engine::GameObject::Create("Chopper")->AddComponent<Police>());
   engine::Random::InitState(99);
   EXPECT_FALSE(step->ShouldRandomlySpawnPolice());
   const auto next = engine::Random::NextU32();

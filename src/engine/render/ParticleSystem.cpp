@@ -128,6 +128,11 @@ void ParticleSystem::Stop(bool clear) {
 
 bool ParticleSystem::isEmitting() const { return state_ == State::Playing && emitting_; }
 
+void ParticleSystem::SetParticles(const std::vector<Particle>& particles) {
+  const std::size_t n = std::min(particles.size(), static_cast<std::size_t>(std::max(0, main.maxParticles)));
+  particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
 void ParticleSystem::Update() { Step(static_cast<float>(Time::deltaTime())); }
 
 void ParticleSystem::Simulate(float seconds) {

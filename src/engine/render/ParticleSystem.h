@@ -117,6 +117,9 @@ class ParticleSystem : public Renderer {
   // Ends the emission; with `clear` the living particles go too.
   void Stop(bool clear = false);
   void Clear() { particles_.clear(); }
+  // Replaces the living particles with these (at most maxParticles): a system driven by its
+  // owner instead of emitting.
+  void SetParticles(const std::vector<Particle>& particles);
   // Runs `seconds` of simulation at once (tests, and warming a system up).
   void Simulate(float seconds);
 
