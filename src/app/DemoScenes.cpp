@@ -1,9 +1,9 @@
 #include "app/DemoScenes.h"
 #include "app/MessagesDemo.h"
 #include "app/PortraitsDemo.h"
+#include "app/UiDemo.h"
 #include "app/WorldDemo.h"
 
-#include "engine/ui/Demo.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -434,7 +434,7 @@ void BuildDemoScene(Demo demo, const std::string& panel) {
     case Demo::Ui: {
       auto* cam = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
       cam->backgroundColor = Color(0.08f, 0.09f, 0.12f);
-      engine::ui::BuildUiDemoScreen();
+      BuildUiDemoScreen();
       break;
     }
     case Demo::None:

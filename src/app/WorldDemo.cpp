@@ -13,6 +13,7 @@
 #include "headquarters/HQ.h"
 #include "leaders/WorldLeader.h"
 #include "presentation/CameraService.h"
+#include "screens/GameGUI.h"
 #include "world/Country.h"
 #include "world/CountryConnectionService.h"
 #include "world/CountryService.h"
@@ -82,6 +83,12 @@ class WorldDemoDriver : public engine::Component {
     for (Country* country : WorldService::GetCountries()) CountryService::UpdateColor(country, false);
     CountryConnectionService::RefreshAllConnections(false);
     CameraService::FocusCountryLeader("CUBA");
+    // The map as played, not behind the main menu.
+    if (auto* gui = GameEngineService::GetGameGUI()) {
+      gui->ToggleGameMenu(false);
+      gui->ShowBottomToolbar();
+      gui->ShowTopToolbar();
+    }
   }
 
   bool started_ = false;

@@ -23,6 +23,7 @@
 #include "engine/async/Scheduler.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/data/Files.h"
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
@@ -142,6 +143,13 @@ std::optional<graft::SessionPlan> MakePlan(const graft::app::Options& o, int& st
         status = BadValue("--load " + o.loadFile + ": not a playable save (no homeland chosen yet)");
         return std::nullopt;
       }
+      // The homeland is checked again once the definitions are loaded (by the session).
+      if (const std::string problem = graft::GameStateService::SavedGameProblem(plan.loadState.get());
+          !problem.empty()) {
+        status = BadValue("--load " + o.loadFile + ": not a playable save (" + problem + ")");
+        return std::nullopt;
+      }
+      plan.loadName = o.loadFile;
       break;
     }
     case Start::Scenario:
@@ -204,6 +212,7 @@ int RunHeadless(const graft::app::Options& options) {
     if (runner && runner->Finished()) break;
   }
   if (status == 0) status = ScriptStatus(runner);
+  if (driver) driver->Settle();
   if (driver && driver->phase() == graft::SessionDriver::Phase::Failed) {
     std::fprintf(stderr, "graft: %s\n", driver->failure().c_str());
     status = driver->failureStatus();
@@ -346,7 +355,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "graft: %s\n", problem.c_str());
       return 1;
     }
+    graft::DataManagerService::RemoveLeftoverTemporaries();
   }
+  // Before anything draws: the world build and its reset draw start populations and
+  // election periods before a session seeds the generator. From the system, so that two
+  // launches do not build one world; from --session-id when given, so that the run repeats.
+  engine::Random::InitState(options->sessionId.empty()
+                                ? engine::Random::SystemSeed()
+                                : static_cast<std::uint32_t>(graft::GameStateService::GenerateSeed(options->sessionId)));
   if (options->headless) return RunHeadless(*options);
 #if GRAFT_HAS_PLATFORM
   return RunDisplay(*options);

@@ -47,6 +47,9 @@ class DataManagerService {
   // --- save files ---
   static std::filesystem::path SavesFolder();
   static void EnsureSavesFolderExists();
+  // At start: the temporaries of writes that a crash or a kill interrupted, in the data
+  // folder and the saves folder, each as big as its file, are removed.
+  static void RemoveLeftoverTemporaries();
   // Writes a savable state (migrated first) and rotates. True when the file was written.
   static bool SaveGameState(GameState& state);
   // The newest playable save; migrated saves are written back. Null when there is none.

@@ -1,5 +1,7 @@
 #include "core/EventManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Statics.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -23,10 +25,38 @@ EventManager* EventManager::Instance() {
   return found;
 }
 
-void EventManager::Add(GameEvents kind, std::shared_ptr<Listener> listener) {
+EventManager::Subscription EventManager::Add(GameEvents kind, std::shared_ptr<Listener> listener) {
   Entry& entry = eventDictionary_[kind];
-  entry.listeners.push_back(std::move(listener));
+  // After every listener of the same or an earlier order key.
+  auto at = std::find_if(entry.listeners.begin(), entry.listeners.end(),
+                         [&](const auto& l) { return l->order > listener->order; });
+  Subscription subscription;
+  subscription.kind_ = kind;
+  subscription.bus_ = this;
+  subscription.listener_ = listener;
+  entry.listeners.insert(at, std::move(listener));
   Recompute(entry);
+  return subscription;
+}
+
+void EventManager::Subscription::Reset() {
+  if (auto listener = listener_.lock())
+    if (auto* bus = bus_.get()) bus->Remove(kind_, listener.get());
+  bus_.Reset();
+  listener_.reset();
+}
+
+void EventManager::Remove(GameEvents kind, const Listener* listener) {
+  Entry* entry = Find(kind);
+  if (!entry) return;
+  auto& list = entry->listeners;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& l) { return l.get() == listener; });
+  if (it == list.end()) return;
+  list.erase(it);
+  if (list.empty())
+    eventDictionary_.erase(kind);
+  else
+    Recompute(*entry);
 }
 
 // The kind takes the payload type of its first listener; any other type among the rest

@@ -4,6 +4,10 @@
 // added or removed during a raise take effect from the next one. A listener whose owner
 // was destroyed is skipped. An exception thrown by a listener ends the raise and reaches
 // the raiser.
+//
+// Subscribing hands back a move-only Subscription that removes its listener when it goes,
+// so a component keeps it as a member and never unsubscribes by hand. Listeners of one kind
+// are called by their order key first (ListenOrder), then in the order they subscribed.
 #include <any>
 #include <cstring>
 #include <functional>
@@ -18,24 +22,64 @@
 
 namespace graft {
 
+// Where a listener stands among the listeners of its kind. Rules is every game rule; a
+// listener that reads what the rules of the same raise have written takes AfterRules.
+enum class ListenOrder : int { Rules = 0, AfterRules = 1 };
+
 class EventManager : public engine::Component {
+  struct Listener;
+
  public:
+  // One listener's place on the bus; removes it when destroyed or reset. Empty when the
+  // scene had no bus. Outliving the bus is harmless.
+  class [[nodiscard]] Subscription {
+   public:
+    Subscription() = default;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& other) noexcept { *this = std::move(other); }
+    Subscription& operator=(Subscription&& other) noexcept {
+      if (this != &other) {
+        Reset();
+        kind_ = other.kind_;
+        bus_ = std::move(other.bus_);
+        listener_ = std::move(other.listener_);
+        other.bus_.Reset();
+        other.listener_.reset();
+      }
+      return *this;
+    }
+    ~Subscription() { Reset(); }
+    void Reset();
+    explicit operator bool() const { return !listener_.expired() && bus_.get() != nullptr; }
+
+   private:
+    friend class EventManager;
+    GameEvents kind_{};
+    engine::Handle<EventManager> bus_;
+    std::weak_ptr<Listener> listener_;
+  };
+
   // Listeners are identified by their owner and the operation they call (a member
   // function, or a key of the caller's choice for other callables).
   template <class T, class C>
-  static void StartListening(GameEvents kind, C* owner, void (C::*method)(T)) {
+  [[nodiscard]] static Subscription StartListening(GameEvents kind, C* owner, void (C::*method)(T),
+                                                   ListenOrder order = ListenOrder::Rules) {
     std::shared_ptr<engine::LifeToken> token;
     if constexpr (std::is_base_of_v<engine::Object, C>) token = static_cast<const engine::Object*>(owner)->lifeToken();
-    StartListening<T>(kind, owner, MethodKey(method), [owner, method](T payload) { (owner->*method)(payload); },
-                      std::move(token));
+    return StartListening<T>(
+        kind, owner, MethodKey(method), [owner, method](T payload) { (owner->*method)(payload); }, std::move(token),
+        order);
   }
   template <class T, class C>
   static void StopListening(GameEvents kind, C* owner, void (C::*method)(T)) {
     StopListeningKey(kind, owner, MethodKey(method));
   }
   template <class T>
-  static void StartListening(GameEvents kind, const void* owner, std::string key, std::function<void(T)> fn,
-                             std::shared_ptr<engine::LifeToken> ownerAlive = nullptr);
+  [[nodiscard]] static Subscription StartListening(GameEvents kind, const void* owner, std::string key,
+                                                   std::function<void(T)> fn,
+                                                   std::shared_ptr<engine::LifeToken> ownerAlive = nullptr,
+                                                   ListenOrder order = ListenOrder::Rules);
   static void StopListeningKey(GameEvents kind, const void* owner, const std::string& key);
 
   template <class T>
@@ -53,6 +97,7 @@ class EventManager : public engine::Component {
     std::any fn;                                    // std::function<void(T)>
     std::type_index payload{typeid(void)};
     std::string payloadName;
+    ListenOrder order = ListenOrder::Rules;
   };
   struct Entry {
     std::type_index payload{typeid(void)};
@@ -72,7 +117,8 @@ class EventManager : public engine::Component {
   }
   template <class T>
   static std::string PayloadName();
-  void Add(GameEvents kind, std::shared_ptr<Listener> listener);
+  Subscription Add(GameEvents kind, std::shared_ptr<Listener> listener);
+  void Remove(GameEvents kind, const Listener* listener);
   static void Recompute(Entry& entry);
   Entry* Find(GameEvents kind);
   static void LogMismatch(GameEvents kind, const std::string& expected, const std::string& got);
@@ -90,10 +136,12 @@ std::string EventManager::PayloadName() {
 }
 
 template <class T>
-void EventManager::StartListening(GameEvents kind, const void* owner, std::string key, std::function<void(T)> fn,
-                                  std::shared_ptr<engine::LifeToken> ownerAlive) {
+EventManager::Subscription EventManager::StartListening(GameEvents kind, const void* owner, std::string key,
+                                                        std::function<void(T)> fn,
+                                                        std::shared_ptr<engine::LifeToken> ownerAlive,
+                                                        ListenOrder order) {
   EventManager* bus = Instance();
-  if (!bus) return;
+  if (!bus) return {};
   auto listener = std::make_shared<Listener>();
   listener->owner = owner;
   listener->key = std::move(key);
@@ -101,7 +149,8 @@ void EventManager::StartListening(GameEvents kind, const void* owner, std::strin
   listener->fn = std::move(fn);
   listener->payload = std::type_index(typeid(T));
   listener->payloadName = PayloadName<T>();
-  bus->Add(kind, std::move(listener));
+  listener->order = order;
+  return bus->Add(kind, std::move(listener));
 }
 
 template <class T>

@@ -89,12 +89,17 @@ class GameEngineService {
   static engine::Task<void> LoadGameState(std::shared_ptr<GameState> state);
   static engine::Task<void> LoadScenario(std::string name);
   static engine::Task<void> ResetGame();
-  static void SaveGame();
+  // False when nothing was written: no state, not running, not savable, or the write
+  // failed (each said in the log).
+  static bool SaveGame();
   // Once per session: a second call before the next reset does nothing.
   static engine::Task<void> WinGame();
   static void GameOverWorldPolice();
   static void GameOverAge();
+  // Quits through a last save of a running playable game.
   static engine::Task<void> QuitGame();
+  // Whether the last quit meant to save and its save did not happen: the run is lost.
+  static bool QuitSaveFailed();
   static void TogglePause();
   static void ClearCurrentSessionSaves();
   static std::string GetGameSessionsId();

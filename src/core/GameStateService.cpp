@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "core/records/GameState.h"
+#include "core/DataManagerService.h"
+#include "core/Specifications.h"
 #include "core/WorldTimer.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Hash.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Strings.h"
+#include "engine/data/RecordContext.h"
 
 namespace graft {
 namespace {
@@ -27,6 +30,19 @@ bool GameStateService::IsPlayable(const GameState* state) {
   auto& done = state->playerData->completedPhases;
   if (std::find(done.begin(), done.end(), Phases::WELCOME) == done.end()) return false;
   return state->hqData && !engine::IsBlank(state->hqData->homelandFormatName);
+}
+
+std::string GameStateService::SavedGameProblem(const GameState* state) {
+  if (!state) return "there is no saved game";
+  if (std::none_of(state->countryDataList.begin(), state->countryDataList.end(), [](const auto& c) { return c != nullptr; }))
+    return "it lists no countries";
+  const std::string homeland = state->hqData ? state->hqData->homelandFormatName : std::string();
+  if (auto definitions = DataManagerService::CachedGameInitData()) {
+    const auto& specs = definitions->countrySpecifications;
+    if (std::none_of(specs.begin(), specs.end(), [&](const auto& spec) { return spec.formatName == homeland; }))
+      return "its homeland " + engine::record_detail::QuoteForMessage(homeland) + " is not a country of this game";
+  }
+  return {};
 }
 
 bool GameStateService::IsSavable(const GameState* state) {

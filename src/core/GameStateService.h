@@ -18,6 +18,11 @@ struct GameState;
 class GameStateService {
  public:
   static bool IsPlayable(const GameState* state);
+  // What makes a saved game that IsPlayable accepts unplayable all the same, or empty: a
+  // save that lists no countries (it would silently start a fresh world), or one whose
+  // homeland is not a country of the loaded definitions (checked once they are loaded).
+  // Such a save is refused with this reason and its file kept.
+  static std::string SavedGameProblem(const GameState* state);
   static bool IsSavable(const GameState* state);
   static bool IsTerminalSession(const std::string& sessionId);
   static void MarkSessionTerminal(const std::string& sessionId);

@@ -85,15 +85,8 @@ void Player::Start() {
   data = std::make_shared<PlayerData>();
   preferences = std::make_shared<PlayerPreferences>(DataManagerService::LoadPreferences());
   UsePreferences();
-  EventManager::StartListening(GameEvents::DayChange, this, &Player::OnDayChange);
-  EventManager::StartListening(GameEvents::MonthChange, this, &Player::OnMonthChange);
-  listening_ = true;
-}
-
-void Player::OnDestroy() {
-  if (!listening_) return;
-  EventManager::StopListening(GameEvents::DayChange, this, &Player::OnDayChange);
-  EventManager::StopListening(GameEvents::MonthChange, this, &Player::OnMonthChange);
+  onDayChange_ = EventManager::StartListening(GameEvents::DayChange, this, &Player::OnDayChange);
+  onMonthChange_ = EventManager::StartListening(GameEvents::MonthChange, this, &Player::OnMonthChange);
 }
 
 void Player::OnDayChange(TimeChangedEvent e) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "core/records/PlayerData.h"
@@ -37,12 +38,11 @@ class Player : public ModelBase {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnDayChange(TimeChangedEvent e);
   void OnMonthChange(TimeChangedEvent e);
-  bool listening_ = false;
+  EventManager::Subscription onDayChange_, onMonthChange_;
 };
 
 class PlayerService {

@@ -56,6 +56,16 @@ void WriteSaveFile(const fs::path& path, const GameState& state) {
   if (!engine::Files::WriteTextAtomic(path, engine::ToJsonText(state), &error)) throw std::runtime_error(error);
 }
 
+// Playable, and its own checks hold; a save that IsPlayable takes but its checks refuse is
+// named in a warning and left as it is.
+bool IsResumable(const GameState* state, const std::string& fileName) {
+  if (!GameStateService::IsPlayable(state)) return false;
+  const std::string problem = GameStateService::SavedGameProblem(state);
+  if (problem.empty()) return true;
+  engine::Log::Warning("The save " + fileName + " cannot be played: " + problem + ". The file is kept.");
+  return false;
+}
+
 // The scan of LoadMostRecentGameState and GetAllSaveGameSlots: every playable save, newest
 // first, migrated ones written back; `stopAtFirst` ends it at the first.
 std::vector<DataManagerService::SaveGameSlot> ScanPlayableSaves(bool stopAtFirst) {
@@ -63,7 +73,7 @@ std::vector<DataManagerService::SaveGameSlot> ScanPlayableSaves(bool stopAtFirst
   for (const auto& file : DataManagerService::ListSaveFiles()) {
     try {
       auto state = ReadSaveFile(file.path);
-      if (!GameStateService::IsPlayable(state.get())) continue;
+      if (!IsResumable(state.get(), file.name)) continue;
       if (DataManagerService::MigrateGameState(state.get())) WriteSaveFile(file.path, *state);
       slots.push_back({std::move(state), file.path.string()});
       if (stopAtFirst) break;
@@ -80,6 +90,11 @@ bool HasDotDot(const fs::path& path) {
 }  // namespace
 
 fs::path DataManagerService::SavesFolder() { return engine::Files::DataDir() / SavesFolderName; }
+
+void DataManagerService::RemoveLeftoverTemporaries() {
+  engine::Files::RemoveLeftoverTemporaries(engine::Files::DataDir());
+  engine::Files::RemoveLeftoverTemporaries(SavesFolder());
+}
 
 void DataManagerService::EnsureSavesFolderExists() {
   if (!engine::Files::CreateFolder(SavesFolder())) throw std::runtime_error("cannot create " + SavesFolder().string());
@@ -180,7 +195,7 @@ bool DataManagerService::SaveGameExists() {
     EnsureSavesFolderExists();
     for (const auto& file : ListSaveFiles()) {
       try {
-        if (GameStateService::IsPlayable(ReadSaveFile(file.path).get())) {
+        if (IsResumable(ReadSaveFile(file.path).get(), file.name)) {
           found = true;
           break;
         }

@@ -36,9 +36,8 @@ void HQ::Awake() {
 
 void HQ::Start() {
   originalScale = transform().localScale();
-  EventManager::StartListening(GameEvents::ZoomChange, this,
-                               static_cast<void (HQ::*)(ZoomChangedEvent)>(&HQ::ScaleAccordingToCamera));
-  listening_ = true;
+  onZoomChange_ = EventManager::StartListening(
+      GameEvents::ZoomChange, this, static_cast<void (HQ::*)(ZoomChangedEvent)>(&HQ::ScaleAccordingToCamera));
   ScaleAccordingToCamera();
   if (engine::GameObject* model = gameObject()->FindChild("hq")) {
     radar = model->FindChild("Radar");
@@ -50,9 +49,6 @@ void HQ::Start() {
 }
 
 void HQ::OnDestroy() {
-  if (listening_)
-    EventManager::StopListening(GameEvents::ZoomChange, this,
-                                static_cast<void (HQ::*)(ZoomChangedEvent)>(&HQ::ScaleAccordingToCamera));
   ++_stateResetVersion;
   ++_homelandSetVersion;
   HQService::Unregister(this);

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "engine/scene/Handle.h"
@@ -58,7 +59,7 @@ class HQ : public ModelBase {
  private:
   int _stateResetVersion = 0;
   int _homelandSetVersion = 0;
-  bool listening_ = false;
+  EventManager::Subscription onZoomChange_;
 };
 
 }  // namespace graft

@@ -54,16 +54,12 @@ void WorldLeader::Awake() {
 }
 
 void WorldLeader::Start() {
-  EventManager::StartListening(GameEvents::ZoomChange, this,
-                               static_cast<void (WorldLeader::*)(ZoomChangedEvent)>(&WorldLeader::ScaleAccordingToCamera));
-  listening_ = true;
+  onZoomChange_ = EventManager::StartListening(
+      GameEvents::ZoomChange, this,
+      static_cast<void (WorldLeader::*)(ZoomChangedEvent)>(&WorldLeader::ScaleAccordingToCamera));
 }
 
 void WorldLeader::OnDestroy() {
-  if (listening_)
-    EventManager::StopListening(
-        GameEvents::ZoomChange, this,
-        static_cast<void (WorldLeader::*)(ZoomChangedEvent)>(&WorldLeader::ScaleAccordingToCamera));
   WorldLeaderService::Unregister(this);
 }
 

@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
@@ -119,7 +120,7 @@ class WorldLeader : public ModelBase {
   // Plays a state from its start in the first layer that has it.
   bool PlayInAnyLayer(const std::string& state);
   engine::Handle<WorldLeaderStatuses> _statuses;
-  bool listening_ = false;
+  EventManager::Subscription onZoomChange_;
 };
 
 }  // namespace graft

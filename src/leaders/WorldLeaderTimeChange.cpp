@@ -24,15 +24,8 @@ constexpr int kCalmestMood = 50;
 void WorldLeaderTimeChange::Awake() { worldLeader = gameObject()->GetComponent<WorldLeader>(); }
 
 void WorldLeaderTimeChange::Start() {
-  EventManager::StartListening(GameEvents::YearChange, this, &WorldLeaderTimeChange::YearChange);
-  EventManager::StartListening(GameEvents::DayChange, this, &WorldLeaderTimeChange::DayChange);
-  listening_ = true;
-}
-
-void WorldLeaderTimeChange::OnDestroy() {
-  if (!listening_) return;
-  EventManager::StopListening(GameEvents::YearChange, this, &WorldLeaderTimeChange::YearChange);
-  EventManager::StopListening(GameEvents::DayChange, this, &WorldLeaderTimeChange::DayChange);
+  onYearChange_ = EventManager::StartListening(GameEvents::YearChange, this, &WorldLeaderTimeChange::YearChange);
+  onDayChange_ = EventManager::StartListening(GameEvents::DayChange, this, &WorldLeaderTimeChange::DayChange);
 }
 
 void WorldLeaderTimeChange::DayChange(TimeChangedEvent eventData) {

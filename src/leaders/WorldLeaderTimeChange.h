@@ -4,6 +4,7 @@
 // promoted, a democratic one calms down by a point (up to 50) and may call a guardian
 // chopper. Each new year he forgets one suspected country (in January before day 10).
 // Leaders run in the order their pieces subscribed.
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
@@ -31,10 +32,9 @@ class WorldLeaderTimeChange : public ModelBase {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  EventManager::Subscription onYearChange_, onDayChange_;
 };
 
 }  // namespace graft

@@ -65,10 +65,9 @@ void Police::SetState(State next) {
 bool Police::HasIdleTarget() const { return data && !IsZero(data->idleTarget.ToVector3()); }
 
 void Police::Start() {
-  if (!subscribed_) {
-    EventManager::StartListening(GameEvents::AssassinHired, this, &Police::AssassinHired);
-    EventManager::StartListening(GameEvents::StateChange, this, &Police::LeaderChangedState);
-    subscribed_ = true;
+  if (!onAssassinHired_) {
+    onAssassinHired_ = EventManager::StartListening(GameEvents::AssassinHired, this, &Police::AssassinHired);
+    onStateChange_ = EventManager::StartListening(GameEvents::StateChange, this, &Police::LeaderChangedState);
   }
   PoliceService::Register(this);
   if (IsLeaving()) return;
@@ -80,11 +79,6 @@ void Police::Start() {
 
 void Police::OnDestroy() {
   PoliceInvestigateService::CancelInvestigation(this);
-  if (subscribed_) {
-    EventManager::StopListening(GameEvents::AssassinHired, this, &Police::AssassinHired);
-    EventManager::StopListening(GameEvents::StateChange, this, &Police::LeaderChangedState);
-    subscribed_ = false;
-  }
   ClearInvestigationWarning();
   PoliceService::Unregister(this);
 }

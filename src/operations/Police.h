@@ -17,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/EventManager.h"
 #include "core/ModelBase.h"
 #include "core/records/GameEvents.h"
 #include "core/records/PoliceData.h"
@@ -109,7 +110,7 @@ class Police : public ModelBase {
   engine::Task<void> WarnMovingTowardsHeadquarter();
   engine::Task<void> Vanish();
   void BeginExit();
-  bool subscribed_ = false;
+  EventManager::Subscription onAssassinHired_, onStateChange_;
 };
 
 }  // namespace graft

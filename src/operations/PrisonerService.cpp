@@ -57,9 +57,26 @@ engine::Task<void> PrisonerService::CaptureAndReplaceWorldLeader(Country* countr
   WorldLeader* leader = country->GetMyWorldLeader();
   if (!leader) co_return;
   engine::Handle<WorldLeader> captured(leader);
-  co_await TakePrisoner(leader, police->GetMyCountry());
-  // The leader may have left while the portrait flew; only one still on the map is replaced.
-  if (WorldLeader* still = captured.get(); still && still->data && still->data->alive) still->ReplaceMeWithSameState();
+  engine::Handle<Country> holder(police->GetMyCountry());
+  co_await TakePrisoner(leader, holder.get());
+  // The leader may have left while the portrait flew: only one still in office is replaced.
+  WorldLeader* still = captured.get();
+  if (!still || !still->data || !still->data->alive) co_return;
+  if (still->IsCorrupt()) {
+    still->ReplaceMeWithSameState();
+    co_return;
+  }
+  // Toppled in office meanwhile: he rules on, so he is no prisoner.
+  if (holder && holder->data) {
+    auto& prison = holder->data->prisoners;
+    for (auto it = prison.rbegin(); it != prison.rend(); ++it)
+      if (it->firstname == still->data->firstname && it->lastname == still->data->lastname &&
+          it->countryFormatName == still->data->countryFormatName) {
+        prison.erase(std::next(it).base());
+        break;
+      }
+  }
+  engine::Log::Warning("PrisonerService: " + still->GetFullName() + " left corruption during the capture and stays in office.");
 }
 
 engine::Task<void> PrisonerService::TakePrisoner(WorldLeader* leader, Country* holder) {

@@ -51,13 +51,11 @@ void CloudDecalPanner::Awake() {
 }
 
 void CloudDecalPanner::OnEnable() {
-  EventManager::StartListening(GameEvents::MonthChange, this, &CloudDecalPanner::OnMonthChange);
-  listening_ = true;
+  onMonthChange_ = EventManager::StartListening(GameEvents::MonthChange, this, &CloudDecalPanner::OnMonthChange);
 }
 
 void CloudDecalPanner::OnDisable() {
-  if (listening_) EventManager::StopListening(GameEvents::MonthChange, this, &CloudDecalPanner::OnMonthChange);
-  listening_ = false;
+  onMonthChange_.Reset();
   fadeRoutine = {};
 }
 
@@ -111,13 +109,11 @@ void CloudShadowPanner::Awake() {
 }
 
 void CloudShadowPanner::OnEnable() {
-  EventManager::StartListening(GameEvents::MonthChange, this, &CloudShadowPanner::OnMonthChange);
-  listening_ = true;
+  onMonthChange_ = EventManager::StartListening(GameEvents::MonthChange, this, &CloudShadowPanner::OnMonthChange);
 }
 
 void CloudShadowPanner::OnDisable() {
-  if (listening_) EventManager::StopListening(GameEvents::MonthChange, this, &CloudShadowPanner::OnMonthChange);
-  listening_ = false;
+  onMonthChange_.Reset();
   fakeFadeRoutine = {};
 }
 

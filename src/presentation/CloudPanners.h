@@ -6,6 +6,7 @@
 // never touch the simulation's random sequence.
 #include <glm/glm.hpp>
 
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "engine/core/Random.h"
 #include "engine/render/Texture.h"
@@ -48,7 +49,7 @@ class CloudDecalPanner : public engine::Component {
   glm::vec2 currentOffset{0.0f};
   bool isCloudy = true;
   engine::RoutineId fadeRoutine;
-  bool listening_ = false;
+  EventManager::Subscription onMonthChange_;
   engine::SeededRandom rng_{0x434C4F44};
 };
 
@@ -79,7 +80,7 @@ class CloudShadowPanner : public engine::Component {
   glm::vec2 currentOffset{0.0f};
   bool isCloudy = true;
   engine::RoutineId fakeFadeRoutine;
-  bool listening_ = false;
+  EventManager::Subscription onMonthChange_;
 };
 
 }  // namespace graft

@@ -75,14 +75,12 @@ void Music::EnsureOverrideSource() {
 }
 
 void Music::Start() {
-  EventManager::StartListening(GameEvents::DayChange, this, &Music::DayChange);
-  subscribed_ = true;
+  onDayChange_ = EventManager::StartListening(GameEvents::DayChange, this, &Music::DayChange);
   lastShouldDuck = ShouldPauseDuck();
   PlayTheme(engine::IsBlank(data->selectedTheme) ? defaultTheme : data->selectedTheme, fadeDuration);
 }
 
 void Music::OnDestroy() {
-  if (subscribed_) EventManager::StopListening(GameEvents::DayChange, this, &Music::DayChange);
   AudioService::Unregister(this);
 }
 

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "core/records/MusicData.h"
 #include "engine/async/Task.h"
@@ -107,7 +108,7 @@ class Music : public engine::Component {
                                                     engine::Handle<engine::AudioSource> source, std::string theme,
                                                     std::string trackName, int version);
   bool silenced_ = false;
-  bool subscribed_ = false;
+  EventManager::Subscription onDayChange_;
 };
 
 // The "Music" object with its three theme sources and the component.

@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Factory.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "presentation/ColorService.h"
 #include "presentation/NotificationPanels.h"
 
@@ -24,6 +26,7 @@ using Color = ColorService::Color;
 constexpr glm::vec2 kNewsSize{940, 620};
 constexpr glm::vec2 kIntelSize{880, 600};
 constexpr glm::vec2 kLeaderSize{960, 560};
+constexpr glm::vec2 kMemoSize{980, 580};
 
 const Color kPaper = ColorService::Hex("#EFE7D2");
 const Color kPaperInk = ColorService::Hex("#1E1A16");
@@ -31,6 +34,8 @@ const Color kDossier = ColorService::Hex("#D9C79B");
 const Color kDossierPaper = ColorService::Hex("#F3EEDD");
 const Color kStampRed = ColorService::Hex("#A8231E");
 const Color kRule = ColorService::Hex("#3A332B");
+const Color kMemoDesk = ColorService::Hex("#2A1414");
+const Color kMemoPaper = ColorService::Hex("#F4EBD6");
 
 std::shared_ptr<engine::ui::Font> LoadFace(const char* base) {
   auto font = engine::ui::Font::LoadFamily(engine::ui::Font::FontDirectory(), base);
@@ -258,6 +263,62 @@ void BuildLeaderMessage(GameObject* notifications) {
   panel->AutoWire();
 }
 
+// The employer's memo: his portrait on the left, the memo sheet on the right with the
+// title, the text and a bottom row of the close button and the tutorial switch (which the
+// panel turns into a copy of the close button, the row laying both out).
+void BuildBossMessage(GameObject* notifications) {
+  GameObject* root = Root(notifications, "BossMessage");
+  auto face = engine::ui::Font::Default();
+  GameObject* bg = Content(root, "BossBackground", kMemoSize, kMemoDesk);
+  GameObject* portraitObject = engine::ui::CreateRect(bg, "Portrait")->gameObject();
+  auto* portrait = portraitObject->AddComponent<engine::ui::RawImage>();
+  portrait->SetRaycastTarget(false);
+  auto* portraitRect = Rect(portraitObject);
+  portraitRect->SetAnchors({0, 0.5f}, {0, 0.5f});
+  portraitRect->SetAnchoredPosition({24 + 160, 0});
+  portraitRect->SetSizeDelta({320, 320});
+
+  Image* sheet = engine::ui::CreateImage(bg, "MessageColumn", kMemoPaper);
+  sheet->SetSprite(engine::ui::RoundedSprite());
+  sheet->SetType(Image::Type::Sliced);
+  sheet->SetRaycastTarget(false);
+  GameObject* column = sheet->gameObject();
+  Place(column, {0.36f, 0}, {1, 1}, {12, 20}, {-20, -20});
+  GameObject* title = Holder(column, "Title");
+  Place(title, {0, 1}, {1, 1}, {28, -96}, {-28, -16});
+  Label(title, "Text", "", 40, kPaperInk, TextAnchor::MiddleLeft, face, true);
+  RuleLine(column, "Rule", 1.0f, 3);
+  Place(column->FindChild("Rule"), {0, 1}, {1, 1}, {28, -104}, {-28, -101});
+  GameObject* message = Holder(column, "Message");
+  Place(message, {0, 0}, {1, 1}, {30, 100}, {-30, -116});
+  Label(message, "Description", "", 30, kPaperInk, TextAnchor::UpperLeft, face);
+
+  GameObject* bottom = Holder(column, "Bottom");
+  Place(bottom, {0, 0}, {1, 0}, {20, 14}, {-20, 86});
+  auto* row = bottom->AddComponent<engine::ui::HorizontalLayoutGroup>();
+  row->SetSpacing(16);
+  row->SetChildAlignment(TextAnchor::MiddleRight);
+  row->SetChildControlWidth(true);
+  row->SetChildControlHeight(true);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(true);
+  GameObject* toggle = Holder(bottom, "TurnOffTutorialButton");
+  toggle->AddComponent<engine::ui::LayoutElement>()->SetPreferredWidth(300);
+  Button* close = engine::ui::CreateButton(bottom, "CloseButton", "OK");
+  close->gameObject()->AddComponent<engine::ui::LayoutElement>()->SetPreferredWidth(300);
+  Image* closeFace = engine::ui::CreateImage(close->gameObject(), "Face", ColorService::PrimaryDarkColor);
+  closeFace->SetSprite(engine::ui::RoundedSprite());
+  closeFace->SetType(Image::Type::Sliced);
+  closeFace->SetRaycastTarget(false);
+  Place(closeFace->gameObject(), {0, 0}, {1, 1}, {3, 3}, {-3, -3});
+  closeFace->gameObject()->SetAsFirstSibling();
+  if (auto* label = close->gameObject()->GetComponentInChildren<Text>(true)) {
+    label->SetFontSize(28);
+    label->SetBold(true);
+  }
+  root->AddComponent<BossBossNotification>()->AutoWire();
+}
+
 }  // namespace
 
 std::shared_ptr<engine::ui::Font> SerifFont() {
@@ -286,6 +347,7 @@ void BuildNotificationPanels(GameObject* notifications) {
   BuildNewspaperPortrait(notifications);
   BuildIntel(notifications);
   BuildLeaderMessage(notifications);
+  BuildBossMessage(notifications);
 }
 
 }  // namespace graft

@@ -1,6 +1,7 @@
 #pragma once
 // The message panels' layouts, built in code under "GameGUI/GameModals/Notifications": the
-// newspaper, the newspaper with a portrait, the intel dossier and the leader message, each
+// newspaper, the newspaper with a portrait, the intel dossier, the leader message and the
+// employer's memo (its portrait on "BossBackground/Portrait"), each
 // an inactive root covering the screen with its content centred, and the child paths the
 // panels find their parts by.
 #include <memory>
@@ -15,8 +16,8 @@ class Font;
 
 namespace graft {
 
-// Builds the four panels under `notifications` (given a rectangle stretched over its parent
-// when it has none). The memo panel is not among them.
+// Builds the five panels under `notifications` (given a rectangle stretched over its parent
+// when it has none).
 void BuildNotificationPanels(engine::GameObject* notifications);
 
 // The faces the panels print in: the serif of the newspapers and the typewriter face of

@@ -12,6 +12,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/render/Material.h"
+#include "presentation/BossBossNotification.h"
 #include "presentation/NotificationBase.h"
 
 namespace graft {
@@ -104,17 +105,6 @@ class WorldLeaderNotification : public NotificationBase {
  private:
   void ClearPortraitHolder();
   static engine::Task<void> SetPortraitAsync(engine::Handle<WorldLeaderNotification> self, std::string formatName);
-};
-
-// The memo from Boss-Boss. (Stand-in until the memo panel lands with the narration: it keeps
-// its record and shows on the base, with no parts of its own.)
-class BossBossNotification : public NotificationBase {
- public:
-  void SetMessage(const NotificationPtr& notification) { SetNotification(notification); }
-
- protected:
-  const char* PanelName() const override { return "BossBossNotification"; }
-  engine::ui::RectTransform* ContentRect() const override { return nullptr; }
 };
 
 // Stretches a rectangle over its parent: anchors 0 to 1, offsets 0, scale 1, no rotation.

@@ -51,7 +51,7 @@ struct NotificationState {
   std::uint64_t generation = 0;
   engine::RoutineId routine;
   NotificationService::PortraitTargetCheck portraitTargetCheck;
-  bool listeningForMonths = false;
+  EventManager::Subscription onMonthChange;
   std::array<PanelSlot, 5> panels{{
       {Mode::News, "GameGUI/GameModals/Notifications/Newspaper", {}, {}},
       {Mode::NewsWithPortrait, "GameGUI/GameModals/Notifications/NewspaperPortrait", {}, {}},
@@ -67,17 +67,16 @@ bool OverlayIsActive() {
 }
 
 // Each new month may release deferred low-priority messages. The service listens from its
-// first deferral or set-up on; the player subscribed at its first frame, before either, so
-// the month's message intensity is fresh by the time this runs.
+// first deferral or set-up on, after the month's rules: the player's message intensity for
+// the new month is fresh by the time this runs, whoever subscribed first.
 void ListenForNewMonths() {
   auto& s = *g_notifications;
-  if (s.listeningForMonths) return;
+  if (s.onMonthChange) return;
   static const char kOwner = 0;
-  EventManager::StopListeningKey(GameEvents::MonthChange, &kOwner, "DisplayLowPriorityMessagesIfPossible");
-  EventManager::StartListening<TimeChangedEvent>(
+  s.onMonthChange = EventManager::StartListening<TimeChangedEvent>(
       GameEvents::MonthChange, &kOwner, "DisplayLowPriorityMessagesIfPossible",
-      [](TimeChangedEvent) { NotificationService::DisplayLowPriorityMessagesIfPossible(); });
-  s.listeningForMonths = true;
+      [](TimeChangedEvent) { NotificationService::DisplayLowPriorityMessagesIfPossible(); }, nullptr,
+      ListenOrder::AfterRules);
 }
 
 bool GameIsRunning() {
@@ -466,7 +465,7 @@ void NotificationService::Reset() {
   if (s.routine) GameEngine::Stop(s.routine);
   s.routine = {};
   NotificationFolderService::UpdateFolderIcon();
-  s.listeningForMonths = false;
+  s.onMonthChange.Reset();
   ListenForNewMonths();
 }
 

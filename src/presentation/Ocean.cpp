@@ -39,13 +39,12 @@ void Ocean::Start() { engine::Forget(StartUp(this)); }
 
 engine::Task<void> Ocean::StartUp(engine::Handle<Ocean> self) {
   co_await self->InitializeAsync();
-  if (!self || self->listening_) co_return;
-  EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, self.get(), &Ocean::RefreshBackground);
-  self->listening_ = true;
+  if (!self || self->onStateChange_) co_return;
+  self->onStateChange_ =
+      EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, self.get(), &Ocean::RefreshBackground);
 }
 
 void Ocean::OnDestroy() {
-  if (listening_) EventManager::StopListening<StateChangeEvent>(GameEvents::StateChange, this, &Ocean::RefreshBackground);
   currentTexture.reset();
   targetTexture.reset();
   if (g_ocean->instance == this) g_ocean->instance = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "engine/async/Task.h"
 #include "engine/render/Texture.h"
@@ -64,7 +65,7 @@ class Ocean : public engine::Component {
   float blend = 0;
   bool initialized = false;
   int loadVersion = 0;
-  bool listening_ = false;
+  EventManager::Subscription onStateChange_;
 };
 
 }  // namespace graft

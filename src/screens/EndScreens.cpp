@@ -39,7 +39,7 @@ void HideMessagesAndToolbars() {
 }
 
 void ShowMainMenu() {
-  AudioService::PlayTheme("music_main");
+  AudioService::PlayMusicTheme("music_main");
   if (auto* gui = GameEngineService::GetGameGUI()) gui->ToggleGameMenu(true);
 }
 
@@ -213,7 +213,8 @@ engine::Task<void> Win::PopulateSide(GameObject* containerPtr, std::vector<World
   engine::Handle<Win> self(this);
   engine::Handle<GameObject> container(containerPtr), templ(templPtr);
   std::vector<engine::Handle<WorldLeader>> order(leaders.begin(), leaders.end());
-  for (auto& handle : order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    engine::Handle<WorldLeader> handle = order[i];
     if (!handle) continue;
     std::shared_ptr<Portrait> portrait = co_await handle->GetPortrait();
     if (!self || !container || !templ) co_return;

@@ -11,7 +11,9 @@
 #include "operations/AttentionArrow.h"
 #include "presentation/NotificationService.h"
 #include "screens/MainMenu.h"
+#include "screens/MenuScreens.h"
 #include "screens/ScreenPaths.h"
+#include "screens/TutorialModal.h"
 
 namespace graft {
 namespace ui = engine::ui;
@@ -96,6 +98,10 @@ void GameGUI::ToggleGameMenu(bool active) {
 void GameGUI::TogglePanel(engine::Handle<GameObject>& panel, const char* name, bool show) {
   GameObject* go = panel.get();
   if (!go || show == (OpenCount(name) > 0)) return;
+  if (auto* screen = go->GetComponent<MenuScreen>()) {
+    screen->SetActive(show);
+    return;
+  }
   go->SetActive(show);
   if (show) {
     GUIService::OverscanFullscreenRect(go);
@@ -166,7 +172,12 @@ void GameGUI::ShowGameMenuOnClick() {
   if (_gameModalsOpenCount <= 0) ToggleGameMenu(true);
 }
 
-void GameGUI::ShowGuideOnClick() { SetActiveAt(paths::TutorialModal, true); }
+void GameGUI::ShowGuideOnClick() {
+  GameObject* guide = At(paths::TutorialModal);
+  if (!guide) return;
+  guide->SetActive(true);
+  if (auto* modal = guide->GetComponent<TutorialModal>()) modal->Show(guide);
+}
 
 void GameGUI::UpdatePauseUI(bool isStopped) {
   if (auto* p = pauseIcon.get()) p->SetActive(!isStopped);

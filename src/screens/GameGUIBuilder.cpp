@@ -12,8 +12,10 @@
 #include "screens/HQModal.h"
 #include "screens/IncomeStatement.h"
 #include "screens/MainMenu.h"
+#include "screens/MenuScreensBuilder.h"
 #include "screens/PoliceScreensBuilder.h"
 #include "screens/ScreenKit.h"
+#include "screens/TutorialModalBuilder.h"
 #include "screens/WelcomeModal.h"
 #include "screens/Widgets.h"
 
@@ -130,7 +132,8 @@ GameObject* BuildGameGUI() {
   auto* modalsRect = ui::CreateRect(gui, "GameModals");
   modalsRect->Stretch(0);
   GameObject* modals = modalsRect->gameObject();
-  for (const char* name : {"MessageLog", "TutorialModal", "AssassinModal", "PoliceModal"}) Slot(modals, name);
+  for (const char* name : {"MessageLog", "AssassinModal", "PoliceModal"}) Slot(modals, name);
+  BuildTutorialModal(modals);
   WorldEventModal::Build(modals);
   BuildCountryModal(modals);
   BuildHQModal(modals);
@@ -140,7 +143,7 @@ GameObject* BuildGameGUI() {
 
   BuildWelcomeModal(gui);
   BuildMainMenu(gui);
-  for (const char* name : {"SettingsGUI", "LoadGamePicker", "CreditsGUI", "HighscoreGUI"}) Slot(gui, name);
+  BuildMenuScreens(gui);
   return gui;
 }
 

@@ -66,12 +66,7 @@ void BuildGameScene() {
   PortraitTemplates::BuildPrisonerPortraitHolder(modals);
   auto* notifications = Make("Notifications", modals);
   BuildNotificationPanels(notifications);
-  auto* boss = Make("BossMessage", notifications, false);
-  boss->AddComponent<BossBossNotification>();
-  auto* bossColumn = Make("MessageColumn", Make("BossBackground", boss));
-  Make("Description", Make("Message", bossColumn));
-  Make("Text", Make("Title", bossColumn));
-  Make("CloseButton", Make("Bottom", bossColumn));
+  BossPortrait::AttachTo(notifications->Find("BossMessage/BossBackground/Portrait"));
   auto* gui = engine::Scene::Find("GameGUI");
   BuildMessageFolder(gui->FindChild("Bottom"), modals);
   BuildBubbleContainers(gui);

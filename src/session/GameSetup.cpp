@@ -3,6 +3,7 @@
 #include "core/GameStateService.h"
 #include "core/Phases.h"
 #include "core/Player.h"
+#include "core/StepTable.h"
 #include "core/WorldTimer.h"
 #include "core/records/GameState.h"
 #include "engine/async/WhenAll.h"
@@ -46,15 +47,67 @@ T& Owner(const char* path) {
   return *component;
 }
 
-const std::vector<std::string_view> kSetupSteps = {
-    "SessionId",       "Seed",         "SeedRandom",   "ClearTerminal",    "BossPortraitCache", "ResetGUI",
-    "WorldTimer",      "Player",       "Tutorial",     "Difficulty",   "HQ",               "World",             "Music",
-    "BossBoss",        "CovertActors", "Notifications", "OceanBackground", "CountryConnections",
-};
-
-void BeginStep(std::size_t index) {
-  if (auto& observer = g_setup->setupObserver) observer(kSetupSteps[index]);
+// A state's set-up steps, in their order: the player and the HQ take their records before
+// the world, whose countries read them; the music and the actors after the world.
+engine::Task<void> ResumeWorld(GameState& state) {
+  co_await Owner<World>("World").ResumeWithState(state);
+  // The HQ resumed before the world; a homeland without a saved position can only be
+  // placed beside its leader now.
+  co_await HQService::PlaceUnplacedHQ();
 }
+
+engine::Task<void> ResumeCovertActors(GameState& state) {
+  std::vector<engine::Task<void>> actors;
+  actors.push_back(AssassinService::ResumeAssassins(state));
+  actors.push_back(PoliceService::ResumeWorldPolices(state));
+  co_await engine::WhenAll(std::move(actors));
+}
+
+void CheckSessionId(GameState& state) {
+  if (!state.sessionId || state.sessionId->empty()) {
+    state.sessionId = GameStateService::GenerateSessionId();
+  } else if (!GameStateService::IsValidSessionId(*state.sessionId)) {
+    // The id names the session's save files: one that is not of our own making (a
+    // hand-edited save or scenario) could point a write anywhere, so it is replaced.
+    std::string fresh = GameStateService::GenerateSessionId();
+    // Quoted as JSON: a NUL or a control character in the id is shown, not cut or obeyed.
+    engine::Log::Warning("Session id " + engine::record_detail::QuoteForMessage(*state.sessionId) +
+                         " is not of the form the game makes; using " + fresh + " instead.");
+    state.sessionId = std::move(fresh);
+  }
+}
+
+using SetupStep = Step<GameState>;
+const SetupStep kSetupSteps[] = {
+    {"SessionId", CheckSessionId},
+    {"Seed", +[](GameState& s) { if (s.seed == 0) s.seed = GameStateService::GenerateSeed(*s.sessionId); }},
+    {"SeedRandom", +[](GameState& s) { engine::Random::InitState(static_cast<std::uint32_t>(s.seed)); }},
+    {"ClearTerminal", +[](GameState& s) { GameStateService::ClearTerminalSession(*s.sessionId); }},
+    {"BossPortraitCache", +[](GameState&) { BossPortrait::ClearCache(); }},
+    {"ResetGUI", +[](GameState&) { Owner<GameGUI>("GameGUI").ResetGUI(); }},
+    {"WorldTimer", +[](GameState& s) { Owner<WorldTimer>("GameGUI/Top/TimeHolder/WorldTimer").ResumeWithState(s); }},
+    {"Player", +[](GameState& s) { Owner<Player>("Actors/HQ").ResumeWithState(s); }},
+    {"Tutorial", +[](GameState& s) { TutorialService::ResumeWithPlayerData(s.playerData.get()); }},
+    {"Difficulty", +[](GameState&) { DifficultyService::ApplyFromPlayer(); }},
+    {"HQ", +[](GameState& s) { Owner<HQ>("Actors/HQ").ResumeWithState(s); }},
+    {"World", ResumeWorld},
+    {"Music", +[](GameState& s) { Owner<Music>("Music").ResumeWithState(s); }},
+    {"BossBoss", +[](GameState& s) { Owner<BossBoss>("Actors/HQ").ResumeWithState(s); }},
+    {"CovertActors", ResumeCovertActors},
+    {"Notifications",
+     +[](GameState&) {
+       NotificationService::Reset();
+       NotificationService::DisplayLowPriorityMessagesIfPossible();
+     }},
+    {"OceanBackground",
+     +[](GameState&) { engine::Forget(Owner<Ocean>("WorldHolder/World/OceanBackground").RefreshBackground()); }},
+    {"CountryConnections",
+     +[](GameState&) {
+       CountryConnectionService::RefreshAllConnections(false);
+       // A resumed run starts with the player's hands on the map, whatever the last one left.
+       ControlService::SetCameraInputEnabled(true);
+     }},
+};
 }  // namespace
 
 GameState& GameStateService::SnapState(GameState& state) {
@@ -80,68 +133,14 @@ GameState& GameStateService::SnapState(GameState& state) {
 
 engine::Task<void> GameStateService::Setup(std::shared_ptr<GameState> statePtr) {
   if (!statePtr) throw std::invalid_argument("GameState setup: no state");
-  GameState& state = *statePtr;  // kept alive by statePtr across the awaits
-  BeginStep(0);
-  if (!state.sessionId || state.sessionId->empty()) {
-    state.sessionId = GenerateSessionId();
-  } else if (!IsValidSessionId(*state.sessionId)) {
-    // The id names the session's save files: one that is not of our own making (a
-    // hand-edited save or scenario) could point a write anywhere, so it is replaced.
-    std::string fresh = GenerateSessionId();
-    // Quoted as JSON: a NUL or a control character in the id is shown, not cut or obeyed.
-    engine::Log::Warning("Session id " + engine::record_detail::QuoteForMessage(*state.sessionId) +
-                         " is not of the form the game makes; using " + fresh +
-                         " instead.");
-    state.sessionId = std::move(fresh);
-  }
-  BeginStep(1);
-  if (state.seed == 0) state.seed = GenerateSeed(*state.sessionId);
-  BeginStep(2);
-  engine::Random::InitState(static_cast<std::uint32_t>(state.seed));
-  BeginStep(3);
-  ClearTerminalSession(*state.sessionId);
-  BeginStep(4);
-  BossPortrait::ClearCache();
-  BeginStep(5);
-  Owner<GameGUI>("GameGUI").ResetGUI();
-  BeginStep(6);
-  Owner<WorldTimer>("GameGUI/Top/TimeHolder/WorldTimer").ResumeWithState(state);
-  BeginStep(7);
-  Owner<Player>("Actors/HQ").ResumeWithState(state);
-  BeginStep(8);
-  TutorialService::ResumeWithPlayerData(state.playerData.get());
-  BeginStep(9);
-  DifficultyService::ApplyFromPlayer();
-  BeginStep(10);
-  Owner<HQ>("Actors/HQ").ResumeWithState(state);
-  BeginStep(11);
-  co_await Owner<World>("World").ResumeWithState(state);
-  // The HQ resumed before the world; a homeland without a saved position can only be
-  // placed beside its leader now.
-  co_await HQService::PlaceUnplacedHQ();
-  BeginStep(12);
-  Owner<Music>("Music").ResumeWithState(state);
-  BeginStep(13);
-  Owner<BossBoss>("Actors/HQ").ResumeWithState(state);
-  BeginStep(14);
-  {
-    std::vector<engine::Task<void>> actors;
-    actors.push_back(AssassinService::ResumeAssassins(state));
-    actors.push_back(PoliceService::ResumeWorldPolices(state));
-    co_await engine::WhenAll(std::move(actors));
-  }
-  BeginStep(15);
-  NotificationService::Reset();
-  NotificationService::DisplayLowPriorityMessagesIfPossible();
-  BeginStep(16);
-  engine::Forget(Owner<Ocean>("WorldHolder/World/OceanBackground").RefreshBackground());
-  BeginStep(17);
-  CountryConnectionService::RefreshAllConnections(false);
-  // A resumed run starts with the player's hands on the map, whatever the last one left.
-  ControlService::SetCameraInputEnabled(true);
+  // The state is kept alive by statePtr across the awaits.
+  co_await RunSteps<GameState>(kSetupSteps, *statePtr, g_setup->setupObserver);
 }
 
-const std::vector<std::string_view>& GameStateService::SetupStepNames() { return kSetupSteps; }
+const std::vector<std::string_view>& GameStateService::SetupStepNames() {
+  static const std::vector<std::string_view> names = StepNames<GameState>(kSetupSteps);
+  return names;
+}
 
 void GameStateService::SetSetupObserver(std::function<void(std::string_view)> observer) {
   g_setup->setupObserver = std::move(observer);

@@ -77,16 +77,19 @@ T* ComponentAt(const char* path) {
 }  // namespace
 
 void SessionDriver::Start() {
-  EventManager::StartListening(GameEvents::MonthChange, this, &SessionDriver::OnMonthChange);
-  listening_ = true;
-}
-
-void SessionDriver::OnDestroy() {
-  if (listening_) EventManager::StopListening(GameEvents::MonthChange, this, &SessionDriver::OnMonthChange);
+  onMonthChange_ = EventManager::StartListening(GameEvents::MonthChange, this, &SessionDriver::OnMonthChange);
 }
 
 void SessionDriver::OnMonthChange(TimeChangedEvent) {
   if (phase_ == Phase::Playing) ++monthsPlayed_;
+}
+
+void SessionDriver::Settle() {
+  if (phase_ != Phase::Quitting) return;
+  if (quit_.IsFaulted()) return Fail("the quit flow failed");
+  if (!Application::IsQuitRequested()) return;
+  if (GameEngineService::QuitSaveFailed()) return Fail("the final save did not happen; the run is lost");
+  phase_ = Phase::Done;
 }
 
 void SessionDriver::Fail(std::string why, int status) {
@@ -111,6 +114,8 @@ void SessionDriver::Begin() {
       flow_ = GameEngineService::ResumeGame();
       break;
     case SessionPlan::Start::Load:
+      if (const std::string problem = GameStateService::SavedGameProblem(plan.loadState.get()); !problem.empty())
+        return Fail("--load " + plan.loadName + ": not a playable save (" + problem + ")", 2);
       flow_ = GameEngineService::LoadGameState(plan.loadState);
       break;
     case SessionPlan::Start::Scenario:
@@ -184,10 +189,11 @@ void SessionDriver::Update() {
         if (!engine->IsLoading) Fail("the world could not be built");
         return;
       }
-      // The homeland is checked against the country definitions when the world has no
-      // countries of its own yet: load them first (a failed load leaves the check to the
-      // name's form, and the world build reports the failure).
-      if (plan.start == SessionPlan::Start::NewGame && WorldService::GetCountryDataList().empty() &&
+      // The homeland (of a new game, or of the save to load) is checked against the country
+      // definitions: load them first (a failed load leaves the check to the name's form,
+      // and the world build reports the failure).
+      if (((plan.start == SessionPlan::Start::NewGame && WorldService::GetCountryDataList().empty()) ||
+           plan.start == SessionPlan::Start::Load) &&
           !DataManagerService::CachedGameInitData()) {
         if (!definitions_.Valid()) definitions_ = DataManagerService::LoadGameInitDataAsync();
         if (!definitions_.IsDone()) return;
@@ -237,9 +243,7 @@ void SessionDriver::Update() {
       return;
     }
     case Phase::Quitting:
-      if (quit_.IsFaulted()) return Fail("the quit flow failed");
-      if (Application::IsQuitRequested()) phase_ = Phase::Done;
-      return;
+      return Settle();
     case Phase::Done:
     case Phase::Failed:
       return;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "core/Specifications.h"
 #include "core/records/GameState.h"
@@ -24,6 +25,7 @@ struct SessionPlan {
   std::string homeland = "CUBA";             // NewGame: a country format name
   std::optional<std::string> sessionId;      // NewGame: of the game's form
   std::shared_ptr<GameState> loadState;      // Load: a playable state
+  std::string loadName;                      // Load: the file it came from, for messages
   std::string scenario;                      // Scenario: a built-in scenario name
   std::optional<std::string> speed;          // a calendar speed name
   std::optional<int> months;                 // quit once this many months have passed
@@ -42,6 +44,10 @@ class SessionDriver : public engine::Component {
   const std::string& failure() const { return failure_; }
   int failureStatus() const { return failureStatus_; }
   int monthsPlayed() const { return monthsPlayed_; }
+  // Ends the quitting phase once the quit flow has asked the application to end: Done, or
+  // Failed (status 1) when the flow's last save did not happen. Called every frame; the
+  // runner calls it once more after its last frame.
+  void Settle();
 
   // One line of JSON about the session now: date, money, corrupted percentage, countries
   // per state, session id, seed and the number of save files.
@@ -55,7 +61,6 @@ class SessionDriver : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void Begin();
@@ -68,7 +73,7 @@ class SessionDriver : public engine::Component {
   std::string failure_;
   int failureStatus_ = 0;
   int monthsPlayed_ = 0;
-  bool listening_ = false;
+  EventManager::Subscription onMonthChange_;
   std::string homelandName_;  // display name of the resolved homeland
   engine::Task<std::shared_ptr<const GameInitData>> definitions_;
   engine::Task<void> flow_;

@@ -13,6 +13,7 @@
 #include "core/records/HighscoreData.h"
 #include "core/Phases.h"
 #include "core/Player.h"
+#include "core/StepTable.h"
 #include "presentation/AudioService.h"
 #include "presentation/BubbleService.h"
 #include "presentation/CameraService.h"
@@ -23,7 +24,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Strings.h"
-#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "narration/BossBoss.h"
@@ -40,15 +40,35 @@ struct FlowState {
   bool isGameOverTriggered = false;
   bool isWinTriggered = false;
   std::function<void(std::string_view)> resetObserver;
+  bool quitSaveFailed = false;
 };
 engine::StaticState<FlowState> g_flows;
 
-const std::vector<std::string_view> kResetSteps = {"GameOverLatch", "StopSounds", "WorldEvents",
-                                                   "World",         "GUI",        "CountryConnections"};
+// The reset works on the running scene, not on a record.
+struct RunningScene {};
 
-void BeginResetStep(std::size_t index) {
-  if (auto& observer = g_flows->resetObserver) observer(kResetSteps[index]);
-}
+engine::Task<void> ResetTheWorld(RunningScene&) { co_await WorldService::ResetWorld(); }
+
+const Step<RunningScene> kResetSteps[] = {
+    {"GameOverLatch",
+     +[](RunningScene&) {
+       g_flows->isGameOverTriggered = false;
+       g_flows->isWinTriggered = false;
+     }},
+    {"StopSounds", +[](RunningScene&) { AudioService::StopAllControlledSFX(); }},
+    {"WorldEvents", +[](RunningScene&) { WorldEventService::Reset(); }},
+    {"World", ResetTheWorld},
+    {"GUI",
+     +[](RunningScene&) {
+       if (auto* gui = GameEngineService::GetGameGUI()) gui->Reset();
+     }},
+    {"CountryConnections",
+     +[](RunningScene&) {
+       CountryConnectionService::RefreshAllConnections(false);
+       // The end of a run framed the world and left camera input off: the next run gets it back.
+       ControlService::SetCameraInputEnabled(true);
+     }},
+};
 
 // Sets IsLoading for the flow and clears it on every way out, a failure or a cancelled
 // wait included: the main menu disables its game buttons while it is set, so a flow that
@@ -68,15 +88,9 @@ class LoadingScope {
   engine::Handle<GameEngine> engine_;
 };
 
-// Waits `seconds` of game time: each frame adds its scaled time, so the wait stands still
-// while the game is paused.
-engine::Task<void> WaitGameSeconds(double seconds) {
-  double sum = 0;
-  while (sum < seconds) {
-    co_await engine::NextFrame();
-    sum += engine::Time::deltaTime();
-  }
-}
+// The end of a run shows its message this long, in game seconds (standing still while
+// paused), before its screen opens.
+constexpr double kEndMessageSeconds = 4;
 
 template <class T>
 T* ScreenAt(const char* path) {
@@ -136,7 +150,7 @@ engine::Task<void> GameOverSequence(GameOverKind kind) {
   AudioService::StopMusic();
   AudioService::PlayGameOver();
   BubbleService::CreateMegaMessage("Democracy won! :(", ColorService::GetColor(PoliticalState::DEMOCRATIC), false);
-  co_await WaitGameSeconds(4);
+  co_await engine::Delay(kEndMessageSeconds);
   ControlService::EnableInput("GameOverTransition");
   if (auto* s = screen.get()) {
     if (kind == GameOverKind::WorldPolice) {
@@ -206,6 +220,10 @@ engine::Task<void> GameEngineService::LoadGameState(std::shared_ptr<GameState> s
     engine::Log::Warning("Refusing to load an incomplete game state.");
     co_return;
   }
+  if (const std::string problem = GameStateService::SavedGameProblem(state.get()); !problem.empty()) {
+    engine::Log::Warning("Refusing to load the saved game: " + problem + ".");
+    co_return;
+  }
   engine::Handle<GameEngine> engine(e);
   LoadingScope loading(e);
   e->GameIsRunning = false;
@@ -230,40 +248,25 @@ engine::Task<void> GameEngineService::LoadScenario(std::string name) {
 }
 
 engine::Task<void> GameEngineService::ResetGame() {
-  BeginResetStep(0);
-  g_flows->isGameOverTriggered = false;
-  g_flows->isWinTriggered = false;
-  BeginResetStep(1);
-  AudioService::StopAllControlledSFX();
-  BeginResetStep(2);
-  WorldEventService::Reset();
-  BeginResetStep(3);
-  co_await WorldService::ResetWorld();
-  BeginResetStep(4);
-  if (auto* gui = GetGameGUI()) gui->Reset();
-  BeginResetStep(5);
-  CountryConnectionService::RefreshAllConnections(false);
-  // The end of a run framed the world and left camera input off: the next run gets it back.
-  ControlService::SetCameraInputEnabled(true);
+  RunningScene scene;
+  co_await RunSteps<RunningScene>(kResetSteps, scene, g_flows->resetObserver);
 }
 
-void GameEngineService::SaveGame() {
+bool GameEngineService::SaveGame() {
   GameEngine* e = GameEngine::Instance();
   if (!e || !e->CurrentGameState) {
     engine::Log::Error("No GameState available to save!");
-    return;
+    return false;
   }
   if (!e->GameIsRunning) {
     engine::Log::Warning("Refusing to save while the game is not running.");
-    return;
+    return false;
   }
   GameState& state = GameStateService::SnapState(*e->CurrentGameState);
-  if (GameStateService::IsSavable(&state)) {
-    DataManagerService::SaveGameState(state);
-  } else {
-    engine::Log::Warning(
-        "Refusing to save before welcome setup, after terminal game state, or before HQ placement is complete.");
-  }
+  if (GameStateService::IsSavable(&state)) return DataManagerService::SaveGameState(state);
+  engine::Log::Warning(
+      "Refusing to save before welcome setup, after terminal game state, or before HQ placement is complete.");
+  return false;
 }
 
 void GameEngineService::ClearCurrentSessionSaves() {
@@ -277,6 +280,8 @@ std::string GameEngineService::GetGameSessionsId() {
   auto* e = GameEngine::Instance();
   return e && e->CurrentGameState ? e->CurrentGameState->sessionId.value_or("") : std::string();
 }
+
+bool GameEngineService::QuitSaveFailed() { return g_flows->quitSaveFailed; }
 
 bool GameEngineService::IsGameOverTriggered() { return g_flows->isGameOverTriggered; }
 
@@ -299,7 +304,7 @@ engine::Task<void> GameEngineService::WinGame() {
   AudioService::SetMusicDuckedForFocusedSfx(true);
   AudioService::PlayControlledSFX("gameover_win", 1.0f);
   BubbleService::CreateMegaMessage("WORLD TAKEN", ColorService::GetColor(PoliticalState::CORRUPTED), false);
-  co_await WaitGameSeconds(4);
+  co_await engine::Delay(kEndMessageSeconds);
   engine::Handle<Win> screen(ScreenAt<Win>("GameGUI/GameModals/Win"));
   ControlService::EnableInput("WinTransition");
   if (auto* s = screen.get()) co_await s->Show();
@@ -314,8 +319,10 @@ engine::Task<void> GameEngineService::QuitGame() {
   if (!e || e->IsQuitting()) co_return;
   engine::Handle<GameEngine> engine(e);
   e->BeginQuit();
+  g_flows->quitSaveFailed = false;
   co_await engine::NextFrame();
-  if (engine && engine->GameIsRunning && GameStateService::IsPlayable(engine->CurrentGameState.get())) SaveGame();
+  if (engine && engine->GameIsRunning && GameStateService::IsPlayable(engine->CurrentGameState.get()))
+    g_flows->quitSaveFailed = !SaveGame();
   if (auto* player = PlayerService::GetPlayer(); player && player->preferences)
     DataManagerService::SavePreferences(*player->preferences);
   co_await engine::NextFrame();
@@ -392,7 +399,10 @@ void GameEngineService::HideSettings() {
   }
 }
 
-const std::vector<std::string_view>& GameEngineService::ResetStepNames() { return kResetSteps; }
+const std::vector<std::string_view>& GameEngineService::ResetStepNames() {
+  static const std::vector<std::string_view> names = StepNames<RunningScene>(kResetSteps);
+  return names;
+}
 
 void GameEngineService::SetResetObserver(std::function<void(std::string_view)> observer) {
   g_flows->resetObserver = std::move(observer);

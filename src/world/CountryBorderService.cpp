@@ -15,6 +15,7 @@
 #include "world/Country.h"
 #include "core/records/CountryData.h"
 #include "world/NeighbourService.h"
+#include "world/RendererCache.h"
 
 namespace graft {
 namespace {
@@ -37,21 +38,12 @@ struct StoredVisual {
 
 struct BorderState {
   std::map<BorderKey, engine::Handle<GameObject>> borderCache;
-  std::unordered_map<const GameObject*, std::vector<engine::Handle<Renderer>>> rendererCache;
+  RendererCache rendererCache;
   std::unordered_map<const Renderer*, StoredVisual> borderStates;
 };
 engine::StaticState<BorderState> g_borders;
 
-const std::vector<engine::Handle<Renderer>>& RenderersOf(GameObject* border) {
-  auto& cached = g_borders->rendererCache[border];
-  bool stale = cached.empty();
-  for (const auto& r : cached) stale = stale || !r;
-  if (stale) {
-    cached.clear();
-    for (Renderer* r : border->GetComponentsInChildren<Renderer>(true)) cached.emplace_back(r);
-  }
-  return cached;
-}
+const RendererCache::List& RenderersOf(GameObject* border) { return g_borders->rendererCache.Of(border); }
 
 GameObject* FindDescendantIncludingSelf(GameObject* root, const std::string& name) {
   if (root->name() == name) return root;
@@ -255,7 +247,7 @@ void CountryBorderService::FlashCountryBorders(Country* country, int flashes, fl
 void CountryBorderService::ClearCaches() {
   auto& s = *g_borders;
   s.borderCache.clear();
-  s.rendererCache.clear();
+  s.rendererCache.Clear();
   s.borderStates.clear();
 }
 

@@ -25,6 +25,7 @@
 #include "core/records/CountryConfig.h"
 #include "core/records/CountryData.h"
 #include "world/NeighbourService.h"
+#include "world/RendererCache.h"
 #include "world/WorldService.h"
 
 namespace graft {
@@ -44,7 +45,7 @@ struct BuiltTransform {
 
 struct ConnectionState {
   std::map<std::pair<const Country*, const Country*>, engine::Handle<GameObject>> connectionCache;
-  std::unordered_map<const GameObject*, std::vector<engine::Handle<Renderer>>> rendererCache;
+  RendererCache rendererCache;
   std::unordered_map<const GameObject*, BuiltTransform> built;
   std::unordered_map<const GameObject*, engine::RoutineId> activeAnimations;
   std::shared_ptr<engine::Material> gold, democratic, alliance;
@@ -79,15 +80,8 @@ std::pair<const Country*, const Country*> KeyOf(Country* a, Country* b) {
                                                      : std::pair<const Country*, const Country*>{b, a};
 }
 
-const std::vector<engine::Handle<Renderer>>& CachedRenderers(GameObject* connection) {
-  auto& cached = g_connections->rendererCache[connection];
-  bool stale = cached.empty();
-  for (const auto& r : cached) stale = stale || !r;
-  if (stale) {
-    cached.clear();
-    for (Renderer* r : connection->GetComponentsInChildren<Renderer>(true)) cached.emplace_back(r);
-  }
-  return cached;
+const RendererCache::List& CachedRenderers(GameObject* connection) {
+  return g_connections->rendererCache.Of(connection);
 }
 
 bool TryGetConnectionBounds(GameObject* connection, engine::Bounds& out) {
@@ -483,7 +477,7 @@ bool CountryConnectionService::IsAnimating(GameObject* connection) {
 void CountryConnectionService::ClearCaches() {
   auto& s = *g_connections;
   s.connectionCache.clear();
-  s.rendererCache.clear();
+  s.rendererCache.Clear();
   s.built.clear();
   s.activeAnimations.clear();
   s.gold.reset();

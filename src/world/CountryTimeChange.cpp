@@ -32,15 +32,8 @@ void LowerWhileAbove(int& level, int limit) {
 void CountryTimeChange::Awake() { country = gameObject()->GetComponent<Country>(); }
 
 void CountryTimeChange::Start() {
-  EventManager::StartListening(GameEvents::YearChange, this, &CountryTimeChange::YearChange);
-  EventManager::StartListening(GameEvents::DayChange, this, &CountryTimeChange::DayChange);
-  listening_ = true;
-}
-
-void CountryTimeChange::OnDestroy() {
-  if (!listening_) return;
-  EventManager::StopListening(GameEvents::YearChange, this, &CountryTimeChange::YearChange);
-  EventManager::StopListening(GameEvents::DayChange, this, &CountryTimeChange::DayChange);
+  onYearChange_ = EventManager::StartListening(GameEvents::YearChange, this, &CountryTimeChange::YearChange);
+  onDayChange_ = EventManager::StartListening(GameEvents::DayChange, this, &CountryTimeChange::DayChange);
 }
 
 void CountryTimeChange::DayChange(TimeChangedEvent data) {

@@ -4,6 +4,7 @@
 // on day 15 discipline; at each new year the population and levels. A frame that spans
 // several days raises only the day it lands on, so a skipped day 4 or 15 skips that
 // month's step. Countries run in the order their handlers subscribed (the build order).
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
@@ -34,10 +35,9 @@ class CountryTimeChange : public ModelBase {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  EventManager::Subscription onYearChange_, onDayChange_;
 };
 
 }  // namespace graft

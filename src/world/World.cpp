@@ -54,12 +54,7 @@ void World::Awake() {
 }
 
 void World::Start() {
-  EventManager::StartListening(GameEvents::StateChange, this, &World::StateChanged);
-  listening_ = true;
-}
-
-void World::OnDestroy() {
-  if (listening_) EventManager::StopListening(GameEvents::StateChange, this, &World::StateChanged);
+  onStateChange_ = EventManager::StartListening(GameEvents::StateChange, this, &World::StateChanged);
 }
 
 void World::StateChanged(StateChangeEvent eventData) {
@@ -109,17 +104,9 @@ engine::Task<void> World::ResumeWithState(GameState& gameState) {
 void WorldTimeChange::Awake() { world = gameObject()->GetComponent<World>(); }
 
 void WorldTimeChange::Start() {
-  EventManager::StartListening(GameEvents::MonthChange, this, &WorldTimeChange::MonthChange);
-  EventManager::StartListening(GameEvents::DayChange, this, &WorldTimeChange::DayChange);
-  EventManager::StartListening(GameEvents::YearChange, this, &WorldTimeChange::YearChange);
-  listening_ = true;
-}
-
-void WorldTimeChange::OnDestroy() {
-  if (!listening_) return;
-  EventManager::StopListening(GameEvents::MonthChange, this, &WorldTimeChange::MonthChange);
-  EventManager::StopListening(GameEvents::DayChange, this, &WorldTimeChange::DayChange);
-  EventManager::StopListening(GameEvents::YearChange, this, &WorldTimeChange::YearChange);
+  onMonthChange_ = EventManager::StartListening(GameEvents::MonthChange, this, &WorldTimeChange::MonthChange);
+  onDayChange_ = EventManager::StartListening(GameEvents::DayChange, this, &WorldTimeChange::DayChange);
+  onYearChange_ = EventManager::StartListening(GameEvents::YearChange, this, &WorldTimeChange::YearChange);
 }
 
 void WorldTimeChange::MonthChange(TimeChangedEvent) {

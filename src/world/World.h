@@ -4,6 +4,7 @@
 // game to the countries and leaders, and WorldTimeChange, the world's calendar handler.
 #include <memory>
 
+#include "core/EventManager.h"
 #include "core/records/GameEvents.h"
 #include "core/ModelBase.h"
 #include "engine/async/Task.h"
@@ -31,10 +32,9 @@ class World : public ModelBase {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  EventManager::Subscription onStateChange_;
 };
 
 // The monthly world rules in a fixed order, the day-18 world events and the yearly summary.
@@ -55,10 +55,9 @@ class WorldTimeChange : public ModelBase {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  EventManager::Subscription onMonthChange_, onDayChange_, onYearChange_;
 };
 
 }  // namespace graft

@@ -60,7 +60,20 @@ void WorldNavigation::Build() {
       engine::Log::Warning("WorldNavigation: sea link " + a + " - " + b + " names a country that is not on the map.");
       continue;
     }
-    engine::NavMesh::AddLink(from->transform().position(), to->transform().position(), kLinkWidth);
+    // A leader stands at each end (its country's pivot): his obstacle must not close the
+    // crossing for the walkers passing through his country.
+    engine::NavMesh::AddLink(from->transform().position(), to->transform().position(), kLinkWidth, false);
+  }
+  // A country's nearby islands are joined to its main piece, so its leader can be reached
+  // from all of it: a land border may lie on one of them (Northern Ireland). Far pieces get
+  // no link: it would cross whole seas and other countries.
+  for (Country* country : WorldService::GetCountries()) {
+    const glm::vec3 main = country->transform().position();
+    for (engine::GameObject* piece : country->GetMyCountryPieces()) {
+      const glm::vec3 at = piece->transform().position();
+      const float d = glm::length(glm::vec2(at.x - main.x, at.z - main.z));
+      if (d > 0.01f && d <= kIslandLinkReach) engine::NavMesh::AddLink(at, main, kLinkWidth, false);
+    }
   }
 }
 

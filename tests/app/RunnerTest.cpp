@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,29 @@ TEST_F(RunnerTest, AGivenSessionIdMakesTheRunReproducible) {
   EXPECT_TRUE(fs::exists(dir_ / "saves"));
 }
 
+// The start populations and election periods are drawn before any session seeds the
+// generator: each launch draws its own, and a given session id draws the same again.
+TEST_F(RunnerTest, EachLaunchDrawsItsOwnWorldAndAGivenSessionIdTheSameAgain) {
+  auto world = [&](const std::string& id) {
+    fs::remove_all(dir_ / "saves");
+    const Outcome run =
+        Play("--new-game --homeland CUBA --months 0" + (id.empty() ? std::string() : " --session-id " + id));
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::map<std::string, std::pair<int, int>> drawn;
+    for (const auto& e : fs::directory_iterator(dir_ / "saves")) {
+      const auto save = nlohmann::json::parse(std::ifstream(e.path()));
+      for (const auto& c : save["countryDataList"])
+        drawn[c["formatName"]] = {c["populationThousands"].get<int>(), c["monthsBetweenElection"].get<int>()};
+    }
+    EXPECT_FALSE(drawn.empty());
+    return drawn;
+  };
+  const auto a = world("20240101120000000_aaaaaa");
+  EXPECT_EQ(world("20240101120000000_aaaaaa"), a);
+  EXPECT_NE(world("20240101120000000_bbbbbb"), a);
+  EXPECT_NE(world(""), world(""));
+}
+
 TEST_F(RunnerTest, BadValuesExitWithStatusTwoAndOneLine) {
   const char* bad[] = {
       "--new-game --homeland cuba",
@@ -141,6 +166,20 @@ TEST_F(RunnerTest, ALoadNamesAFileAndOnlyARegularOne) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(nlohmann::json::parse(run.out)["sessionId"], "20240101120000000_aaaaaa");
 
+  // A save whose country list is empty, or whose homeland is no country, is refused.
+  for (const char* homeland : {"", "ATLANTIS", "../../x"}) {
+    auto save = nlohmann::json::parse(std::ifstream(golden));
+    if (*homeland)
+      save["hqData"]["homelandFormatName"] = homeland;
+    else
+      save["countryDataList"] = nlohmann::json::array();
+    std::ofstream(dir_ / "bad.json") << save.dump();
+    const Outcome bad = Play("--load " + (dir_ / "bad.json").string() + " --months 0 --summary");
+    EXPECT_EQ(bad.status, 2) << homeland << "\n" << bad.err;
+    EXPECT_NE(bad.err.find("not a playable save"), std::string::npos) << homeland << "\n" << bad.err;
+    EXPECT_TRUE(bad.out.empty()) << homeland;
+  }
+
   ::mkfifo((dir_ / "fifo").c_str(), 0600);
   for (const std::string& path : std::vector<std::string>{"/dev/zero", dir_.string(), (dir_ / "fifo").string()}) {
     const Outcome bad = Play("--load " + path);
@@ -180,6 +219,18 @@ TEST_F(RunnerTest, AnUnusableDataFolderStopsTheRunWithStatusOne) {
   }
   fs::permissions(dir_ / "readonly", fs::perms::owner_all);
   fs::permissions(dir_ / "closed", fs::perms::owner_all);
+}
+
+TEST_F(RunnerTest, TheStartRemovesTheTemporariesOfInterruptedWrites) {
+  fs::create_directories(dir_ / "saves");
+  const fs::path leftovers[] = {dir_ / ".preferences.json.tmp-k1ll3d", dir_ / "saves" / ".game_x.json.tmp-k1ll3d"};
+  for (const auto& path : leftovers) {
+    std::ofstream(path) << "half a file";
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  const Outcome run = Play("--frames 1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const auto& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
 }
 
 TEST_F(RunnerTest, ResumeWithoutASaveFails) {

@@ -37,12 +37,13 @@ class CalendarTest : public CoreFixture {
     ASSERT_NE(timer, nullptr);
     for (auto kind : {GameEvents::YearChange, GameEvents::MonthChange, GameEvents::DayChange}) {
       std::string name(engine::EnumName(kind));
-      EventManager::StartListening<TimeChangedEvent>(kind, this, name,
-                                                     [this, name](TimeChangedEvent e) { log.push_back({name, e}); });
+      listening.push_back(EventManager::StartListening<TimeChangedEvent>(
+          kind, this, name, [this, name](TimeChangedEvent e) { log.push_back({name, e}); }));
     }
   }
   WorldTimer* timer = nullptr;
   std::vector<Recorded> log;
+  std::vector<EventManager::Subscription> listening;
 };
 
 // World builds that fail in the ways a step may fail.
@@ -113,7 +114,7 @@ TEST_F(CalendarTest, EveryCrossedDayIsRaisedOnceInOrder) {
   // A whole 1960 and 1961 in frames of 2 s of game time (a 0.5 s frame at "Fastestest"):
   // each frame crosses several days, and every day of every month still comes once.
   std::map<std::pair<int, int>, std::vector<int>> days;
-  EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, this, "days", [&](TimeChangedEvent e) {
+  auto listening = EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, this, "days", [&](TimeChangedEvent e) {
     days[{e.year, e.month}].push_back(e.day);
   });
   while (timer->year < 1962) timer->Advance(2.0);
@@ -155,12 +156,13 @@ TEST_F(CoreFixture, EventBusOrderSnapshotAndMismatch) {
   struct Owner {};
   Owner a, b;
   const std::size_t sceneListeners = EventManager::ListenerCount(GameEvents::DayChange);  // the scene's own
-  EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &a, "x", [&](TimeChangedEvent) {
+  EventManager::Subscription listensA;
+  listensA = EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &a, "x", [&](TimeChangedEvent) {
     calls.push_back("A");
-    EventManager::StopListeningKey(GameEvents::DayChange, &a, "x");  // still called in this raise
+    listensA.Reset();  // still called in this raise
   });
-  EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &b, "x",
-                                                 [&](TimeChangedEvent) { calls.push_back("B"); });
+  auto listensB = EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &b, "x",
+                                                                 [&](TimeChangedEvent) { calls.push_back("B"); });
   EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{2, 1, 1960});
   EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{3, 1, 1960});
   EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "B"}));
@@ -170,11 +172,49 @@ TEST_F(CoreFixture, EventBusOrderSnapshotAndMismatch) {
   EventManager::TriggerEvent(GameEvents::ZoomChange, ZoomChangedEvent{0.5f});  // nobody listens
   EXPECT_TRUE(log.Entries().empty());
   int wrong = 0;
-  EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &a, "s", [&](StateChangeEvent) { ++wrong; });
+  auto listensS =
+      EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &a, "s", [&](StateChangeEvent) { ++wrong; });
   EventManager::TriggerEvent(GameEvents::StateChange, TimeChangedEvent{});
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(log.Count(LogLevel::Error, "Event type mismatch for StateChange. Expected TimeChangedEvent, got StateChangeEvent"),
             1u);
+}
+
+TEST_F(CoreFixture, ASubscriptionRemovesItsListenerWhenItGoes) {
+  struct Owner {};
+  Owner a;
+  const std::size_t sceneListeners = EventManager::ListenerCount(GameEvents::DayChange);
+  std::vector<std::string> calls;
+  auto listen = [&](const char* name, ListenOrder order = ListenOrder::Rules) {
+    return EventManager::StartListening<TimeChangedEvent>(
+        GameEvents::DayChange, &a, name, [&calls, name](TimeChangedEvent) { calls.push_back(name); }, nullptr, order);
+  };
+  EventManager::Subscription kept;
+  {
+    auto late = listen("late", ListenOrder::AfterRules);  // subscribed first, called after the rules
+    auto scoped = listen("scoped");
+    kept = listen("kept");
+    EventManager::Subscription moved = std::move(scoped);
+    EXPECT_FALSE(scoped);
+    EXPECT_TRUE(moved);
+    EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{2, 1, 1960});
+    EXPECT_EQ(calls, (std::vector<std::string>{"scoped", "kept", "late"}));
+  }
+  EXPECT_EQ(EventManager::ListenerCount(GameEvents::DayChange), sceneListeners + 1);
+  calls.clear();
+  EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{3, 1, 1960});
+  EXPECT_EQ(calls, (std::vector<std::string>{"kept"}));
+
+  // Removed by hand first, then gone: nothing else leaves. Outliving the bus is harmless.
+  auto second = listen("second");
+  EventManager::StopListeningKey(GameEvents::DayChange, &a, "second");
+  second.Reset();
+  EXPECT_EQ(EventManager::ListenerCount(GameEvents::DayChange), sceneListeners + 1);
+  LogCapture log;
+  engine::Scene::DestroyImmediate(EventManager::Instance()->gameObject());
+  kept.Reset();
+  EXPECT_FALSE(kept);
+  EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(CoreFixture, ListenerOfADestroyedOwnerIsSkipped) {
@@ -185,10 +225,10 @@ TEST_F(CoreFixture, ListenerOfADestroyedOwnerIsSkipped) {
   auto* first = engine::GameObject::Create("First")->AddComponent<Listener>();
   auto* second = engine::GameObject::Create("Second")->AddComponent<Listener>();
   engine::Handle<Listener> hs(second);
-  EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, first, "kill", [&](TimeChangedEvent) {
+  auto kills = EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, first, "kill", [&](TimeChangedEvent) {
     if (hs) engine::Scene::DestroyImmediate(hs->gameObject());
   });
-  EventManager::StartListening(GameEvents::DayChange, second, &Listener::OnDay);
+  auto counts = EventManager::StartListening(GameEvents::DayChange, second, &Listener::OnDay);
   EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{5, 1, 1960});
   EXPECT_FALSE(hs);
 }
@@ -353,7 +393,8 @@ TEST_F(CoreFixture, AWrongPayloadListenerOnABusyKindStopsEveryRaise) {
   struct Owner {};
   Owner o;
   int wrong = 0;
-  EventManager::StartListening<StateChangeEvent>(GameEvents::DayChange, &o, "w", [&](StateChangeEvent) { ++wrong; });
+  auto listensW =
+      EventManager::StartListening<StateChangeEvent>(GameEvents::DayChange, &o, "w", [&](StateChangeEvent) { ++wrong; });
   LogCapture log;
   EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{2, 1, 1960});
   EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{3, 1, 1960});
@@ -363,7 +404,8 @@ TEST_F(CoreFixture, AWrongPayloadListenerOnABusyKindStopsEveryRaise) {
 
   // Once the wrong listener has left, the kind's own listeners are called again.
   int right = 0;
-  EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &o, "r", [&](TimeChangedEvent) { ++right; });
+  auto listensR =
+      EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &o, "r", [&](TimeChangedEvent) { ++right; });
   EventManager::StopListeningKey(GameEvents::DayChange, &o, "w");
   log.Clear();
   EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{4, 1, 1960});

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 #include "SessionSupport.h"
 #include "core/GameStateService.h"
 #include "core/Player.h"
+#include "core/Specifications.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
+#include "narration/BossBoss.h"
 #include "presentation/Music.h"
+#include "world/World.h"
 
 using namespace graft;
 using namespace graft::testing;
@@ -97,6 +101,40 @@ TEST(GameStateIdentity, PlayableNeedsWelcomeAndAHomelandAndSavableAlsoALiveSessi
   engine::ResetStatics();
 }
 
+// A save's country list and homeland, as the resume and the load judge them.
+TEST(GameStateIdentity, ASaveWithNoCountriesOrAnUndefinedHomelandIsUnplayable) {
+  engine::ResetStatics();
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> change;
+    const char* problem;  // empty: playable
+  };
+  const Case cases[] = {
+      {"complete", [](GameState&) {}, ""},
+      {"no countries", [](GameState& s) { s.countryDataList.clear(); }, "it lists no countries"},
+      {"only empty records", [](GameState& s) { s.countryDataList = {nullptr}; }, "it lists no countries"},
+      {"a homeland that is no country", [](GameState& s) { s.hqData->homelandFormatName = "ATLANTIS"; },
+       "its homeland \"ATLANTIS\" is not a country of this game"},
+      {"a homeland that is a path", [](GameState& s) { s.hqData->homelandFormatName = "../../x"; },
+       "its homeland \"../../x\" is not a country of this game"},
+  };
+  // Before the definitions are loaded only the list can be judged.
+  auto atlantis = SavedPlayableState(kSessionA);
+  atlantis->hqData->homelandFormatName = "ATLANTIS";
+  EXPECT_EQ(GameStateService::SavedGameProblem(atlantis.get()), "");
+  auto definitions = std::make_shared<GameInitData>();
+  definitions->countrySpecifications.resize(2);
+  definitions->countrySpecifications[0].formatName = "PERU";
+  definitions->countrySpecifications[1].formatName = "CUBA";
+  DataManagerService::UseGameInitData(definitions);
+  for (const auto& c : cases) {
+    auto state = SavedPlayableState(kSessionA);
+    c.change(*state);
+    EXPECT_EQ(GameStateService::SavedGameProblem(state.get()), c.problem) << c.what;
+  }
+  engine::ResetStatics();
+}
+
 namespace {
 class SetupTest : public CoreFixture {
  protected:
@@ -108,28 +146,35 @@ class SetupTest : public CoreFixture {
 };
 }  // namespace
 
-TEST_F(SetupTest, StepsRunInTheirOrderAndEachOwnerTakesItsRecord) {
+// Each step finds what the steps before it did, and nothing of the steps after it.
+TEST_F(SetupTest, EachStepFindsTheEffectsOfTheStepsBeforeIt) {
   auto state = PlayableState(kSessionA);
-  std::vector<std::string> steps;
-  bool playerBeforeWorld = false, musicAfterWorld = false;
+  state->sessionId.reset();
   auto* hq = engine::Scene::Find("Actors/HQ");
   auto* music = engine::Scene::Find("Music")->GetComponent<Music>();
+  auto* world = engine::Scene::Find("World")->GetComponent<graft::World>();
+  auto* boss = hq->GetComponent<BossBoss>();
+  std::vector<std::string> told;
+  std::map<std::string, bool> held;
   GameStateService::SetSetupObserver([&](std::string_view step) {
-    steps.emplace_back(step);
-    if (step == "World") {
-      playerBeforeWorld = hq->GetComponent<Player>()->data == state->playerData &&
-                          hq->GetComponent<HQ>()->data == state->hqData;
-      musicAfterWorld = music->data != state->musicData;
-    }
+    const std::string name(step);
+    told.push_back(name);
+    if (name == "SessionId") held[name] = !state->sessionId;
+    if (name == "Seed") held[name] = state->sessionId && GameStateService::IsValidSessionId(*state->sessionId) &&
+                                     state->seed == 0;
+    if (name == "SeedRandom") held[name] = state->seed == GameStateService::GenerateSeed(*state->sessionId);
+    if (name == "World")
+      held[name] = hq->GetComponent<Player>()->data == state->playerData && hq->GetComponent<HQ>()->data == state->hqData &&
+                   world->data != state->worldData;
+    if (name == "Music") held[name] = world->data == state->worldData && music->data != state->musicData;
+    if (name == "BossBoss") held[name] = music->data == state->musicData && boss->data != state->bossBossData;
+    if (name == "CovertActors") held[name] = boss->data == state->bossBossData;
   });
   RunSetup(state);
-  const std::vector<std::string> expected = {
-      "SessionId",    "Seed",          "SeedRandom",      "ClearTerminal",      "BossPortraitCache", "ResetGUI",
-      "WorldTimer",   "Player",        "Tutorial",        "Difficulty",      "HQ",                 "World",             "Music",
-      "BossBoss",     "CovertActors",  "Notifications",   "OceanBackground",    "CountryConnections"};
-  EXPECT_EQ(steps, expected);
-  EXPECT_TRUE(playerBeforeWorld);
-  EXPECT_TRUE(musicAfterWorld);
+  for (const char* name : {"SessionId", "Seed", "SeedRandom", "World", "Music", "BossBoss", "CovertActors"})
+    EXPECT_TRUE(held[name]) << name;
+  EXPECT_EQ(told, std::vector<std::string>(GameStateService::SetupStepNames().begin(),
+                                           GameStateService::SetupStepNames().end()));
   EXPECT_EQ(music->data, state->musicData);
 }
 

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "SessionSupport.h"
+#include "core/Specifications.h"
 #include "core/DataManagerService.h"
 #include "core/GameStateService.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 class SaveFilesTest : public CoreFixture {
  protected:
-  std::string Playable(const std::string& id, int year = 1961) { return engine::ToJsonText(*PlayableState(id, year)); }
+  std::string Playable(const std::string& id, int year = 1961) { return engine::ToJsonText(*SavedPlayableState(id, year)); }
   // Gives a file a write time, to show that the order comes from the name's stamp.
   static void Touch(const fs::path& path, int minutesAgo) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
@@ -31,7 +32,7 @@ TEST_F(SaveFilesTest, EightSavesOverTwoSessionsLeaveTheSevenNewestByTheirStamps)
     auto path = WriteSave(i % 2 ? kSessionB : kSessionA, "2020010100000" + std::to_string(i), Playable(kSessionA));
     Touch(path, i);
   }
-  auto state = PlayableState(kSessionA);
+  auto state = SavedPlayableState(kSessionA);
   ASSERT_TRUE(DataManagerService::SaveGameState(*state));
 
   auto names = SaveNames();
@@ -47,7 +48,7 @@ TEST_F(SaveFilesTest, EightSavesOverTwoSessionsLeaveTheSevenNewestByTheirStamps)
 TEST_F(SaveFilesTest, SavesStampedInTheFutureNeverPushOutTheNewSave) {
   for (int i = 0; i < 7; ++i) Touch(WriteSave(kSessionB, "2099010100000" + std::to_string(i), Playable(kSessionB)), 10 + i);
   LogCapture log;
-  auto state = PlayableState(kSessionA);
+  auto state = SavedPlayableState(kSessionA);
   ASSERT_TRUE(DataManagerService::SaveGameState(*state));
   auto names = SaveNames();
   ASSERT_EQ(names.size(), 7u);
@@ -77,7 +78,7 @@ TEST_F(SaveFilesTest, UnplayableSavesAreSkippedAndNoneGivesNothing) {
     EXPECT_FALSE(DataManagerService::LoadMostRecentGameState());
     EXPECT_TRUE(log.Contains("No save files found."));
   }
-  auto beforeWelcome = PlayableState(kSessionA);
+  auto beforeWelcome = SavedPlayableState(kSessionA);
   beforeWelcome->playerData->completedPhases.clear();
   WriteSave(kSessionA, "20200101000000", engine::ToJsonText(*beforeWelcome));
   WriteSave(kSessionA, "20200102000000", "null");
@@ -88,8 +89,35 @@ TEST_F(SaveFilesTest, UnplayableSavesAreSkippedAndNoneGivesNothing) {
   EXPECT_FALSE(DataManagerService::SaveGameExists());
 }
 
+// A save that lists no countries or whose homeland is no country is never resumed, and
+// its file stays as it was.
+TEST_F(SaveFilesTest, ResumeSkipsSavesWithNoCountriesOrAHomelandThatIsNoCountry) {
+  WriteSave(kSessionA, "20200101000000", Playable(kSessionA, 1970));
+  auto empty = SavedPlayableState(kSessionB, 1971);
+  empty->countryDataList.clear();
+  const auto emptyPath = WriteSave(kSessionB, "20200102000000", engine::ToJsonText(*empty));
+  auto atlantis = SavedPlayableState(kSessionB, 1972);
+  atlantis->hqData->homelandFormatName = "ATLANTIS";
+  const auto atlantisPath = WriteSave(kSessionB, "20200103000000", engine::ToJsonText(*atlantis));
+  const std::string atlantisText = ReadFile(atlantisPath);
+  auto definitions = std::make_shared<GameInitData>();
+  definitions->countrySpecifications.resize(1);
+  definitions->countrySpecifications[0].formatName = "CUBA";
+  DataManagerService::UseGameInitData(definitions);
+
+  LogCapture log;
+  auto state = DataManagerService::LoadMostRecentGameState();
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->year, 1970);
+  EXPECT_TRUE(log.Contains("The save " + atlantisPath.filename().string() +
+                           " cannot be played: its homeland \"ATLANTIS\" is not a country of this game"));
+  EXPECT_TRUE(log.Contains("The save " + emptyPath.filename().string() + " cannot be played: it lists no countries"));
+  EXPECT_EQ(ReadFile(atlantisPath), atlantisText);
+  EXPECT_TRUE(fs::exists(emptyPath));
+}
+
 TEST_F(SaveFilesTest, MigratedStartCountryIsWrittenBackWithoutReorderingTheSaves) {
-  auto old = PlayableState(kSessionA, 1970);
+  auto old = SavedPlayableState(kSessionA, 1970);
   old->playerData->startingCountry = "  cUbA ";
   auto oldPath = WriteSave(kSessionA, "20200101000000", engine::ToJsonText(*old));
   WriteSave(kSessionB, "20200102000000", Playable(kSessionB, 1971));
@@ -141,7 +169,7 @@ TEST_F(SaveFilesTest, DeletingASessionLeavesASessionWhoseIdContinuesIt) {
 }
 
 TEST_F(SaveFilesTest, SavesAreRefusedWhenIncompleteTerminalOrOfAForeignId) {
-  auto state = PlayableState(kSessionA);
+  auto state = SavedPlayableState(kSessionA);
   GameStateService::MarkSessionTerminal(kSessionA);
   {
     LogCapture log;

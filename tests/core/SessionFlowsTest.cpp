@@ -92,11 +92,30 @@ TEST_F(SessionFlowsTest, QuitAndResumeInANewProcessGiveEqualRecords) {
   Await(GameEngineService::ResumeGame());
   ASSERT_TRUE(Engine()->GameIsRunning);
   EXPECT_FALSE(Engine()->IsLoading);
-  EXPECT_EQ(resetSteps,
-            (std::vector<std::string>{"GameOverLatch", "StopSounds", "WorldEvents", "World", "GUI", "CountryConnections"}));
+  EXPECT_EQ(resetSteps, std::vector<std::string>(GameEngineService::ResetStepNames().begin(),
+                                                 GameEngineService::ResetStepNames().end()));
   EXPECT_EQ(engine::ToJsonText(GameStateService::SnapState(State())), saved);
   // The player record's pre-filled list is replaced by the file's, not appended to.
   EXPECT_EQ(State().playerData->upgradesUnlocked.size(), 2u);
+}
+
+// A save that cannot be written is a failure: the call says so, and a run whose final
+// save did not happen ends failed.
+TEST_F(SessionFlowsTest, ASaveThatIsNotWrittenFailsAndSoDoesTheRunItEnds) {
+  StartNewGame(kSessionA);
+  ASSERT_TRUE(GameEngineService::SaveGame());
+  fs::remove_all(DataManagerService::SavesFolder());
+  WriteFile(DataManagerService::SavesFolder(), "not a folder");
+  LogCapture log;
+  EXPECT_FALSE(GameEngineService::SaveGame());
+  EXPECT_TRUE(log.Contains("Failed to save game state"));
+
+  driver_->plan.months = 0;
+  ASSERT_TRUE(RunFramesUntil([this] { return driver_->Finished(); }));
+  EXPECT_EQ(driver_->phase(), SessionDriver::Phase::Failed);
+  EXPECT_EQ(driver_->failureStatus(), 1);
+  EXPECT_NE(driver_->failure().find("final save"), std::string::npos) << driver_->failure();
+  EXPECT_TRUE(GameEngineService::QuitSaveFailed());
 }
 
 TEST_F(SessionFlowsTest, ASaveDuringTheWelcomeIsRefusedWithTheWarning) {

@@ -35,6 +35,16 @@ inline std::shared_ptr<GameState> PlayableState(const std::string& sessionId, in
   return state;
 }
 
+// A playable state as a save holds it: with a country list, the homeland's record in it.
+inline std::shared_ptr<GameState> SavedPlayableState(const std::string& sessionId, int year = 1961) {
+  auto state = PlayableState(sessionId, year);
+  auto homeland = std::make_shared<CountryData>();
+  homeland->formatName = state->hqData->homelandFormatName;
+  homeland->militaryLevel = homeland->developmentLevel = homeland->economyLevel = 1;
+  state->countryDataList = {homeland};
+  return state;
+}
+
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

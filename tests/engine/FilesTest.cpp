@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -275,6 +276,36 @@ TEST(Files, KilledWriterLeavesEveryFileOldOrNew) {
     }
   }
   EXPECT_GT(changes, 0) << "the writer never replaced a file, so nothing was tested";
+  // What the kills left behind is recognised as the writer's own and removed.
+  Files::RemoveLeftoverTemporaries(folder, std::chrono::seconds(0));
+  std::size_t entries = 0;
+  for (auto& entry : fs::directory_iterator(folder)) entries += entry.is_regular_file();
+  EXPECT_EQ(entries, static_cast<std::size_t>(kFiles));
+}
+
+TEST(Files, LeftoverTemporariesOfInterruptedWritesAreRemovedAndNothingElse) {
+  TempDataDir data;
+  const fs::path f = data.path();
+  auto make = [&](const std::string& name, std::chrono::minutes age) {
+    std::ofstream(f / name) << "x";
+    fs::last_write_time(f / name, fs::file_time_type::clock::now() - age);
+  };
+  using std::chrono::minutes;
+  make(".game_a.json.tmp-ab12cd", minutes(60));       // left by a killed write: goes
+  make(".preferences.json.tmp-zz9900", minutes(60));  // goes
+  make(".game_b.json.tmp-ab12cd", minutes(0));        // perhaps another process's write in flight
+  make("game_c.json", minutes(60));                   // a save
+  make(".game_d.json.tmp-AB12CD", minutes(60));       // not a name the writer makes
+  make(".hidden", minutes(60));
+  fs::create_directory(f / ".folder.tmp-abcdef");
+  fs::create_symlink(f / "game_c.json", f / ".link.tmp-abcdef");
+  EXPECT_EQ(Files::RemoveLeftoverTemporaries(f), 2);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(f)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".folder.tmp-abcdef", ".game_b.json.tmp-ab12cd", ".game_d.json.tmp-AB12CD",
+                                            ".hidden", ".link.tmp-abcdef", "game_c.json"}));
+  EXPECT_EQ(Files::RemoveLeftoverTemporaries(f / "missing"), 0);
 }
 
 TEST(Files, DeleteInFolderRefusesEverythingButAFileDirectlyInside) {

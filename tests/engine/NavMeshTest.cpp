@@ -99,3 +99,18 @@ TEST_F(NavMeshTest, StoppingDistanceAndCarvingAcrossRebuilds) {
   block->SetActive(true);
   EXPECT_FALSE(NavMesh::IsWalkable({-4, 0, 0}));
 }
+
+// A strait narrower than a cell leaves only a diagonal step between two land cells: it is
+// taken, while the corner of a carving obstacle is not cut. A link that obstacles do not
+// carve stays open under an obstacle standing on it.
+TEST_F(NavMeshTest, DiagonalStraitsAndUncarvedLinks) {
+  Island("NorthEastCorner", 2, 2.25f, 2.25f, 2.5f);
+  Island("SouthWestCorner", 1.75f, 2.0f, 2.0f, 2.25f);
+  NavMesh::Build(Layers::GetMask({"NavMeshTerrain"}), 0.25f);
+  EXPECT_FALSE(NavMesh::CalculatePath({1.875f, 0, 2.125f}, {2.125f, 0, 2.375f}).empty());
+  NavMesh::AddLink({-2.5f, 0, 0}, {2.5f, 0.1f, 0}, 0.3f, false);
+  auto* block = GameObject::Create("Block");
+  block->AddComponent<NavMeshObstacle>()->size = {1, 1, 2};
+  EXPECT_FALSE(NavMesh::CalculatePath({-8, 0, 0}, {8, 0, 0}).empty());
+  EXPECT_FALSE(NavMesh::IsWalkable({0, 0, 0.6f}));  // beside the link the obstacle still carves
+}

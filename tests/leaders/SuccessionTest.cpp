@@ -35,7 +35,7 @@ struct StateChangeProbe {
   engine::LogCapture log;
   int owner = 0;
   StateChangeProbe() {
-    EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "probe", [this](StateChangeEvent e) {
+    listening = EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "probe", [this](StateChangeEvent e) {
       Seen s;
       s.event = e;
       if (Country* c = WorldService::GetCountry(e.countryFormatName)) {
@@ -51,7 +51,7 @@ struct StateChangeProbe {
       seen.push_back(s);
     });
   }
-  ~StateChangeProbe() { EventManager::StopListeningKey(GameEvents::StateChange, &owner, "probe"); }
+  EventManager::Subscription listening;
 };
 
 class SuccessionTest : public WorldFixture {
@@ -89,7 +89,8 @@ TEST_F(SuccessionTest, ChangePoliticalStateRunsItsStepsThenRaisesOneEvent) {
   EXPECT_EQ(s.monthsWithState, 0);
   EXPECT_EQ(alpha->data->democraticInfluenceTotal, 0);
   EXPECT_EQ(s.countryStatuses, std::vector<CountryStatuses>{CountryStatuses::HAS_MINERALS});
-  EXPECT_EQ(s.leaderStatuses, std::vector<LeaderStatuses>{LeaderStatuses::WANTED});
+  // The clean-up drops SUSPICIOUS and, with the bounty, WANTED.
+  EXPECT_EQ(s.leaderStatuses, std::vector<LeaderStatuses>{});
   EXPECT_EQ(WorldService::GetWorld()->data->alliance, (std::vector<std::string>{"BRAVO", "CHARLIE"}));
   EXPECT_EQ(s.smokes, 1u);
   EXPECT_EQ(s.body, ColorService::CorruptedBaseHue);
@@ -360,9 +361,13 @@ TEST_F(SuccessionTest, FailedMurderSearchDependsOnDevelopment) {
       engine::Random::InitState(seed);
       auto task = leader->StartInvestigation();
       ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(task, 100));
-      const auto& note = PlayerService::GetPlayerHistoryData()->recentNotifications.back();
+      // The newest alert (the first chopper's tutorial memo may follow it).
+      const auto& all = PlayerService::GetPlayerHistoryData()->recentNotifications;
+      auto found = std::find_if(all.rbegin(), all.rend(),
+                                [](const auto& n) { return n->NotificationGUID == "assassinationFailed"; });
+      ASSERT_NE(found, all.rend());
+      const auto& note = *found;
       EXPECT_EQ(note->TitleText(), "World leader survived murder!");
-      EXPECT_EQ(note->NotificationGUID, "assassinationFailed");
       const std::string& text = note->MessageText();
       const auto at = text.find("will go through ");
       ASSERT_NE(at, std::string::npos);

@@ -90,7 +90,7 @@ TEST_F(BribeTest, SuccessRunsItsChainInOrder) {
   boss->data->bounties = {{"BRAVO", 5000}};
   long long claimedAtStateChange = -1;
   int owner = 0;
-  EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "bounty", [&](StateChangeEvent e) {
+  auto listening = EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "bounty", [&](StateChangeEvent e) {
     if (e.countryFormatName == "BRAVO") claimedAtStateChange = PlayerLogService::GetStat(StatNames::BountyClaimed);
   });
   const long long before = Money();

@@ -92,7 +92,7 @@ TEST_F(NeighbourContractTest, ChangeOfStateDropsSuspicionAndRaisesStateChange) {
   L("BRAVO")->data->statuses = {LeaderStatuses::SUSPICIOUS};
   std::vector<StateChangeEvent> seen;
   int owner = 0;
-  EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "contract",
+  auto listening = EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "contract",
                                                  [&](StateChangeEvent e) { seen.push_back(e); });
   L("BRAVO")->ChangePoliticalState(PS::CORRUPTED);
   EventManager::StopListeningKey(GameEvents::StateChange, &owner, "contract");

@@ -26,11 +26,11 @@ class PlantTest : public CovertFixture {
     L("ALPHA")->data->rank = 10;
     L("ECHO")->data->rank = 3;
     L("DELTA")->data->rank = 2;
-    EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &events_, "plant",
-                                                   [this](StateChangeEvent e) { events_.push_back(e); });
+    listening_ = EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &events_, "plant",
+                                                                [this](StateChangeEvent e) { events_.push_back(e); });
   }
   void TearDown() override {
-    EventManager::StopListeningKey(GameEvents::StateChange, &events_, "plant");
+    listening_.Reset();
     CovertFixture::TearDown();
   }
   template <class T>
@@ -62,6 +62,7 @@ class PlantTest : public CovertFixture {
   }
   static long long Stat(StatNames s) { return PlayerLogService::GetStat(s); }
   std::vector<StateChangeEvent> events_;
+  EventManager::Subscription listening_;
 };
 
 TEST(PlantChance, BaseByMonthsPlusTwicetheRankUpTo95) {

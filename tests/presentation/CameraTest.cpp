@@ -28,13 +28,14 @@ class DefaultCameraTest : public ::testing::Test {
     cam->AddComponent<engine::Camera>();
     cam->transform().SetPosition({0, 14, 0});
     model = cam->AddComponent<CameraModel>();
-    EventManager::StartListening<ZoomChangedEvent>(GameEvents::ZoomChange, this, "zoom",
-                                                   [this](ZoomChangedEvent e) { zooms.push_back(e.normalizedZoom); });
+    zoomListener = EventManager::StartListening<ZoomChangedEvent>(GameEvents::ZoomChange, this, "zoom",
+                                                                  [this](ZoomChangedEvent e) { zooms.push_back(e.normalizedZoom); });
     engine::FrameLoop::RunFrame(1.0 / 60);
   }
   void TearDown() override { engine::ResetStatics(); }
   CameraModel* model = nullptr;
   std::vector<float> zooms;
+  EventManager::Subscription zoomListener;
 };
 
 TEST_F(DefaultCameraTest, ZoomStaysWithinItsBoundsAndReportsTheDistanceFactor) {

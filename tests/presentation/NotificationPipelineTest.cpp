@@ -205,6 +205,24 @@ TEST_F(NotificationPipelineTest, LowPriorityBudgetOverMonthsSurvivesASaveAndLoad
   EXPECT_TRUE(loaded->lowPriorityMessages.empty());
 }
 
+TEST_F(NotificationPipelineTest, TheMonthsReleaseComesAfterTheMonthsRulesWhoeverSubscribedFirst) {
+  for (const char* title : {"n1", "n2", "n3"}) {
+    NotificationService::Intel(title, "");
+    closeShown();
+  }
+  Memo("L", "", 1, true);
+  ASSERT_EQ(openPanel(), nullptr);
+  ASSERT_EQ(data().lowPriorityMessages.size(), 1u);
+  // A month rule subscribed after the service: it still runs before the release.
+  std::vector<std::size_t> waiting;
+  int owner = 0;
+  auto rule = EventManager::StartListening<TimeChangedEvent>(
+      GameEvents::MonthChange, &owner, "rule", [&](TimeChangedEvent) { waiting.push_back(data().lowPriorityMessages.size()); });
+  AdvanceMonths(3);  // the fourth month frees the budget
+  EXPECT_EQ(shownTitle(), "L");
+  EXPECT_EQ(waiting, (std::vector<std::size_t>{1, 1, 1}));
+}
+
 TEST_F(NotificationPipelineTest, HideAllReturnsTheShownMessageFirstAndCompletesItOnlyAfterItsSecondShowing) {
   Memo("A");
   NotificationService::Intel("B", "");

@@ -11,9 +11,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
+#include "presentation/NotificationService.h"
 #include "screens/CountryDialogs.h"
 #include "screens/CountryModal.h"
 #include "screens/EconomyClickHandler.h"
+#include "screens/EndScreens.h"
+#include "screens/TutorialModal.h"
 #include "screens/GameGUI.h"
 #include "screens/MainMenu.h"
 #include "screens/ScreenPaths.h"
@@ -325,9 +328,11 @@ TEST_F(ScreensTest, HomelandPickStartsTheRunAndCancelEndsIt) {
   ASSERT_TRUE(welcome->Pick("CUBA"));
   welcome->startCorruptingButton->Click();
   EXPECT_EQ(L("CUBA")->data->state, PS::CORRUPTED);
-  EXPECT_EQ(Gui()->OpenModalCount(), 0);
+  // The tutorial is on: the employer's welcome memo is the one screen open.
+  ASSERT_TRUE(NotificationService::DisplayedNotification());
+  EXPECT_EQ(NotificationService::DisplayedNotification()->NotificationGUID, "boss_boss_welcome_introduction");
+  EXPECT_EQ(Gui()->OpenModalCount(), 1);
   EXPECT_TRUE(engine::Scene::Find(paths::Controls)->activeSelf());
-  EXPECT_FALSE(GameEngineService::Engine()->IsPaused);
 }
 
 TEST_F(ScreensTest, MenuStaysInertUntilTheWorldAndTheWordWaits) {
@@ -405,7 +410,30 @@ TEST_P(ScreenSizes, ButtonsFitTheScreen) {
   check("country modal");
   m->ShowBribeDialog();
   check("bribe");
+  for (auto show : {&CountryModal::ShowPlantDialog, &CountryModal::ShowMoveHQDialog,
+                    &CountryModal::ShowMoveLeaderDialog, &CountryModal::ShowIntel}) {
+    m->ResetToStartDialog();
+    (m->*show)();
+    Frames(2);
+    check("country view");
+  }
   m->Close();
+  for (auto toggle : {&GameGUI::ToggleSettings, &GameGUI::ToggleLoadGamePicker, &GameGUI::ToggleCredits,
+                      &GameGUI::ToggleHighscore}) {
+    (Gui()->*toggle)(true);
+    Frames(1);
+    check("menu page");
+    (Gui()->*toggle)(false);
+  }
+  Gui()->ShowGuideOnClick();
+  Frames(1);
+  check("guide");
+  At<TutorialModal>(paths::TutorialModal)->Close();
+  auto* over = At<GameOver>(paths::GameOver);
+  over->GameOverWorldPolice();
+  Frames(60);
+  check("game over");
+  over->gameObject()->SetActive(false);
   At<WelcomeModal>(paths::WelcomeModal)->Show();
   Frames(2);
   check("welcome");

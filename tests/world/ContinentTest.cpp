@@ -91,7 +91,7 @@ TEST_F(ContinentTest, AnUnknownContinentIsLoggedAndTheRaiseGoesOn) {
   C("BRAVO")->data->discipline = 50;
   int heard = 0;
   int owner = 0;
-  EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "after the world",
+  auto listening = EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "after the world",
                                                  [&](StateChangeEvent e) { heard += e.countryFormatName == "HOTEL"; });
   engine::LogCapture log;
   Make("HOTEL", PS::CORRUPTED);

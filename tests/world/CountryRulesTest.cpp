@@ -43,7 +43,7 @@ class CountryRulesTest : public WorldFixture {
 TEST_F(CountryRulesTest, DayFourCountsMonthsAndLowersAggression) {
   int day4 = 0;
   int owner = 0;
-  EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &owner, "count", [&](TimeChangedEvent e) {
+  auto listening = EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &owner, "count", [&](TimeChangedEvent e) {
     if (e.day == 4) ++day4;
   });
   for (Country* c : WorldService::GetCountries()) c->data->aggression = 2;

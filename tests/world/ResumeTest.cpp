@@ -183,7 +183,7 @@ TEST_F(ResumeTest, UnknownContinentNeverEndsTheStateChangeRaise) {
   C("GOLF")->data->continent = ContinentNames::NONE;
   EXPECT_THROW(C("GOLF")->GetMyContinent(), std::runtime_error);
   int heard = 0, owner = 0;
-  EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "after",
+  auto listening = EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner, "after",
                                                  [&](StateChangeEvent) { ++heard; });
   engine::LogCapture log;
   L("GOLF")->ChangePoliticalState(PS::CORRUPTED);

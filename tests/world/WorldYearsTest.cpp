@@ -23,13 +23,13 @@ class WorldYearsTest : public WorldFixture {
     WorldFixture::SetUp();
     BuildBuiltInWorld();
     NewGame(20260417);
-    EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner_, "years",
+    years_ = EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &owner_, "years",
                                                    [this](StateChangeEvent e) {
                                                      if (e.newState != e.oldState) ++changes_[{e.oldState, e.newState}];
                                                    });
   }
   void TearDown() override {
-    EventManager::StopListeningKey(GameEvents::StateChange, &owner_, "years");
+    years_.Reset();
     WorldFixture::TearDown();
   }
   static void CheckRecords(int month) {
@@ -67,6 +67,7 @@ class WorldYearsTest : public WorldFixture {
   }
 
   int owner_ = 0;
+  EventManager::Subscription years_;
   std::map<std::pair<PS, PS>, int> changes_;
 };
 

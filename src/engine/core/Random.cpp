@@ -70,6 +70,11 @@ int Xorshift128::Range(int minInclusive, int maxExclusive) {
 
 void Random::InitState(std::uint32_t seed) { Global() = Xorshift128(seed); }
 
+std::uint32_t Random::SystemSeed() {
+  const std::string hex = NewGuidHex();
+  return static_cast<std::uint32_t>(std::stoul(hex.substr(0, 8), nullptr, 16));
+}
+
 int Random::Range(int minInclusive, int maxExclusive) {
   return Global().Range(minInclusive, maxExclusive);
 }

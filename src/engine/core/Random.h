@@ -41,6 +41,9 @@ class Random {
   static constexpr std::uint32_t kDefaultSeed = 0x5EEDu;
 
   static void InitState(std::uint32_t seed);
+  // A seed from the platform's entropy, for a process that has no session seed yet: each
+  // launch then draws its own world. Thread-safe; never touches the global sequence.
+  static std::uint32_t SystemSeed();
   // Uniform in [minInclusive, maxExclusive); minInclusive when maxExclusive <= minInclusive
   // (and then no number is drawn).
   static int Range(int minInclusive, int maxExclusive);

@@ -65,15 +65,33 @@ void Refuse(const fs::path& path, std::string_view why) {
   Log::Warning(fmt::format("Refusing to delete {}: {}", path.string(), why));
 }
 
+// A write's temporary file: "." + the target's name (cut to 200 bytes) + ".tmp-" + six
+// random letters or digits, beside the target.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporarySuffixLength = 6;
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string TemporaryStem(const std::string& targetName) {
+  return "." + targetName.substr(0, 200) + std::string(kTemporaryMark);
+}
+
+bool IsTemporaryName(std::string_view name) {
+  const std::size_t tail = kTemporaryMark.size() + kTemporarySuffixLength;
+  if (name.size() < 1 + 1 + tail || name.front() != '.') return false;
+  if (name.substr(name.size() - tail, kTemporaryMark.size()) != kTemporaryMark) return false;
+  for (char c : name.substr(name.size() - kTemporarySuffixLength))
+    if (std::string_view(kAlphabet).find(c) == std::string_view::npos) return false;
+  return true;
+}
+
 // Random letters for temporary names; O_EXCL settles the rare collision.
 std::string RandomSuffix() {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 rng([] {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
            (static_cast<std::uint64_t>(getpid()) << 16) ^ std::hash<std::thread::id>{}(std::this_thread::get_id());
   }());
-  std::string s(6, 'a');
+  std::string s(kTemporarySuffixLength, 'a');
   for (char& c : s) c = kAlphabet[rng() % (sizeof(kAlphabet) - 1)];
   return s;
 }
@@ -265,7 +283,7 @@ bool Files::WriteTextAtomic(const fs::path& path, std::string_view text, std::st
   }
   fs::path folder = full.parent_path();
   // Long names are cut in the temporary name so that it still fits the 255-byte limit.
-  std::string stem = "." + name.substr(0, 200) + ".tmp-";
+  const std::string stem = TemporaryStem(name);
 
   fs::path temp;
   int fd = -1;
@@ -300,6 +318,23 @@ bool Files::WriteTextAtomic(const fs::path& path, std::string_view text, std::st
   }
   SyncFolder(folder);
   return true;
+}
+
+int Files::RemoveLeftoverTemporaries(const fs::path& folder, std::chrono::seconds minimumAge) {
+  const auto now = fs::file_time_type::clock::now();
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    const std::string name = entry.path().filename().string();
+    if (!IsTemporaryName(name) || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+    const auto written = entry.last_write_time(ec);
+    if (ec || now - written < minimumAge) continue;
+    if (DeleteInFolder(folder, entry.path())) ++removed;
+  }
+  if (removed > 0)
+    Log::Info(fmt::format("Removed {} temporary file(s) of interrupted writes from {}", removed, folder.string()));
+  return removed;
 }
 
 bool Files::Delete(const fs::path& path, std::string* error) {

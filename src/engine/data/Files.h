@@ -77,6 +77,13 @@ class Files {
   // 255 bytes, no '/', '\\' or NUL, not beginning with '.' (so neither "." nor ".." nor a
   // hidden or temporary file). Check every name read from a file before joining it to a folder.
   static bool IsPlainFileName(std::string_view name);
+
+  // Removes the temporary files that writes interrupted by a crash or a kill left directly
+  // inside `folder` (only names of WriteTextAtomic's form, only regular files, only those
+  // not written to for `minimumAge`, so another process's write in flight is never taken).
+  // Gives how many went; a missing folder has none.
+  static int RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                                       std::chrono::seconds minimumAge = std::chrono::minutes(10));
 };
 
 }  // namespace engine

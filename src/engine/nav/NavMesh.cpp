@@ -20,13 +20,17 @@ struct Grid {
   int width = 0, depth = 0;
   std::vector<float> height;  // NaN: not walkable
   std::vector<std::int16_t> blocked;
+  std::vector<std::uint8_t> uncarved;  // cells of links that obstacles never close
 
   bool InBounds(int x, int z) const { return x >= 0 && z >= 0 && x < width && z < depth; }
   int Index(int x, int z) const { return z * width + x; }
   bool Walkable(int x, int z) const {
     if (!InBounds(x, z)) return false;
     int i = Index(x, z);
-    return !std::isnan(height[i]) && blocked[i] <= 0;
+    return !std::isnan(height[i]) && (blocked[i] <= 0 || uncarved[i]);
+  }
+  bool Carved(int x, int z) const {
+    return InBounds(x, z) && blocked[Index(x, z)] > 0 && !uncarved[Index(x, z)];
   }
   glm::ivec2 CellOf(const glm::vec3& p) const {
     return {static_cast<int>(std::floor((p.x - origin.x) / cell)), static_cast<int>(std::floor((p.z - origin.y) / cell))};
@@ -103,6 +107,7 @@ void NavMesh::Build(std::uint32_t layerMask, float cellSize) {
   g.depth = static_cast<int>(std::ceil((all.max.z - all.min.z) / g.cell)) + 2;
   g.height.assign(static_cast<std::size_t>(g.width) * g.depth, std::numeric_limits<float>::quiet_NaN());
   g.blocked.assign(g.height.size(), 0);
+  g.uncarved.assign(g.height.size(), 0);
   float top = all.max.y + 1.0f;
   float drop = all.max.y - all.min.y + 2.0f;
   for (Collider* c : colliders) {
@@ -131,7 +136,7 @@ void NavMesh::Clear() {
 bool NavMesh::IsBuilt() { return g_grid->built; }
 float NavMesh::cellSize() { return g_grid->cell; }
 
-void NavMesh::AddLink(const glm::vec3& a, const glm::vec3& b, float width) {
+void NavMesh::AddLink(const glm::vec3& a, const glm::vec3& b, float width, bool obstaclesCarve) {
   Grid& g = *g_grid;
   if (!g.built) return;
   float len = glm::length(glm::vec2(b.x - a.x, b.z - a.z));
@@ -145,6 +150,7 @@ void NavMesh::AddLink(const glm::vec3& a, const glm::vec3& b, float width) {
         if (g.InBounds(c.x + dx, c.y + dz)) {
           float& h = g.height[g.Index(c.x + dx, c.y + dz)];
           if (std::isnan(h)) h = p.y;
+          if (!obstaclesCarve) g.uncarved[g.Index(c.x + dx, c.y + dz)] = 1;
         }
   }
 }
@@ -196,7 +202,9 @@ std::vector<glm::vec3> NavMesh::CalculatePath(const glm::vec3& from, const glm::
         if (!dx && !dz) continue;
         int nx = x + dx, nz = z + dz;
         if (!g.Walkable(nx, nz)) continue;
-        if (dx && dz && (!g.Walkable(x + dx, z) || !g.Walkable(x, z + dz))) continue;  // no corner cutting
+        // No corner of a carved obstacle is cut. Open ground may be: a strait, an isthmus or
+        // a link narrower than a cell leaves only diagonal steps through it.
+        if (dx && dz && (g.Carved(x + dx, z) || g.Carved(x, z + dz))) continue;
         float step = dx && dz ? 1.41421356f : 1.0f;
         int j = g.Index(nx, nz);
         if (cost[i] + step < cost[j]) {

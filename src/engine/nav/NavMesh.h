@@ -5,7 +5,8 @@
 // straight down at its centre hits a collider of the chosen layers (the map's country
 // meshes on "NavMeshTerrain"), at that hit's height; links (straight walkable strips between
 // two points, such as the sea crossings between neighbouring countries) are added on top.
-// Paths are A* over the 8-connected grid, then shortened by line-of-sight. Obstacles that
+// Paths are A* over the 8-connected grid (a diagonal step may pass the corner of open ground, never
+// of a carving obstacle), then shortened by line-of-sight. Obstacles that
 // carve block the cells under them while enabled. The grid keeps the whole map (about
 // 100 x 50 units) to a few hundred thousand cells at the default size.
 #include <cstdint>
@@ -25,7 +26,9 @@ class NavMesh {
   static void Clear();
   static bool IsBuilt();
   // A walkable strip from a to b, `width` wide (at least one cell), height interpolated.
-  static void AddLink(const glm::vec3& a, const glm::vec3& b, float width = 0.3f);
+  // Unless obstacles carve it, no obstacle closes its cells (a crossing that ends where a
+  // figure stands stays open).
+  static void AddLink(const glm::vec3& a, const glm::vec3& b, float width = 0.3f, bool obstaclesCarve = true);
 
   // The nearest walkable point within maxDistance (ground distance) of `position`.
   static std::optional<glm::vec3> SamplePosition(const glm::vec3& position, float maxDistance);

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/platform/ControllerRumble.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/MixerAudio.h"
@@ -34,6 +35,7 @@ struct DisplayState {
   bool quit = false;
   bool appPaused = false;
   bool minimised = false, focused = true;
+  bool offscreen = false;  // no pointer ever rests on the window
   std::map<SDL_FingerID, int> fingers;  // SDL finger ids to small engine ids
   std::vector<double> renderMillis;
   bool measure = false;
@@ -186,6 +188,10 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
   Input::Install();
   Audio::Install();
   Input::SetDevices(SDL_GetNumTouchDevices() > 0, true, true, false);
+  // An offscreen window has no cursor over it: one left at (0, 0) would scroll the map
+  // by its corner edge for the whole run.
+  s.offscreen = o.offscreen;
+  if (o.offscreen) Input::InjectMouseFocus(false);
   if (o.audio) {
     std::string audioError;
     s.audio = OpenMixerAudio(audioError);
@@ -194,6 +200,7 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
     else
       Log::Warning("Audio is off: " + audioError);
   }
+  if (!o.offscreen) OpenControllerRumble();  // offscreen runs have nobody holding a controller
   s.quit = false;
   s.measure = o.offscreen;
   Log::Info(std::string("Display: ") + SDL_GetCurrentVideoDriver() + " video, " + rendererInfo() + ", " + std::to_string(Screen::width()) + "x" +
@@ -205,6 +212,7 @@ void Display::Close() {
   auto& s = S();
   if (s.renderHook) FrameLoop::RemoveHook(s.renderHook);
   s.renderHook = 0;
+  CloseControllerRumble();
   if (Audio::backend() == s.audio.get()) Audio::SetBackend(nullptr);
   s.audio.reset();
   if (Graphics::backend() == s.renderer.get()) Graphics::SetBackend(nullptr);
@@ -246,9 +254,9 @@ void Display::PumpEvents() {
           case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; Input::InjectMouseFocus(false); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             s.focused = true;
-            Input::InjectMouseFocus(SDL_GetMouseFocus() == s.window);
+            Input::InjectMouseFocus(!s.offscreen && SDL_GetMouseFocus() == s.window);
             break;
-          case SDL_WINDOWEVENT_ENTER: Input::InjectMouseFocus(true); break;
+          case SDL_WINDOWEVENT_ENTER: Input::InjectMouseFocus(!s.offscreen); break;
           case SDL_WINDOWEVENT_LEAVE: Input::InjectMouseFocus(false); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
           default: break;
@@ -281,6 +289,8 @@ void Display::PumpEvents() {
         Input::InjectWheel({dx, dy});
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED: ControllerAdded(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: ControllerRemoved(e.cdevice.which); break;
       case SDL_FINGERDOWN:
         Input::SetDevices(true, Input::mousePresent(), Input::keyboardPresent(), Input::isMobilePlatform());
         Input::InjectTouchDown(FingerId(e.tfinger.fingerId, true), FingerToScreen(e.tfinger.x, e.tfinger.y));
@@ -299,6 +309,7 @@ void Display::PumpEvents() {
         break;
     }
   }
+  PumpControllerRumble();
 }
 
 bool Display::SaveScreenshot(const std::string& path, std::string& error, ScreenshotInfo* info) {

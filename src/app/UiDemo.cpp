@@ -1,10 +1,12 @@
-#include "engine/ui/Demo.h"
+#include "app/UiDemo.h"
 
 #include <string>
 
 #include "engine/ui/Factory.h"
 
-namespace engine::ui {
+namespace graft::app {
+using namespace engine;
+using namespace engine::ui;
 
 namespace {
 const Color kBackdrop{0.09f, 0.10f, 0.14f, 1};
@@ -141,4 +143,4 @@ GameObject* BuildUiDemoScreen(GameObject* parent) {
   return root;
 }
 
-}  // namespace engine::ui
+}  // namespace graft::app

@@ -2,11 +2,11 @@
 // /tmp/ui_test_screen.png, then checks a few things a broken draw list would get wrong.
 #include <gtest/gtest.h>
 
-#include "DrawListRaster.h"
+#include "../engine/DrawListRaster.h"
 #include "engine/core/Statics.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Demo.h"
+#include "app/UiDemo.h"
 #include "engine/ui/Factory.h"
 
 using namespace engine;
@@ -26,7 +26,7 @@ glm::vec2 Center(const char* path) { return Scene::Find(path)->GetComponent<Rect
 }  // namespace
 
 TEST_F(UiScreenshotTest, DemoScreenDrawsItsWidgets) {
-  BuildUiDemoScreen();
+  graft::app::BuildUiDemoScreen();
   FrameLoop::RunFrame(1.0 / 60);
   const DrawList2D& list = Canvas::FrameDrawList();
   auto image = graft::test::RasterizeDrawList(list, 1280, 720);

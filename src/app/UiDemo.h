@@ -1,13 +1,13 @@
 #pragma once
-// The toolkit's demonstration screen, for the runner's "--demo ui" and for screenshots:
+// The interface toolkit's demonstration screen, for the runner's "--demo ui" and for screenshots:
 // a panel with a title, rich text, buttons, a slider, a dropdown, a toggle and a
 // scrolling list, all built from the standard widgets.
 #include "engine/scene/GameObject.h"
 
-namespace engine::ui {
+namespace graft::app {
 
 // Builds the screen under `parent` (the scene root when null) and returns its canvas
 // object, "UiDemo".
-GameObject* BuildUiDemoScreen(GameObject* parent = nullptr);
+engine::GameObject* BuildUiDemoScreen(engine::GameObject* parent = nullptr);
 
-}  // namespace engine::ui
+}  // namespace graft::app
