@@ -131,7 +131,7 @@ const std::array<OptionSpec, 23> kOptions{{
        o.homeland = v;
        return checks::IsFormatName(v);
      }},
-    {"--session-id", "ID", "a session id of the game's form, for a reproducible new game",
+    {"--session-id", "ID", "a session id of the game's form, for a reproducible new game (or script)",
      "17 digits, '_' and 6 lower-case hex digits",
      [](Options& o, std::string_view v) {
        o.sessionId = v;
@@ -170,8 +170,10 @@ const OptionSpec* Find(std::string_view flag) {
 std::string CheckCombination(const Options& o, int starts) {
   if (o.headless && !o.screenshot.empty()) return "--screenshot needs a display: use --offscreen instead of --headless";
   if (starts > 1) return "choose one of --new-game, --resume, --load and --scenario";
-  const bool newGameOnly = o.mode != GameMode::Normal || !o.homeland.empty() || !o.sessionId.empty();
-  if (newGameOnly && o.start != Start::NewGame) return "--mode, --homeland and --session-id go with --new-game";
+  const bool newGameOnly = o.mode != GameMode::Normal || !o.homeland.empty();
+  if (newGameOnly && o.start != Start::NewGame) return "--mode and --homeland go with --new-game";
+  if (!o.sessionId.empty() && o.start != Start::NewGame && o.script.empty())
+    return "--session-id goes with --new-game or --script";
   if (o.start == Start::None && (o.months || !o.speed.empty() || o.summary))
     return "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
   if (!o.panel.empty() && o.demo != Demo::Messages) return "--panel chooses what --demo messages shows";

@@ -31,7 +31,7 @@ struct Options {
   std::string scenario;             // Start::Scenario
   GameMode mode = GameMode::Normal; // with --new-game
   std::string homeland;             // with --new-game (empty: the game's default)
-  std::string sessionId;            // with --new-game
+  std::string sessionId;            // with --new-game, or the script's first new game
   std::string speed;                // a calendar speed name
   std::optional<int> months;
   bool summary = false;

@@ -63,7 +63,8 @@ bool LoadScript(const std::string& path, std::vector<graft::app::ScriptLine>& li
   return true;
 }
 
-graft::app::ScriptRunner* StartScript(std::vector<graft::app::ScriptLine> lines) {
+graft::app::ScriptRunner* StartScript(std::vector<graft::app::ScriptLine> lines, const std::string& sessionId) {
+  if (!sessionId.empty()) graft::GameStateService::PinNextSessionId(sessionId);
   auto* runner = engine::GameObject::Create("ScriptRunner")->AddComponent<graft::app::ScriptRunner>();
   runner->lines = std::move(lines);
   return runner;
@@ -195,7 +196,7 @@ int RunHeadless(const graft::app::Options& options) {
     graft::app::BuildDemoScene(options.demo, options.panel);
   } else {
     graft::BuildGameScene();
-    if (!options.script.empty()) runner = StartScript(std::move(script));
+    if (!options.script.empty()) runner = StartScript(std::move(script), options.sessionId);
     if (plan->start != graft::SessionPlan::Start::None) {
       driver = engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>();
       driver->plan = *plan;
@@ -272,7 +273,7 @@ int RunDisplay(const graft::app::Options& options) {
     if (plan->start != graft::SessionPlan::Start::None)
       engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>()->plan = *plan;
     if (!options.script.empty()) {
-      runner = StartScript(std::move(script));
+      runner = StartScript(std::move(script), options.sessionId);
       runner->captureFrames = [](bool on) { Display::CaptureFrames(on); };
       runner->saveScreenshot = [](const std::string& path, std::string& why) {
         Display::ScreenshotInfo shot;

@@ -20,6 +20,7 @@ namespace graft {
 namespace {
 struct GameStateServiceState {
   std::set<std::string> terminalIds;
+  std::string pinnedSessionId;
 };
 engine::StaticState<GameStateServiceState> g_state;
 
@@ -63,6 +64,16 @@ void GameStateService::ClearTerminalSession(const std::string& id) {
 
 std::string GameStateService::GenerateSessionId() {
   return engine::UtcStamp17(engine::UtcNow()) + "_" + engine::NewGuidHex().substr(0, 6);
+}
+
+void GameStateService::PinNextSessionId(const std::string& sessionId) {
+  g_state->pinnedSessionId = IsValidSessionId(sessionId) ? sessionId : std::string();
+}
+
+std::string GameStateService::TakeNewSessionId() {
+  std::string id = std::move(g_state->pinnedSessionId);
+  g_state->pinnedSessionId.clear();
+  return id.empty() ? GenerateSessionId() : id;
 }
 
 bool GameStateService::IsValidSessionId(std::string_view id) {

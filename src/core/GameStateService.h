@@ -31,6 +31,10 @@ class GameStateService {
   // "yyyyMMddHHmmssfff" of the UTC clock, "_" and 6 lower-case hexadecimal digits of a new
   // random identifier: 24 characters.
   static std::string GenerateSessionId();
+  // Developer tooling: the id the next new game without one takes, once (a scripted run
+  // from the menu made reproducible). Only ids of the game's own form are kept.
+  static void PinNextSessionId(const std::string& sessionId);
+  static std::string TakeNewSessionId();
   // Exactly the form GenerateSessionId makes. A session id becomes part of save file
   // names, so one read from a file is used only when this holds.
   static bool IsValidSessionId(std::string_view sessionId);

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "headquarters/HQInteract.h"
+#include "headquarters/HQTimeChange.h"
 #include "presentation/ModelParts.h"
 
 namespace graft {
@@ -51,6 +52,7 @@ class HQPopPose : public engine::Component {
 void HQPrefab::Build(GameObject* hq) {
   hq->transform().SetLocalScale(glm::vec3(kPieceScale));
   hq->AddComponent<HQInteract>();
+  hq->AddComponent<HQTimeChange>();
   auto* collider = hq->AddComponent<engine::BoxCollider>();
   collider->center = {0, 2.5f, 0};
   collider->size = {3.2f, 5.0f, 3.2f};

@@ -11,6 +11,7 @@
 #include "engine/core/Statics.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -144,6 +145,8 @@ GameObject* BuildModel(GameObject* parent, bool female) {
 
 GameObject* BuildPiece(GameObject* parent) {
   auto* root = GameObject::Create("WorldLeader", parent);
+  // Placements of buildings keep clear of pieces on this layer.
+  root->SetLayer(engine::Layers::NameToLayer("WorldLeader"));
   // The base scale the set-up starts from: a figure 2.6 units tall before the country's
   // size factor (0.4 to 1) and the zoom's half.
   root->transform().SetLocalScale(glm::vec3(kFigureScale));

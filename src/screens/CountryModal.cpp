@@ -77,26 +77,6 @@ void ConfigureStatRowLayout(GameObject* row) {
 }
 std::string CashHex() { return ColorService::ToHex(ColorService::CashColor); }
 
-// Shows the copy's eyes and, every 5 to 9 seconds of real time, closes them for 0.15 s;
-// ends once the copy is gone or hidden.
-engine::Routine Blink(engine::Handle<GameObject> portrait) {
-  GameObject* root = portrait.get();
-  GameObject* eyes = root ? root->FindDescendant("eyes") : nullptr;
-  GameObject* closed = root ? root->FindDescendant("eyes_closed") : nullptr;
-  if (!eyes || !closed) co_return;
-  engine::Handle<GameObject> open(eyes), shut(closed);
-  while (true) {
-    if (open) open->SetActive(true);
-    if (shut) shut->SetActive(false);
-    if (!portrait || !portrait->activeInHierarchy()) co_return;
-    co_await engine::wait::RealSeconds{5.0 + UiRandom::Range(0, 4001) / 1000.0};
-    if (!portrait || !portrait->activeInHierarchy()) co_return;
-    if (open) open->SetActive(false);
-    if (shut) shut->SetActive(true);
-    co_await engine::wait::RealSeconds{0.15};
-    if (!portrait || !portrait->activeInHierarchy()) co_return;
-  }
-}
 }  // namespace
 
 StartButtonRules StartButtonRules::For(const StartButtonFacts& f) {
@@ -387,16 +367,34 @@ void CountryModal::LoadPortrait(WorldLeader* leader) {
     if (auto* title = self->portraitTitleText.get())
       if (GameObject* bar = title->gameObject()->parent(); bar && bar->parent() == into)
         copy->SetSiblingIndex(bar->siblingIndex());
+    const std::shared_ptr<Portrait> view = portrait->CreateView(copy);
     copy->SetActive(true);
     if (auto* rt = copy->GetComponent<ui::RectTransform>()) {
       rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
       rt->SetLocalScale({1, 1, 1});
       rt->SetLocalRotationZ(0);
+    } else {
+      copy->transform().SetLocalScale({1, 1, 1});
+      copy->transform().SetLocalPosition({0, 0, 0});
+      copy->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     }
     into->SetActive(true);
-    if (GameObject* frame = copy->FindDescendant("frame")) frame->SetActive(true);
-    self->blinkRoutine = self->StartRoutine(Blink(engine::Handle<GameObject>(copy)));
+    self->FitPortraitTitleBar();
+    view->ShowFrame();
+    self->blinkRoutine = self->StartRoutine(view->BlinkRoutine());
   }(engine::Handle<CountryModal>(this), engine::Handle<WorldLeader>(leader), version));
+}
+
+void CountryModal::FitPortraitTitleBar() {
+  GameObject* holder = portraitHolder.get();
+  ui::Text* title = portraitTitleText.get();
+  auto* holderRect = holder ? holder->GetComponent<ui::RectTransform>() : nullptr;
+  auto* bar = title && title->gameObject()->parent() ? title->gameObject()->parent()->GetComponent<ui::RectTransform>()
+                                                     : nullptr;
+  if (!holderRect || !bar) return;
+  const engine::ui::Rect r = holderRect->rect();
+  if (r.width <= 0 || r.height <= 0) return;
+  bar->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {r.width, bar->sizeDelta().y});
 }
 
 void CountryModal::ShowRightView(GameObject* viewToShow) {

@@ -122,6 +122,8 @@ class CountryModal : public engine::Component {
   void HideStartDialogButtons();
   void HideSubDialogs();
   bool AnySubDialogShown() const;
+  // The rank title's bar along the bottom of the shown portrait, as wide as its holder.
+  void FitPortraitTitleBar();
   engine::GameObject* AddStat(engine::GameObject* parent, engine::GameObject* templ, const std::string& name,
                               int value, engine::GameObject* before);
   bool open_ = false;

@@ -17,6 +17,7 @@
 #include "presentation/NotificationService.h"
 #include "screens/GameGUIBuilder.h"
 #include "screens/HQModal.h"
+#include "headquarters/BuildingService.h"
 #include "headquarters/HQService.h"
 #include "headquarters/HQPrefab.h"
 #include "operations/AssassinModal.h"
@@ -82,6 +83,7 @@ void BuildGameScene() {
   Make("WorldLeaders", actors);
   Make("Police", actors);
   Make("Assassins", actors);
+  BuildingService::BuildHolder(actors);
 
   auto* world = Make("World");
   world->AddComponent<World>();

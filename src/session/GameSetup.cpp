@@ -65,7 +65,7 @@ engine::Task<void> ResumeCovertActors(GameState& state) {
 
 void CheckSessionId(GameState& state) {
   if (!state.sessionId || state.sessionId->empty()) {
-    state.sessionId = GameStateService::GenerateSessionId();
+    state.sessionId = GameStateService::TakeNewSessionId();
   } else if (!GameStateService::IsValidSessionId(*state.sessionId)) {
     // The id names the session's save files: one that is not of our own making (a
     // hand-edited save or scenario) could point a write anywhere, so it is replaced.

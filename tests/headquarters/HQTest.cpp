@@ -37,7 +37,7 @@ class HQTest : public CovertFixture {
 
 TEST_F(HQTest, ANewRecordSavesEmpty) {
   EXPECT_EQ(engine::ToJsonText(HQData{}),
-            "{\n  \"homelandFormatName\": \"\",\n  \"upgradesBought\": [],\n  \"position\": null,\n  \"currentState\": 0\n}");
+            "{\n  \"homelandFormatName\": \"\",\n  \"upgradesBought\": [],\n  \"position\": null,\n  \"currentState\": 0,\n  \"upgradesToggledOff\": []\n}");
 }
 
 TEST_F(HQTest, PlacementBesideTheLeader) {

@@ -359,7 +359,8 @@ TEST_F(HomelandSearchTest, ARelocatorWithNowhereToGoLeavesTheHQExposed) {
   for (Country* c : WorldService::GetCountries())
     if (c->data->formatName != Homeland() && c->GetMyState() == PS::CORRUPTED) Make(c->data->formatName, PS::DEMOCRATIC);
   Run(9.5);
-  EXPECT_TRUE(Hq()->data->upgradesBought.empty());  // used up all the same
+  // Not used up: it did not move, so it stays bought for the next time.
+  EXPECT_EQ(Hq()->data->upgradesBought, std::vector<UpgradeNames>{UpgradeNames::AUTO_MOVE});
   EXPECT_EQ(HQService::GetHomelandFormatName(), Homeland());
   EXPECT_TRUE(GameEngineService::IsGameOverTriggered());
 }

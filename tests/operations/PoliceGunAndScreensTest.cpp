@@ -28,8 +28,11 @@ using State = PoliceData::State;
 class CountingBuilding : public BuildingBase {
  public:
   int impacts = 0, shotDown = 0;
-  void PlayImpact(const glm::vec3&, engine::Transform*) override { ++impacts; }
-  engine::Task<void> ShootDown(glm::vec3) override {
+  BuildingNames BuildingName() const override { return BuildingNames::PROPAGANDA_TOWER; }
+  void WhenBuilt(Country*) override {}
+  void WhenRemoved(Country*) override {}
+  void PlayImpact(std::optional<glm::vec3>, engine::Transform*) override { ++impacts; }
+  engine::Task<void> ShootDown(std::optional<glm::vec3>) override {
     ++shotDown;
     co_return;
   }

@@ -236,10 +236,10 @@ TEST(WorldRecords, GameStateMembersWriteTheirKeysInOrder) {
 
   const Case cases[] = {
       {"new HQData", engine::ToJsonText(HQData{}, -1),
-       R"({"homelandFormatName":"","upgradesBought":[],"position":null,"currentState":0})"},
+       R"({"homelandFormatName":"","upgradesBought":[],"position":null,"currentState":0,"upgradesToggledOff":[]})"},
       {"placed HQData", engine::ToJsonText(placed, -1),
        R"({"homelandFormatName":"CUBA","upgradesBought":[15,0],"position":{"x":1.5,"y":0.0,"z":-2.0},)"
-       R"("currentState":1})"},
+       R"("currentState":1,"upgradesToggledOff":[]})"},
       {"BossBossData", engine::ToJsonText(boss, -1),
        R"({"bounties":[{"targetFormatName":"HAITI","price":25000}],"corruptionMilestonesCommented":[25,50]})"},
       {"new AssassinData", engine::ToJsonText(AssassinData{}, -1),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 
@@ -193,6 +194,30 @@ void Animator::Step(float dt) {
       if (s >= 0) Enter(l, s, 0, 0);
     }
   }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool Animator::HasController() const {
+  for (const Layer& layer : layers_)
+    if (!layer.states.empty()) return true;
+  return false;
+}
+
+bool Animator::HasTriggerParameter(std::string_view name) const {
+  for (const Layer& layer : layers_)
+    for (const Transition& t : layer.transitions)
+      if (t.trigger == name) return true;
+  return false;
+}
+
+std::optional<float> Animator::ClipLength(std::string_view name) const {
+  for (const Layer& layer : layers_)
+    for (const State& state : layer.states)
+      if (EqualsIgnoreCase(state.name, name)) return state.length;
+  return std::nullopt;
 }
 
 }  // namespace engine

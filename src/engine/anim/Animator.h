@@ -8,6 +8,7 @@
 // hash of its name; its full-path hash is the hash of "<layer name>.<state name>" (layer 0 is
 // "Base Layer"). Play and CrossFade accept either.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,6 +56,12 @@ class Animator : public Component {
   void AddTransition(Transition transition, int layer = 0);
   void SetDefaultState(std::string_view name, int layer = 0);
   bool HasState(int layer, std::int32_t hash) const;
+  // Whether any state was set up (a machine without a controller has none).
+  bool HasController() const;
+  // Whether a transition of any layer listens to this trigger (the machine's trigger parameters).
+  bool HasTriggerParameter(std::string_view name) const;
+  // The length of the first state (clip) of any layer whose name matches, ignoring case.
+  std::optional<float> ClipLength(std::string_view name) const;
   int layerCount() const { return static_cast<int>(layers_.size()); }
 
   void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0);

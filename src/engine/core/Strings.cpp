@@ -70,6 +70,11 @@ int CompareIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+bool DisplayTextLess(std::string_view a, std::string_view b) {
+  const int folded = CompareIgnoreCase(a, b);
+  return folded != 0 ? folded < 0 : a < b;
+}
+
 bool IsBlank(std::string_view text) { return Trim(text).empty(); }
 
 }  // namespace engine

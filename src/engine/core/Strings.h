@@ -10,6 +10,9 @@ namespace engine {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Ordinal comparison with ASCII letters folded: negative, 0 or positive.
 int CompareIgnoreCase(std::string_view a, std::string_view b);
+// The order of names shown to the player: ASCII letters folded, ties broken ordinally, so
+// equal names sort together whatever their case and the order is total.
+bool DisplayTextLess(std::string_view a, std::string_view b);
 // Empty or only white space.
 bool IsBlank(std::string_view text);
 std::string ToLowerAscii(std::string_view text);

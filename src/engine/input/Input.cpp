@@ -42,7 +42,7 @@ struct InputState {
   std::bitset<kKeys> held, down, up;
   std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
   glm::vec2 mouse{0.0f}, wheel{0.0f};
-  bool mouseInWindow = true;
+  bool mouseInWindow = false;  // no pointer until the platform reports one over the window
   bool touchscreen = false, mousePresent = true, keyboard = true, mobile = false;
 };
 StaticState<InputState> g_input(10);

@@ -56,7 +56,8 @@ class Input {
 
   static glm::vec2 mousePosition();
   static glm::vec2 mouseScrollDelta();  // this frame's wheel; y > 0 is away from the user
-  // The pointer is over the window (true until the platform says it left).
+  // The pointer is over the window: false until the platform says it entered, so a run
+  // with no pointer at all (headless, offscreen) never sees one resting at (0, 0).
   static bool mouseInWindow();
   static bool GetMouseButton(MouseButton button);      // held
   static bool GetMouseButtonDown(MouseButton button);  // pressed this frame

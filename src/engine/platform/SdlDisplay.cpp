@@ -189,9 +189,9 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
   Audio::Install();
   Input::SetDevices(SDL_GetNumTouchDevices() > 0, true, true, false);
   // An offscreen window has no cursor over it: one left at (0, 0) would scroll the map
-  // by its corner edge for the whole run.
+  // by its corner edge for the whole run. A window starts with the pointer where SDL has it.
   s.offscreen = o.offscreen;
-  if (o.offscreen) Input::InjectMouseFocus(false);
+  Input::InjectMouseFocus(!o.offscreen && SDL_GetMouseFocus() == s.window);
   if (o.audio) {
     std::string audioError;
     s.audio = OpenMixerAudio(audioError);
