@@ -4,6 +4,8 @@
 // monthly suspicion check over every leader with a full suspicion history.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace graft;
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
 
 // The protected per-step callbacks, called one by one so nothing else of the frame counts.
 struct AssassinStep : Assassin {
@@ -53,40 +55,16 @@ struct AgentStep : engine::NavMeshAgent {
 
 class CovertWorld {
  public:
-  CovertWorld() {
-    engine::Log::SetStderrEnabled(false);
-    engine::ResetStatics();
-    dir_ = fs::temp_directory_path() / ("graft-bench-covert-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Files::SetDataDir(dir_);
-    BuildGameScene();
-    engine::FrameLoop::RunFrame(kFrame);
-    engine::FrameLoop::RunFrame(kFrame);
-    engine::Random::InitState(5);
-    state_ = std::make_shared<GameState>();
-    GameEngine::Instance()->CurrentGameState = state_;
-    PlayerService::GetPlayer()->ResumeWithState(*state_);
-    engine::Scene::FindByName("HQ")->GetComponent<HQ>()->ResumeWithState(*state_);
-    TimeService::GetWorldTimer()->ResumeWithState(*state_);
-    auto task = WorldService::GetWorld()->ResumeWithState(*state_);
-    engine::TaskScheduler::RunUntilDone(task, 100);
-    engine::FrameLoop::RunFrame(kFrame);
+  CovertWorld() : game_("covert") {
     WorldService::GetCountry("CUBA")->GetMyWorldLeader()->ChangePoliticalState(PoliticalState::CORRUPTED);
     auto move = HQService::MoveHQToNewCountry("CUBA");
     engine::TaskScheduler::RunUntilDone(move, 100);
     PlayerService::GetPlayerData()->money = 1'000'000'000;
     for (int i = 0; i < 30; ++i) engine::FrameLoop::RunFrame(kFrame);
   }
-  ~CovertWorld() {
-    engine::ResetStatics();
-    engine::Files::SetDataDir({});
-    fs::remove_all(dir_);
-  }
 
  private:
-  fs::path dir_;
-  std::shared_ptr<GameState> state_;
+  bench::BenchGame game_;
 };
 
 CovertWorld& TheWorld() {

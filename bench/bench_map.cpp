@@ -7,6 +7,8 @@
 // registered, and the update of four smoke rings.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,31 +53,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace graft;
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
 
 // The built-in world with a new game, every third country corrupted around a homeland.
 class Map {
  public:
-  Map() {
-    engine::Log::SetStderrEnabled(false);
-    engine::ResetStatics();
-    dir_ = fs::temp_directory_path() / ("graft-bench-map-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Files::SetDataDir(dir_);
-    BuildGameScene();
-    engine::FrameLoop::RunFrame(kFrame);
-    engine::FrameLoop::RunFrame(kFrame);
-    engine::Random::InitState(5);
-    state_ = std::make_shared<GameState>();
-    GameEngine::Instance()->CurrentGameState = state_;
-    PlayerService::GetPlayer()->ResumeWithState(*state_);
-    auto* hq = engine::Scene::FindByName("HQ")->GetComponent<HQ>();
-    hq->ResumeWithState(*state_);
-    TimeService::GetWorldTimer()->ResumeWithState(*state_);
-    auto task = WorldService::GetWorld()->ResumeWithState(*state_);
-    engine::TaskScheduler::RunUntilDone(task, 100);
-    engine::FrameLoop::RunFrame(kFrame);
+  Map() : game_("map") {
+    HQ* hq = game_.hq;
     hq->data->homelandFormatName = "FRANCE";
     auto countries = WorldService::GetCountries();
     for (std::size_t i = 0; i < countries.size(); ++i)
@@ -88,15 +72,9 @@ class Map {
     GameEngine::Instance()->GameIsRunning = true;
     for (int i = 0; i < 120; ++i) engine::FrameLoop::RunFrame(kFrame);
   }
-  ~Map() {
-    engine::ResetStatics();
-    engine::Files::SetDataDir({});
-    fs::remove_all(dir_);
-  }
 
  private:
-  fs::path dir_;
-  std::shared_ptr<GameState> state_;
+  bench::BenchGame game_;
 };
 
 Map& TheMap() {

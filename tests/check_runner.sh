@@ -11,5 +11,10 @@ out=$("$bin" --bogus 2>&1); rc=$?
 echo "$out" | grep -q -- "--bogus" || fail "--bogus message does not name the flag: $out"
 out=$("$bin" --headless --frames abc 2>&1); rc=$?
 [ $rc -eq 2 ] || fail "--frames abc exited $rc, not 2"
+out=$("$bin" --headless --world-event-test 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "--world-event-test without a session exited $rc, not 2"
+out=$("$bin" --headless --data-dir "$d" --new-game --world-event-test rules --months 1 2>/dev/null); rc=$?
+[ $rc -eq 0 ] || fail "--world-event-test rules exited $rc"
+echo "$out" | grep -q '^world event: ' || fail "--world-event-test printed no title: $out"
 rm -rf "$d"
 echo "runner ok"

@@ -6,6 +6,7 @@
 #include "core/GameEngine.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
+#include "core/records/PlayerPreferences.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -99,6 +100,11 @@ class MessagesDemoDriver : public engine::Component {
     } else if (panel == "boss") {
       NotificationService::BossMessage("A WORD FROM THE TOP", "Results. Not excuses. Corrupt three more nations "
                                                               "before the year is out.");
+    } else if (panel == "tutorial") {
+      // A tutorial memo with no title: the fallback title and the turn-off button.
+      PlayerPreferencesService::SetTutorialEnabled(true);
+      NotificationService::BossMessage("", "Double tap a corrupted leader to build at once.", "", "", 0, std::nullopt,
+                                       true, 1, true, nullptr, true, false);
     } else if (panel == "log") {
       const char* titles[] = {"Coup in the south", "Elections postponed", "Minister resigns", "Riots in the capital",
                               "Alliance summit", "Oil price doubles"};

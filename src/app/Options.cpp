@@ -51,8 +51,8 @@ bool SetDemo(Options& o, std::string_view v) {
 }
 
 bool SetPanel(Options& o, std::string_view v) {
-  static constexpr std::array<std::string_view, 7> kPanels{"news", "portrait", "intel", "leader",
-                                                           "boss", "log",      "bubbles"};
+  static constexpr std::array<std::string_view, 8> kPanels{"news", "portrait", "intel",   "leader",
+                                                           "boss", "tutorial", "log",     "bubbles"};
   for (std::string_view name : kPanels)
     if (v == name) {
       o.panel = v;
@@ -72,7 +72,7 @@ bool SetLoad(Options& o, std::string_view v) {
   return Choose(o, Start::Load);
 }
 
-const std::array<OptionSpec, 23> kOptions{{
+const std::array<OptionSpec, 24> kOptions{{
     {"--headless", "", "no window, GPU or audio; fixed 1/60 s frames, as fast as possible", "",
      [](Options& o, std::string_view) { return o.headless = true; }},
     {"--offscreen", "", "render without a display server", "",
@@ -93,8 +93,8 @@ const std::array<OptionSpec, 23> kOptions{{
      }},
     {"--demo", "NAME", "developer scene instead of the game: render, bench, ui, world, portraits, messages",
      "render, bench, ui, world, portraits or messages", SetDemo},
-    {"--panel", "NAME", "what --demo messages shows: news, portrait, intel, leader, boss, log, bubbles",
-     "news, portrait, intel, leader, boss, log or bubbles", SetPanel},
+    {"--panel", "NAME", "what --demo messages shows: news, portrait, intel, leader, boss, tutorial, log, bubbles",
+     "news, portrait, intel, leader, boss, tutorial, log or bubbles", SetPanel},
     {"--data-dir", "DIR", "where saves and preferences go (default $XDG_DATA_HOME/graft)", "a folder",
      [](Options& o, std::string_view v) {
        o.dataDir = v;
@@ -149,6 +149,14 @@ const std::array<OptionSpec, 23> kOptions{{
        o.months = static_cast<int>(n);
        return true;
      }},
+    {"--world-event-test", "[rules]",
+     "after the homeland pick show the remaining world events one by one in test mode (with rules: those that hold)",
+     "rules or nothing",
+     [](Options& o, std::string_view v) {
+       if (!v.empty() && v != "rules") return false;
+       o.worldEventTestRules = v == "rules";
+       return true;
+     }},
     {"--summary", "", "print one JSON line about the session on exit", "",
      [](Options& o, std::string_view) { return o.summary = true; }},
     {"--stats", "", "print one JSON line of frame times, draw calls, triangles and peak memory on exit", "",
@@ -176,6 +184,8 @@ std::string CheckCombination(const Options& o, int starts) {
     return "--session-id goes with --new-game or --script";
   if (o.start == Start::None && (o.months || !o.speed.empty() || o.summary))
     return "--months, --speed and --summary need a session: --new-game, --resume, --load or --scenario";
+  if (o.worldEventTestRules && o.start == Start::None && o.script.empty())
+    return "--world-event-test needs a session or --script";
   if (!o.panel.empty() && o.demo != Demo::Messages) return "--panel chooses what --demo messages shows";
   if (!o.script.empty() && (o.start != Start::None || o.demo != Demo::None))
     return "--script plays the game from its menu: leave out the session and --demo options";
@@ -216,7 +226,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       return std::nullopt;
     }
     std::string_view value;
-    if (!spec->value.empty()) {
+    // "[value]": taken only when a next word that is no option follows.
+    if (spec->value.starts_with("[")) {
+      if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) value = argv[++i];
+    } else if (!spec->value.empty()) {
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a value (" + std::string(spec->value) + ")";
         return std::nullopt;

@@ -36,6 +36,8 @@ struct Options {
   std::optional<int> months;
   bool summary = false;
   bool stats = false;  // --stats
+  // --world-event-test [rules]: the world events in test mode after the homeland pick.
+  std::optional<bool> worldEventTestRules;
 };
 
 // One option. `value` names the option's value in the help and is empty for a switch.

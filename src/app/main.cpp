@@ -15,6 +15,7 @@
 #include "app/DemoScenes.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "app/WorldEventTestRunner.h"
 #include "core/Application.h"
 #include "core/DataManagerService.h"
 #include "session/GameScene.h"
@@ -197,6 +198,7 @@ int RunHeadless(const graft::app::Options& options) {
   } else {
     graft::BuildGameScene();
     if (!options.script.empty()) runner = StartScript(std::move(script), options.sessionId);
+    if (options.worldEventTestRules) graft::app::StartWorldEventTestAfterHomelandPick(*options.worldEventTestRules);
     if (plan->start != graft::SessionPlan::Start::None) {
       driver = engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>();
       driver->plan = *plan;
@@ -272,6 +274,7 @@ int RunDisplay(const graft::app::Options& options) {
     graft::BuildGameScene();
     if (plan->start != graft::SessionPlan::Start::None)
       engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>()->plan = *plan;
+    if (options.worldEventTestRules) graft::app::StartWorldEventTestAfterHomelandPick(*options.worldEventTestRules);
     if (!options.script.empty()) {
       runner = StartScript(std::move(script), options.sessionId);
       runner->captureFrames = [](bool on) { Display::CaptureFrames(on); };

@@ -34,12 +34,7 @@ void UnlockIfDue(const Step& step) {
 }  // namespace
 
 void HQTimeChange::Start() {
-  EventManager::StartListening(GameEvents::DayChange, this, &HQTimeChange::DayChange);
-  listening_ = true;
-}
-
-void HQTimeChange::OnDestroy() {
-  if (listening_) EventManager::StopListening(GameEvents::DayChange, this, &HQTimeChange::DayChange);
+  onDayChange_ = EventManager::StartListening(GameEvents::DayChange, this, &HQTimeChange::DayChange);
 }
 
 void HQTimeChange::DayChange(TimeChangedEvent data) {

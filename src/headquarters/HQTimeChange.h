@@ -2,6 +2,7 @@
 // The HQ's calendar component on "Actors/HQ": on day 10 of every month the upgrades still
 // locked are tested against the run's progress and unlocked, each with a memo from the
 // employer. The two chains (assassins, pipes) open at most one member a month, in order.
+#include "core/EventManager.h"
 #include "core/ModelBase.h"
 #include "core/records/GameEvents.h"
 
@@ -15,10 +16,9 @@ class HQTimeChange : public ModelBase {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  bool listening_ = false;
+  EventManager::Subscription onDayChange_;
 };
 
 }  // namespace graft

@@ -44,21 +44,19 @@ WorldLeader* StrongestWhere(const std::vector<Bounty>& blackList, Pred wanted) {
   return nullptr;
 }
 
-// The memo of every kind: title and text, the kind's key, the country linked.
-void Announce(WorldLeader* leader, int price, const std::string& key, const std::string& body) {
-  const std::string h = ColorService::ToHex(ColorService::GetCashColor());
-  const std::string text = body + "Bounty: <color=#" + h + ">" + EconomyService::ProperFormat(price, true) + "</color>";
-  Country* country = leader->GetMyCountry();
-  const std::string name = country && country->data ? country->data->name : leader->data->countryFormatName;
-  const std::string n = ColorService::StateColoredText(name, country ? country->GetMyState() : leader->data->state, true);
-  NotificationService::BossMessage("Bounty added on " + n, text, key, leader->data->countryFormatName, 0,
-                                   std::nullopt, true, 1, true, nullptr, false, false);
-}
-
 std::string ColouredName(WorldLeader* leader) {
   Country* country = leader->GetMyCountry();
   const std::string name = country && country->data ? country->data->name : leader->data->countryFormatName;
   return ColorService::StateColoredText(name, country ? country->GetMyState() : leader->data->state, true);
+}
+
+// The memo of every kind: title and text, the kind's key, the country linked.
+void Announce(WorldLeader* leader, int price, const std::string& key, const std::string& body) {
+  const std::string h = ColorService::ToHex(ColorService::GetCashColor());
+  const std::string text = body + "Bounty: <color=#" + h + ">" + EconomyService::ProperFormat(price, true) + "</color>";
+  NotificationService::BossMessage("Bounty added on " + ColouredName(leader), text, key,
+                                   leader->data->countryFormatName, 0, std::nullopt, true, 1, true, nullptr, false,
+                                   false);
 }
 
 }  // namespace
@@ -120,43 +118,48 @@ int BountyService::GetBountyPrice(Country* country, int m) {
   return BossBossConfig::BaseBounty() * (50 + p) / 50 + m * payment * BossBossConfig::BountyPriceMultiplier();
 }
 
+namespace {
+// Every kind alike: the price with the kind's multiplier, the memo, then the bounty.
+void Place(WorldLeader* leader, BossBoss* boss, int multiplier, const std::string& key, const std::string& body) {
+  if (!leader || !leader->data) return;
+  const int price = BountyService::GetBountyPrice(leader->GetMyCountry(), multiplier);
+  Announce(leader, price, key, body);
+  BountyService::StartBounty(leader, price, boss);
+}
+}  // namespace
+
 void BountyService::CreateBountyForSuspicious(WorldLeader* leader, BossBoss* boss) {
-  const int price = GetBountyPrice(leader->GetMyCountry(), 1);
-  const std::string n = ColouredName(leader);
-  Announce(leader, price, "bounty_suspicious",
-           "<b>" + leader->GetFullName() +
-               "</b> has grown increasingly suspicious of your actions. Their knowledge about us is too risky. A "
-               "bounty has been placed to silence <b>" +
-               n + "</b>.\n\n" +
-               engine::Format("<i>Suspicion level: {0}</i>\n", SuspectService::GetSuspectLevel(leader)));
-  StartBounty(leader, price, boss);
+  if (!leader || !leader->data) return;
+  Place(leader, boss, 1, "bounty_suspicious",
+        "<b>" + leader->GetFullName() +
+            "</b> has grown increasingly suspicious of your actions. Their knowledge about us is too risky. A bounty "
+            "has been placed to silence <b>" +
+            ColouredName(leader) + "</b>.\n\n" +
+            engine::Format("<i>Suspicion level: {0}</i>\n", SuspectService::GetSuspectLevel(leader)));
 }
 
 void BountyService::CreateBountyForAlliance(WorldLeader* leader, BossBoss* boss) {
-  const int price = GetBountyPrice(leader->GetMyCountry(), 2);
-  Announce(leader, price, "bounty_alliance",
-           "<b>" + ColouredName(leader) +
-               "</b> has grown too influential within the alliance. Their power risks destabilizing our long-term "
-               "plans. Take over this country or at least neutralize its leader.\n\n");
-  StartBounty(leader, price, boss);
+  if (!leader || !leader->data) return;
+  Place(leader, boss, 2, "bounty_alliance",
+        "<b>" + ColouredName(leader) +
+            "</b> has grown too influential within the alliance. Their power risks destabilizing our long-term "
+            "plans. Take over this country or at least neutralize its leader.\n\n");
 }
 
 void BountyService::CreateBountyForDemocraticMine(WorldLeader* leader, BossBoss* boss) {
-  const int price = GetBountyPrice(leader->GetMyCountry(), 1);
-  Announce(leader, price, "bounty_democratic_mine",
-           "<b>" + ColouredName(leader) +
-               "</b> is a democracy sitting on valuable minerals. That mine should be feeding our operation, not "
-               "strengthening their economy. Corrupt the country or neutralize its leader.\n\n");
-  StartBounty(leader, price, boss);
+  if (!leader || !leader->data) return;
+  Place(leader, boss, 1, "bounty_democratic_mine",
+        "<b>" + ColouredName(leader) +
+            "</b> is a democracy sitting on valuable minerals. That mine should be feeding our operation, not "
+            "strengthening their economy. Corrupt the country or neutralize its leader.\n\n");
 }
 
 void BountyService::CreateBountyForDemocratic(WorldLeader* leader, BossBoss* boss) {
-  const int price = GetBountyPrice(leader->GetMyCountry(), 1);
-  Announce(leader, price, "bounty_democratic",
-           "<b>" + ColouredName(leader) +
-               "</b> needs to get rid of their democracy. Corrupting this country will send a message to the rest of "
-               "the world.\n\n");
-  StartBounty(leader, price, boss);
+  if (!leader || !leader->data) return;
+  Place(leader, boss, 1, "bounty_democratic",
+        "<b>" + ColouredName(leader) +
+            "</b> needs to get rid of their democracy. Corrupting this country will send a message to the rest of "
+            "the world.\n\n");
 }
 
 void BountyService::StartBounty(WorldLeader* leader, int price, BossBoss* boss) {

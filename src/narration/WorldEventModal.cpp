@@ -1,6 +1,7 @@
 #include "narration/WorldEventModal.h"
 
 #include "core/GUIService.h"
+#include "presentation/NotificationPanelLayouts.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
 #include "engine/assets/Assets.h"
@@ -138,6 +139,8 @@ WorldEventModal* WorldEventModal::Build(engine::GameObject* modals) {
   auto* secondary = CreateButton(buttons->gameObject(), "SecondaryButton", "");
   RectOf(secondary)->Set({0.5f, 0}, {1, 1}, {1, 0}, {0, 0}, {-16, 0});
 
+  AddDarkFace(primary, 30);
+  AddDarkFace(secondary, 30);
   auto* modal = root->gameObject()->AddComponent<WorldEventModal>();
   modal->titleText = title;
   modal->leftDescriptionText = text;

@@ -20,6 +20,7 @@
 #include "narration/WorldEventKinds.h"
 #include "narration/WorldEventModal.h"
 #include "narration/WorldEventRuleService.h"
+#include "narration/WorldEventTestService.h"
 #include "presentation/AudioService.h"
 #include "world/Country.h"
 
@@ -118,7 +119,7 @@ bool WorldEventService::RollEventProbability(const WorldEventSpecification* spec
 
 // ---- scheduler -------------------------------------------------------------------------
 
-bool WorldEventService::IsTestSequenceRunning() { return false; }
+bool WorldEventService::IsTestSequenceRunning() { return WorldEventTestService::IsRunningTestSequence(); }
 
 void WorldEventService::Reset() {
   auto& s = *g_scheduler;
@@ -249,6 +250,10 @@ void WorldEventService::WorldEventDone(WorldEventBase* worldEvent) {
   RemoveFromRemaining(id);
   ClearPendingEvent(id);
   GameEngineService::SaveGame();
+  if (IsTestSequenceRunning()) {
+    engine::Log::Info("[WorldEventTest] Continuing test sequence after done. id=" + id);
+    WorldEventTestService::RunNextTestEvent();
+  }
 }
 
 void WorldEventService::RegisterEventRolled(const WorldEventSpecification* specification) {

@@ -113,20 +113,7 @@ Button* BottomButtons(GameObject* parent, NotificationBase* panel, glm::vec2 anc
   Place(ok->gameObject(), {1, 0}, {1, 1}, {-190, 6}, {-10, -6});
   Button* go = engine::ui::CreateButton(bottom, "GotoButton", "SHOW ON MAP");
   Place(go->gameObject(), {1, 0}, {1, 1}, {-470, 6}, {-210, -6});
-  for (Button* b : {ok, go}) {
-    // The theme paints the button's own image white and its label cream: the dark face is
-    // a fill beneath the label that the tints of the white image still show through.
-    Image* face = engine::ui::CreateImage(b->gameObject(), "Face", ColorService::PrimaryDarkColor);
-    face->SetSprite(engine::ui::RoundedSprite());
-    face->SetType(Image::Type::Sliced);
-    face->SetRaycastTarget(false);
-    Place(face->gameObject(), {0, 0}, {1, 1}, {3, 3}, {-3, -3});
-    face->gameObject()->SetAsFirstSibling();
-    if (auto* label = b->gameObject()->GetComponentInChildren<Text>(true)) {
-      label->SetFontSize(28);
-      label->SetBold(true);
-    }
-  }
+  for (Button* b : {ok, go}) AddDarkFace(b, 28);
   ColorService::ColorImageTextButton(ok);
   go->gameObject()->SetActive(false);
   panel->gotoButton = go;
@@ -306,20 +293,27 @@ void BuildBossMessage(GameObject* notifications) {
   toggle->AddComponent<engine::ui::LayoutElement>()->SetPreferredWidth(300);
   Button* close = engine::ui::CreateButton(bottom, "CloseButton", "OK");
   close->gameObject()->AddComponent<engine::ui::LayoutElement>()->SetPreferredWidth(300);
-  Image* closeFace = engine::ui::CreateImage(close->gameObject(), "Face", ColorService::PrimaryDarkColor);
-  closeFace->SetSprite(engine::ui::RoundedSprite());
-  closeFace->SetType(Image::Type::Sliced);
-  closeFace->SetRaycastTarget(false);
-  Place(closeFace->gameObject(), {0, 0}, {1, 1}, {3, 3}, {-3, -3});
-  closeFace->gameObject()->SetAsFirstSibling();
-  if (auto* label = close->gameObject()->GetComponentInChildren<Text>(true)) {
-    label->SetFontSize(28);
-    label->SetBold(true);
-  }
+  AddDarkFace(close, 28);
   root->AddComponent<BossBossNotification>()->AutoWire();
 }
 
 }  // namespace
+
+void AddDarkFace(Button* button, int fontSize) {
+  if (!button) return;
+  // The theme paints the button's own image white and its label cream: the dark face is
+  // a fill beneath the label that the tints of the white image still show through.
+  Image* face = engine::ui::CreateImage(button->gameObject(), "Face", ColorService::PrimaryDarkColor);
+  face->SetSprite(engine::ui::RoundedSprite());
+  face->SetType(Image::Type::Sliced);
+  face->SetRaycastTarget(false);
+  Place(face->gameObject(), {0, 0}, {1, 1}, {3, 3}, {-3, -3});
+  face->gameObject()->SetAsFirstSibling();
+  if (auto* label = button->gameObject()->GetComponentInChildren<Text>(true)) {
+    label->SetFontSize(fontSize);
+    label->SetBold(true);
+  }
+}
 
 std::shared_ptr<engine::ui::Font> SerifFont() {
   static std::shared_ptr<engine::ui::Font> font = LoadFace("DejaVuSerif");

@@ -10,6 +10,7 @@ namespace engine {
 class GameObject;
 class Material;
 namespace ui {
+class Button;
 class Font;
 }
 }  // namespace engine
@@ -19,6 +20,10 @@ namespace graft {
 // Builds the five panels under `notifications` (given a rectangle stretched over its parent
 // when it has none).
 void BuildNotificationPanels(engine::GameObject* notifications);
+
+// A dark rounded face beneath a button's label (the theme keeps the button's own image
+// white), and its label bold at `fontSize`.
+void AddDarkFace(engine::ui::Button* button, int fontSize);
 
 // The faces the panels print in: the serif of the newspapers and the typewriter face of
 // the dossier; the interface's own face when the file is missing.

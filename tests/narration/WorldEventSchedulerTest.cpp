@@ -11,6 +11,7 @@
 #include "narration/WorldEventKinds.h"
 #include "narration/WorldEventModal.h"
 #include "narration/WorldEventService.h"
+#include "narration/WorldEventTestService.h"
 #include "session/SessionDriver.h"
 
 namespace graft::testing {
@@ -159,6 +160,40 @@ TEST_F(WorldEventSchedulerTest, KindsNameTheirTargetsAndGuardTheHomeland) {
   EXPECT_EQ(bomb._reductionDivider, 1);
   EXPECT_EQ(bomb._candidateCountries.size(), 1u);  // BRAVO: the homeland is never picked
   EXPECT_EQ(bomb._reducedCountries.size(), 1u);
+}
+
+
+TEST_F(WorldEventSchedulerTest, ATestSequenceShowsTheMatchingEventsOneAtATimeAndAppliesNothing) {
+  engine::LogCapture log;
+  auto never = Takeover("never");
+  WorldEventRule year1900;
+  year1900.ruleType = WorldEventRuleType::Year;
+  year1900.comparison = WorldEventComparison::Equal;
+  year1900.intValue = 1900;
+  never.rules = {year1900};
+  Use({Takeover("one"), never, Takeover("two")});
+  auto build = WorldEventService::EnsureInitializedAsync();
+  ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(build, 100));
+  WorldEventTestService::StartTestSequenceAsync(true);
+  EXPECT_TRUE(log.Contains("[WorldEventTest] Test sequence started. queueCount=2"));
+  ASSERT_TRUE(WorldEventTestService::IsRunningTestSequence());
+  ASSERT_TRUE(engine::TaskScheduler::RunFramesUntil([] { return Shown() != ""; }, 100, 1.0 / 60));
+  EXPECT_FALSE(state_->pendingWorldEvent);  // a test event is never pending
+  EXPECT_EQ(SessionDriver::AnswerShownWorldEvent(), 1);
+  ASSERT_TRUE(engine::TaskScheduler::RunFramesUntil([] { return Shown() != ""; }, 100, 1.0 / 60));
+  EXPECT_EQ(SessionDriver::AnswerShownWorldEvent(), 1);
+  EXPECT_TRUE(log.Contains("[WorldEventTest] Test sequence finished. Queue is empty."));
+  EXPECT_FALSE(WorldEventTestService::IsRunningTestSequence());
+  EXPECT_TRUE(PlayerService::GetPlayerData()->HasExperiencedWorldEvent("one"));
+  EXPECT_TRUE(PlayerService::GetPlayerData()->HasExperiencedWorldEvent("two"));
+  ASSERT_EQ(WorldEventService::GetRemainingEvents().size(), 1u);
+  EXPECT_EQ(WorldEventService::GetRemainingEvents()[0]->identifier, "never");
+  for (const char* f : {"BRAVO", "CHARLIE", "DELTA"}) EXPECT_NE(C(f)->GetMyState(), PS::CORRUPTED) << f;
+
+  // Nothing left that holds: a warning, and the service stays idle.
+  WorldEventTestService::StartTestSequenceAsync(true);
+  EXPECT_TRUE(log.Contains("[WorldEventTest] No events available for test sequence."));
+  EXPECT_FALSE(WorldEventTestService::IsRunningTestSequence());
 }
 
 }  // namespace

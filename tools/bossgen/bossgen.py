@@ -22,6 +22,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "iconsgen"))
 
 from canvas import Canvas, encode_png, hexrgb, mix  # noqa: E402
+from icons import vgrad  # noqa: E402
 from sdf import Box, Capsule, Circle, Polygon, Union  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -30,14 +31,6 @@ SIZE = 256
 SS = 2
 
 LAMP = (40.0, 150.0)  # the bulb, under the shade, on the left of the desk
-
-
-def vgrad(top, bottom, y0, y1):
-    def f(_x, y):
-        t = (y - y0) / (y1 - y0)
-        t = 0.0 if t < 0.0 else (1.0 if t > 1.0 else t)
-        return mix(top, bottom, t)
-    return f
 
 
 def lit(base, light, lx, ly, reach, strength):
