@@ -20,7 +20,10 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
+#include "headquarters/HQService.h"
+#include "leaders/WorldLeader.h"
 #include "session/GameScene.h"
+#include "world/Country.h"
 #include "world/World.h"
 #include "world/WorldService.h"
 
@@ -66,5 +69,14 @@ class BenchGame {
  private:
   std::filesystem::path dir_;
 };
+
+// Cuba corrupted with the HQ standing in it and money in hand, settled for half a second.
+inline void MakeCubaTheHomeland() {
+  WorldService::GetCountry("CUBA")->GetMyWorldLeader()->ChangePoliticalState(PoliticalState::CORRUPTED);
+  auto move = HQService::MoveHQToNewCountry("CUBA");
+  engine::TaskScheduler::RunUntilDone(move, 100);
+  PlayerService::GetPlayerData()->money = 1'000'000'000;
+  for (int i = 0; i < 30; ++i) engine::FrameLoop::RunFrame(kFrame);
+}
 
 }  // namespace graft::bench

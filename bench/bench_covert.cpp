@@ -55,13 +55,7 @@ struct AgentStep : engine::NavMeshAgent {
 
 class CovertWorld {
  public:
-  CovertWorld() : game_("covert") {
-    WorldService::GetCountry("CUBA")->GetMyWorldLeader()->ChangePoliticalState(PoliticalState::CORRUPTED);
-    auto move = HQService::MoveHQToNewCountry("CUBA");
-    engine::TaskScheduler::RunUntilDone(move, 100);
-    PlayerService::GetPlayerData()->money = 1'000'000'000;
-    for (int i = 0; i < 30; ++i) engine::FrameLoop::RunFrame(kFrame);
-  }
+  CovertWorld() : game_("covert") { bench::MakeCubaTheHomeland(); }
 
  private:
   bench::BenchGame game_;
@@ -97,24 +91,34 @@ void BM_BuildGridWithSeaLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildGridWithSeaLinks)->Unit(benchmark::kMillisecond);
 
-void BM_PathFromCubaToAnotherContinent(benchmark::State& state) {
-  TheWorld();
+void PathFromCuba(benchmark::State& state, WorldLeader* to) {
   WorldLeader* cuba = WorldService::GetCountry("CUBA")->GetMyWorldLeader();
-  WorldLeader* far = FarLeader(cuba);
-  if (!far) {
+  if (!to) {
     state.SkipWithError("no leader on another continent is reachable from Cuba");
     return;
   }
   std::size_t corners = 0;
   for (auto _ : state) {
-    auto path = engine::NavMesh::CalculatePath(cuba->transform().position(), far->transform().position());
+    auto path = engine::NavMesh::CalculatePath(cuba->transform().position(), to->transform().position());
     corners = path.size();
     benchmark::DoNotOptimize(path);
   }
-  state.SetLabel("to " + far->GetMyCountry()->data->formatName);
+  state.SetLabel("to " + to->GetMyCountry()->data->formatName);
   state.counters["corners"] = static_cast<double>(corners);
 }
-BENCHMARK(BM_PathFromCubaToAnotherContinent)->Unit(benchmark::kMicrosecond);
+
+// Across the Atlantic to Europe, and the worst case: the farthest leader a path reaches.
+void BM_PathFromCubaToEurope(benchmark::State& state) {
+  TheWorld();
+  PathFromCuba(state, WorldService::GetCountry("FRANCE")->GetMyWorldLeader());
+}
+BENCHMARK(BM_PathFromCubaToEurope)->Unit(benchmark::kMicrosecond);
+
+void BM_PathFromCubaToTheFarthestLeader(benchmark::State& state) {
+  TheWorld();
+  PathFromCuba(state, FarLeader(WorldService::GetCountry("CUBA")->GetMyWorldLeader()));
+}
+BENCHMARK(BM_PathFromCubaToTheFarthestLeader)->Unit(benchmark::kMicrosecond);
 
 // Ten assassins on their way to ten different democracies, their paths planned: one fixed
 // step of each, then one walk of each agent over that step.

@@ -277,7 +277,8 @@ float AttentionArrow::GetTargetScreenRadius(const glm::vec3& centre) const {
 
 glm::vec2 AttentionArrow::ScreenToCanvas(const glm::vec2& screen) const {
   glm::vec2 local(0.0f);
-  if (auto* c = canvasRect.get()) c->ScreenPointToLocalPoint(screen, local);
+  // Camera points count from the bottom left, the interface's from the top left.
+  if (auto* c = canvasRect.get()) c->ScreenPointToLocalPoint(engine::Screen::ToTopLeft(screen), local);
   return local;
 }
 

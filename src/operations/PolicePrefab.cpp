@@ -36,6 +36,7 @@ constexpr TierLook kTiers[3] = {
 };
 constexpr engine::Color kGlass{0.55f, 0.8f, 0.95f, 1};
 constexpr engine::Color kRotor{0.2f, 0.2f, 0.22f, 1};
+constexpr float kModelScale = 1.6f;
 
 // The rise and shrink of "disappear" on the chopper, over its tier model.
 class PoliceVanishPose : public engine::Component {
@@ -92,7 +93,8 @@ GameObject* BuildTier(GameObject* parent, int tier) {
   animator->SetBool("hasSingleAndBackRotor", false);
   animator->SetBool("hasDoubleRotors", false);
   root->AddComponent<RotorSpin>();
-  const float size = 1.0f + 0.12f * static_cast<float>(tier - 1);
+  // Big enough to read at the map's widest zoom; the higher tiers a little bigger.
+  const float size = kModelScale * (1.0f + 0.12f * static_cast<float>(tier - 1));
   auto* body = ModelParts::Part("Body", root, {0, 0, 0}, glm::vec3(0.32f, 0.28f, 0.5f) * size, PartShape::Sphere, look.body);
   (void)body;
   ModelParts::Part("Band", root, {0, -0.02f * size, 0}, glm::vec3(0.33f, 0.06f, 0.46f) * size, PartShape::Box, look.trim);
@@ -128,7 +130,7 @@ GameObject* BuildPolice(GameObject* parent) {
   root->AddComponent<Police>();
   auto* collider = root->AddComponent<engine::BoxCollider>();
   collider->center = {0, 0, 0};
-  collider->size = {0.7f, 0.5f, 1.1f};
+  collider->size = glm::vec3(0.7f, 0.5f, 1.1f) * kModelScale;
   auto* animator = root->AddComponent<engine::Animator>();
   animator->AddState(engine::Animator::State{"fly", 1.0f, true, {}, ""});
   animator->AddState(engine::Animator::State{"disappear", Police::kVanishSeconds, false, {}, ""});

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "presentation/ColorService.h"
+#include "screens/BuildingsDialog.h"
 #include "screens/CountryDialogs.h"
 #include "screens/CountryModal.h"
 #include "screens/CountrySubDialogsBuilder.h"
@@ -56,6 +57,15 @@ T* PendingView(GameObject* parent, const char* name, const char* title) {
   auto* d = view->AddComponent<T>();
   d->title = title;
   return d;
+}
+
+// A sub-dialog shown over the start view: opaque, so the description under it neither shows
+// through nor takes the slider's touches.
+GameObject* DialogOverStartView(GameObject* right, const char* name) {
+  GameObject* dialog = Fill(right, name);
+  auto* backing = dialog->AddComponent<ui::Image>();
+  backing->SetColor({kit::PanelColor.r, kit::PanelColor.g, kit::PanelColor.b, 1});
+  return dialog;
 }
 
 // The price slider with its cost line above it.
@@ -174,7 +184,7 @@ GameObject* BuildCountryModal(GameObject* modals) {
   modal->moveLeaderDialog = BuildMoveLeaderView(right->gameObject());
   modal->moveLeaderView = modal->moveLeaderDialog->gameObject();
 
-  GameObject* bribe = Fill(right->gameObject(), "BribeDialog");
+  GameObject* bribe = DialogOverStartView(right->gameObject(), "BribeDialog");
   kit::Column(bribe, 14);
   DialogTitle(bribe, "Bribe");
   ui::Slider* bribeSlider = nullptr;
@@ -187,7 +197,7 @@ GameObject* BuildCountryModal(GameObject* modals) {
   bribeDialog->riskLevelText = risk;
   modal->bribeDialog = bribeDialog;
 
-  GameObject* kill = Fill(right->gameObject(), "AssassinateDialog");
+  GameObject* kill = DialogOverStartView(right->gameObject(), "AssassinateDialog");
   kit::Column(kill, 14);
   DialogTitle(kill, "Hire an Assassin");
   ui::Slider* killSlider = nullptr;
@@ -202,7 +212,7 @@ GameObject* BuildCountryModal(GameObject* modals) {
 
   modal->plantDialog = BuildPlantDialog(right->gameObject());
   modal->moveHQDialog = BuildMoveHQDialog(right->gameObject());
-  auto* buildings = PendingView<BuildingsDialog>(h, "BuildingsDialog", "Buildings");
+  auto* buildings = BuildBuildingsDialog(h);
   buildings->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
   modal->buildingsDialog = buildings;
 

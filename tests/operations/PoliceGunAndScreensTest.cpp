@@ -261,9 +261,12 @@ TEST_P(AttentionArrowTest, OnScreenAboveTheTargetOffScreenOnTheEdge) {
     return arrow->gameObject()->GetComponent<engine::ui::RectTransform>();
   };
   // On screen: above the target, pointing down, scale 1.
-  auto* rect = place({w * 0.5f, h * 0.5f}, 10);
-  const glm::vec2 centre = arrow->ScreenToCanvas({w * 0.5f, h * 0.5f + 20 + 30});
-  EXPECT_NEAR(glm::distance(rect->anchoredPosition(), centre), 0, 0.5f);
+  auto* rect = place({w * 0.3f, h * 0.4f}, 10);
+  // 50 pixels above it on the screen (the fallback radius and the offset), in screen pixels
+  // from the bottom left as the camera counts them.
+  const glm::vec2 shown = engine::Screen::FromTopLeft(rect->ScreenRect().center());
+  EXPECT_NEAR(shown.x, w * 0.3f, 0.5f);
+  EXPECT_NEAR(shown.y, h * 0.4f + 50, 0.5f);
   EXPECT_NEAR(rect->localRotationZ(), 0, 1e-3);
   EXPECT_FLOAT_EQ(rect->localScale().x, 1);
 
