@@ -72,7 +72,7 @@ bool SetLoad(Options& o, std::string_view v) {
   return Choose(o, Start::Load);
 }
 
-const std::array<OptionSpec, 24> kOptions{{
+const std::array<OptionSpec, 27> kOptions{{
     {"--headless", "", "no window, GPU or audio; fixed 1/60 s frames, as fast as possible", "",
      [](Options& o, std::string_view) { return o.headless = true; }},
     {"--offscreen", "", "render without a display server", "",
@@ -95,6 +95,14 @@ const std::array<OptionSpec, 24> kOptions{{
      "render, bench, ui, world, portraits or messages", SetDemo},
     {"--panel", "NAME", "what --demo messages shows: news, portrait, intel, leader, boss, tutorial, log, bubbles",
      "news, portrait, intel, leader, boss, tutorial, log or bubbles", SetPanel},
+    {"--out", "FILE", "where --make-save writes", "a file name",
+     [](Options& o, std::string_view v) {
+       if (v.empty()) return false;
+       // Relative to where graft was started, not to the data folder.
+       std::error_code ec;
+       o.out = std::filesystem::absolute(std::filesystem::path(v), ec).string();
+       return !ec;
+     }},
     {"--data-dir", "DIR", "where saves and preferences go (default $XDG_DATA_HOME/graft)", "a folder",
      [](Options& o, std::string_view v) {
        o.dataDir = v;
@@ -149,6 +157,18 @@ const std::array<OptionSpec, 24> kOptions{{
        o.months = static_cast<int>(n);
        return true;
      }},
+    {"--end", "HOW", "once the run has started, end it: win, age or police", "win, age or police",
+     [](Options& o, std::string_view v) {
+       o.end = v;
+       return v == "win" || v == "age" || v == "police";
+     }},
+    {"--make-save", "RECIPE", "make a built-in scenario's save (Foothold, Siege, Endgame) into --out FILE",
+     "Foothold, Siege or Endgame",
+     [](Options& o, std::string_view v) {
+       o.makeSave = v;
+       o.headless = true;
+       return v == "Foothold" || v == "Siege" || v == "Endgame";
+     }},
     {"--world-event-test", "[rules]",
      "after the homeland pick show the remaining world events one by one in test mode (with rules: those that hold)",
      "rules or nothing",
@@ -187,14 +207,18 @@ std::string CheckCombination(const Options& o, int starts) {
   if (o.worldEventTestRules && o.start == Start::None && o.script.empty())
     return "--world-event-test needs a session or --script";
   if (!o.panel.empty() && o.demo != Demo::Messages) return "--panel chooses what --demo messages shows";
-  if (!o.script.empty() && (o.start != Start::None || o.demo != Demo::None))
-    return "--script plays the game from its menu: leave out the session and --demo options";
+  if (!o.script.empty() && o.demo != Demo::None) return "--script plays the game: leave out --demo";
+  if (!o.end.empty() && o.start == Start::None) return "--end needs a session: --new-game, --resume, --load or --scenario";
+  if (!o.makeSave.empty() && (o.start != Start::None || !o.script.empty() || o.demo != Demo::None || o.out.empty()))
+    return "--make-save RECIPE needs --out FILE and no session, script or demo";
+  if (o.makeSave.empty() && !o.out.empty()) return "--out goes with --make-save";
   if (!o.script.empty() && !o.headless && !o.offscreen) return "--script runs with --headless or --offscreen";
   if (o.start != Start::None && o.demo != Demo::None) return "--demo shows a developer scene, not a session";
   if (o.start != Start::None && !o.headless && !o.offscreen)
     return "a session from the command line runs with --headless or --offscreen";
   // Nothing would ever end such a run.
-  if (o.headless && o.start == Start::None && !o.frames && o.script.empty() && !o.showHelp && !o.showVersion)
+  if (o.headless && o.start == Start::None && !o.frames && o.script.empty() && o.makeSave.empty() && !o.showHelp &&
+      !o.showVersion)
     return "--headless needs a session (--new-game, --resume, --load or --scenario) or --frames N";
   return {};
 }

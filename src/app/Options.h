@@ -36,6 +36,9 @@ struct Options {
   std::optional<int> months;
   bool summary = false;
   bool stats = false;  // --stats
+  std::string end;       // --end: "win", "age" or "police"
+  std::string makeSave;  // --make-save: a scenario recipe's name
+  std::string out;       // --out: where --make-save writes
   // --world-event-test [rules]: the world events in test mode after the homeland pick.
   std::optional<bool> worldEventTestRules;
 };

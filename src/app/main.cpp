@@ -14,6 +14,7 @@
 
 #include "app/DemoScenes.h"
 #include "app/Options.h"
+#include "app/SaveRecipes.h"
 #include "app/ScriptRunner.h"
 #include "app/WorldEventTestRunner.h"
 #include "core/Application.h"
@@ -169,6 +170,8 @@ std::optional<graft::SessionPlan> MakePlan(const graft::app::Options& o, int& st
   }
   if (!o.speed.empty()) plan.speed = o.speed;
   plan.months = o.months;
+  if (!o.end.empty()) plan.end = o.end;
+  plan.scripted = !o.script.empty();
   return plan;
 }
 
@@ -182,6 +185,14 @@ int RunHeadless(const graft::app::Options& options) {
 
   std::vector<graft::app::ScriptLine> script;
   if (!options.script.empty() && !LoadScript(options.script, script, status)) return status;
+  // A scenario's save is made from a new game on Cuba with a fixed session id, so that the
+  // same build makes the same file.
+  if (!options.makeSave.empty()) {
+    plan->start = graft::SessionPlan::Start::NewGame;
+    plan->homeland = "CUBA";
+    plan->sessionId = "19600101000000000_5ce7a0";
+  }
+  engine::Task<bool> making;
 
   engine::Input::Install();
   engine::Audio::Install();
@@ -208,6 +219,20 @@ int RunHeadless(const graft::app::Options& options) {
     if (graft::Application::IsQuitRequested()) break;
     if (driver && driver->phase() == graft::SessionDriver::Phase::Failed) break;
     if (runner && runner->Finished()) break;
+    if (!options.makeSave.empty() && driver && driver->phase() == graft::SessionDriver::Phase::Playing &&
+        !making.Valid())
+      making = graft::app::MakeScenarioSave(options.makeSave, options.out);
+    if (making.Valid() && making.IsDone()) break;
+  }
+  if (!options.makeSave.empty()) {
+    bool made = false;
+    if (making.Valid() && making.IsDone() && !making.IsFaulted()) made = making.Result();
+    if (!made) {
+      std::fprintf(stderr, "graft: --make-save %s: the save was not made\n", options.makeSave.c_str());
+      if (status == 0) status = 1;
+    } else {
+      std::printf("made %s\n", options.out.c_str());
+    }
   }
   if (status == 0) status = ScriptStatus(runner);
   if (driver) driver->Settle();

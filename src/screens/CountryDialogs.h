@@ -103,9 +103,5 @@ class PendingDialog : public engine::Component {
   std::string title;
   void InitDialog();
 };
-class BuildingsDialog : public PendingDialog {
- public:
-  void SetupBuildingsList(Country*) { InitDialog(); }
-};
 
 }  // namespace graft

@@ -19,6 +19,7 @@
 #include "operations/AssassinService.h"
 #include "operations/CovertServices.h"
 #include "operations/SuspectService.h"
+#include "screens/BuildingsDialog.h"
 #include "screens/CountryDialogs.h"
 #include "screens/HQModal.h"
 #include "screens/UiRandom.h"

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "presentation/ColorService.h"
+#include "screens/BuildingsDialog.h"
 #include "screens/CountryDialogs.h"
 #include "screens/CountryModal.h"
 #include "screens/CountrySubDialogsBuilder.h"
@@ -211,7 +212,7 @@ GameObject* BuildCountryModal(GameObject* modals) {
 
   modal->plantDialog = BuildPlantDialog(right->gameObject());
   modal->moveHQDialog = BuildMoveHQDialog(right->gameObject());
-  auto* buildings = PendingView<BuildingsDialog>(h, "BuildingsDialog", "Buildings");
+  auto* buildings = BuildBuildingsDialog(h);
   buildings->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
   modal->buildingsDialog = buildings;
 

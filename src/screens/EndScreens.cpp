@@ -217,7 +217,8 @@ engine::Task<void> Win::PopulateSide(GameObject* containerPtr, std::vector<World
     engine::Handle<WorldLeader> handle = order[i];
     if (!handle) continue;
     std::shared_ptr<Portrait> portrait = co_await handle->GetPortrait();
-    if (!self || !container || !templ) co_return;
+    // Closed meanwhile (the run reset, its leaders gone): nothing more to line up.
+    if (!self || !self->shown_ || self->closing_ || !container || !templ) co_return;
     GameObject* picture = portrait ? portrait->GetPortraitObject() : nullptr;
     if (picture && handle) {
       GameObject* holder = ui::Instantiate(templ.get(), container.get());
@@ -248,7 +249,7 @@ engine::Task<void> Win::PopulateSide(GameObject* containerPtr, std::vector<World
       StartRoutine(portrait->BlinkRoutine());
     }
     co_await engine::NextFrame();
-    if (!self) co_return;
+    if (!self || !self->shown_ || self->closing_) co_return;
   }
 }
 

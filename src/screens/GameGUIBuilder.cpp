@@ -9,6 +9,7 @@
 #include "screens/EconomyClickHandler.h"
 #include "screens/EndScreensBuilder.h"
 #include "screens/GameGUI.h"
+#include "screens/CorruptionMeter.h"
 #include "screens/HQModal.h"
 #include "screens/IncomeStatement.h"
 #include "screens/MainMenu.h"
@@ -109,7 +110,7 @@ void BuildBottom(GameObject* gui) {
   // Stand-ins until the meter and the message folder land: their slots.
   auto* meter = ui::CreateRect(bottom->gameObject(), "CorruptionMeter");
   meter->Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {260, -16});
-  meter->gameObject()->SetActive(false);
+  BuildCorruptionMeter(meter->gameObject());
   auto* folder = ui::CreateRect(bottom->gameObject(), "MessageFolder");
   folder->Set({0, 0}, {0, 1}, {0, 0.5f}, {12, 0}, {kIcon, -16});
   folder->gameObject()->SetActive(false);

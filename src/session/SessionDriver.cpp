@@ -59,6 +59,17 @@ void SessionDriver::OnMonthChange(TimeChangedEvent) {
   if (phase_ == Phase::Playing) ++monthsPlayed_;
 }
 
+void SessionDriver::EndAsPlanned() {
+  if (!plan.end) return;
+  if (*plan.end == "win") {
+    engine::Forget(GameEngineService::WinGame());
+  } else if (*plan.end == "age") {
+    GameEngineService::GameOverAge();
+  } else if (*plan.end == "police") {
+    GameEngineService::GameOverWorldPolice();
+  }
+}
+
 void SessionDriver::Settle() {
   if (phase_ != Phase::Quitting) return;
   if (quit_.IsFaulted()) return Fail("the quit flow failed");
@@ -111,7 +122,9 @@ void SessionDriver::Autopilot() {
     }
   }
   if (closing_.Valid() && !closing_.IsDone()) return;
-  if (auto* win = ComponentAt<Win>("GameGUI/GameModals/Win"); win && win->IsShown()) {
+  // Under a script the player's own taps close the end screens.
+  if (plan.scripted) {
+  } else if (auto* win = ComponentAt<Win>("GameGUI/GameModals/Win"); win && win->IsShown()) {
     closing_ = win->Close();
   } else if (auto* over = ComponentAt<GameOver>("GameGUI/GameModals/GameOver"); over && over->IsShown()) {
     closing_ = over->Close();
@@ -197,6 +210,7 @@ void SessionDriver::Update() {
         phase_ = Phase::Playing;
         monthsPlayed_ = 0;
         KeepSpeed();
+        EndAsPlanned();
       } else if (flow_.IsDone() && !engine->IsLoading) {
         // A resume without a playable save, or a load the flow refused, leaves the menu up.
         Fail(plan.start == SessionPlan::Start::Resume ? "no playable save to resume"
@@ -210,7 +224,7 @@ void SessionDriver::Update() {
       // A won or lost run ends on the main menu once its end screen has closed.
       auto* gui = GameEngineService::GetGameGUI();
       const bool sessionOver = engine && !engine->GameIsRunning && !engine->IsLoading && gui && gui->IsMenuShown();
-      if (monthsDone || sessionOver) {
+      if (monthsDone || (sessionOver && !plan.scripted)) {
         quit_ = GameEngineService::QuitGame();
         phase_ = Phase::Quitting;
       }

@@ -29,6 +29,8 @@ struct SessionPlan {
   std::string scenario;                      // Scenario: a built-in scenario name
   std::optional<std::string> speed;          // a calendar speed name
   std::optional<int> months;                 // quit once this many months have passed
+  std::optional<std::string> end;            // "win", "age" or "police": the run's end, once it plays
+  bool scripted = false;                     // a script plays the screens: end screens stay up, no quit
 };
 
 class SessionDriver : public engine::Component {
@@ -67,6 +69,8 @@ class SessionDriver : public engine::Component {
   void Autopilot();
   void KeepSpeed();
   void Fail(std::string why, int status = 1);
+  // The run's end that the plan asks for, started once the run plays.
+  void EndAsPlanned();
   void OnMonthChange(TimeChangedEvent e);
 
   Phase phase_ = Phase::WaitingForWorld;

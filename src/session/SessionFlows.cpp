@@ -167,8 +167,14 @@ engine::Task<void> GameEngineService::StartNewGame(GameMode mode, std::optional<
   if (!e) co_return;
   engine::Log::Info("Starting new game...");
   auto* player = PlayerService::GetPlayer();
-  const std::string scenario =
+  std::string scenario =
       PlayerPreferencesService::GetPreference(player ? player->preferences.get() : nullptr, "scenario", "None");
+  // A stored name that is no built-in scenario (the settings show it as "None") would load
+  // an empty state with no homeland pick: a new game starts instead.
+  if (scenario != "None" && !DataManagerService::IsBuiltInScenario(scenario)) {
+    engine::Log::Warning("Stored scenario '" + scenario + "' is not built in; starting a new game.");
+    scenario = "None";
+  }
   if (scenario != "None") {
     engine::Log::Info("Loading scenario: " + scenario);
     engine::Forget(LoadScenario(scenario));

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "SessionSupport.h"
+#include "core/GameEngine.h"
 #include "core/GameStateService.h"
 #include "core/Player.h"
 #include "core/Specifications.h"
@@ -16,6 +17,7 @@
 #include "narration/BossBoss.h"
 #include "presentation/Music.h"
 #include "world/World.h"
+#include "world/WorldService.h"
 
 using namespace graft;
 using namespace graft::testing;
@@ -176,6 +178,29 @@ TEST_F(SetupTest, EachStepFindsTheEffectsOfTheStepsBeforeIt) {
   EXPECT_EQ(told, std::vector<std::string>(GameStateService::SetupStepNames().begin(),
                                            GameStateService::SetupStepNames().end()));
   EXPECT_EQ(music->data, state->musicData);
+}
+
+// The reset's steps in their order: the world's countries come back fresh in the world
+// step, not before it, and the game-over latch is down before the sounds stop.
+TEST_F(SetupTest, EachResetStepFindsTheEffectsOfTheStepsBeforeIt) {
+  RunSetup(PlayableState(kSessionA));
+  const auto before = WorldService::GetCountryDataList();
+  ASSERT_FALSE(before.empty());
+  std::vector<std::string> told;
+  std::map<std::string, bool> held;
+  GameEngineService::SetResetObserver([&](std::string_view step) {
+    const std::string name(step);
+    told.push_back(name);
+    if (name == "StopSounds") held[name] = !GameEngineService::IsGameOverTriggered();
+    if (name == "World") held[name] = WorldService::GetCountryDataList() == before;
+    if (name == "GUI") held[name] = WorldService::GetCountryDataList().front() != before.front();
+  });
+  auto reset = GameEngineService::ResetGame();
+  ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(reset));
+  reset.Result();
+  for (const char* name : {"StopSounds", "World", "GUI"}) EXPECT_TRUE(held[name]) << name;
+  EXPECT_EQ(told, std::vector<std::string>(GameEngineService::ResetStepNames().begin(),
+                                           GameEngineService::ResetStepNames().end()));
 }
 
 TEST_F(SetupTest, AMissingOrForeignIdIsReplacedAndTheSeedFollowsIt) {

@@ -273,3 +273,15 @@ TEST_F(SessionFlowsTest, MenuPanelsKeepTheGamePausedWhileSwitching) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
   }
 }
+
+// A stored scenario that is not built in counts as none: the new game starts with its
+// homeland pick, not on an empty state.
+TEST_F(SessionFlowsTest, AnUnknownStoredScenarioStartsANewGame) {
+  PlayerService::GetPlayer()->preferences->general["scenario"] = "Atlantis";
+  LogCapture log;
+  auto task = GameEngineService::StartNewGame(GameMode::Normal, std::string(kSessionA));
+  ASSERT_TRUE(RunFramesUntil([&] { return task.IsDone(); }));
+  EXPECT_TRUE(engine::Scene::Find("GameGUI/WelcomeModal")->GetComponent<WelcomeModal>()->IsShown());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Stored scenario 'Atlantis' is not built in; starting a new game."), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error, "not found in Resources/Scenarios"), 0u);
+}

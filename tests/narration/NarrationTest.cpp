@@ -3,6 +3,7 @@
 // memo panel and the employer's portrait.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "../operations/CovertFixture.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "narration/BossPortrait.h"
+#include "operations/Police.h"
+#include "operations/PoliceService.h"
 #include "narration/EndGameService.h"
 #include "narration/GameOverService.h"
 #include "narration/TutorialService.h"
@@ -337,6 +340,42 @@ TEST(BossPortraitContent, FiveFramesOfOneSizeUnderTheirLabel) {
   EXPECT_EQ(names, (std::vector<std::string>{"bosswithlight", "bosswithlight_2", "bosswithlight_3",
                                              "bosswithlight_4", "bosswithoutlight"}));
   EXPECT_EQ(width, 256);
+}
+
+}  // namespace
+}  // namespace graft::testing
+
+namespace graft::testing {
+namespace {
+
+class EndGameWaveTest : public CovertFixture {};
+
+TEST_F(EndGameWaveTest, AWaveTopsTheChoppersUpToOnePerDemocracyOverTheShuffledCorrupted) {
+  // Five democracies, two corrupted, one lost; no chopper yet.
+  MakeAll(PoliticalState::DEMOCRATIC);
+  FinishExits();
+  Make("ALPHA", PoliticalState::CORRUPTED);
+  Make("BRAVO", PoliticalState::CORRUPTED);
+  Make("HOTEL", PoliticalState::LOST);
+  FinishExits();
+  ASSERT_EQ(WorldService::GetCountries(PoliticalState::DEMOCRATIC).size(), 5u);
+  ASSERT_TRUE(PoliceService::GetPolices().empty());
+  auto wave = EndGameService::RunEndGame();
+  ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(wave, 600));
+  wave.Result();
+  const auto choppers = PoliceService::GetPolices();
+  ASSERT_EQ(choppers.size(), 5u);
+  std::map<std::string, int> targets;
+  for (Police* p : choppers) targets[p->data->countryTargetName] += 1;
+  EXPECT_EQ(targets.size(), 2u);
+  for (const auto& [name, n] : targets) {
+    EXPECT_TRUE(name == "ALPHA" || name == "BRAVO") << name;
+    EXPECT_GE(n, 2);  // alternating over the two
+  }
+  // As many choppers as democracies: the next wave sends nothing.
+  auto again = EndGameService::RunEndGame();
+  ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(again, 600));
+  EXPECT_EQ(PoliceService::GetPolices().size(), 5u);
 }
 
 }  // namespace

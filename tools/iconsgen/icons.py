@@ -378,3 +378,84 @@ def message_folder(tint):
 UI_ICONS = {
     "message_folder": lambda: message_folder(False),
 }
+
+
+# --- the corruption meter: the house that grows with the corrupted share ---------------
+# Drawn in greys, lit faces near white: the meter tints the picture with its house colour.
+
+HOUSE_INK = (0.1, 0.1, 0.1)
+WALL = (0.92, 0.92, 0.92)
+SHADE = (0.62, 0.62, 0.62)
+ROOF = (0.78, 0.78, 0.78)
+DARK = (0.3, 0.3, 0.3)
+
+
+def _walls(cv, shape, y0, y1):
+    glyph(cv, shape, vgrad(WALL, SHADE, y0, y1), HOUSE_INK)
+
+
+def _roof(cv, pts, y0, y1):
+    glyph(cv, Polygon(pts, rad=1.5), vgrad(ROOF, DARK, y0, y1), HOUSE_INK, shadow=False)
+
+
+def _window(cv, cx, cy, hw=6, hh=7):
+    fill(cv, Box(cx, cy, hw, hh, rad=1.0), DARK)
+    fill(cv, Box(cx, cy, 1.0, hh), SHADE)
+
+
+def house(stage):
+    cv = Canvas()
+    if stage == 1:  # a leaning shack of planks
+        _walls(cv, Box(60, 88, 30, 22, rad=1.0), 66, 110)
+        _roof(cv, [(24, 68), (98, 60), (100, 68), (26, 76)], 60, 76)
+        fill(cv, Box(66, 96, 8, 14), DARK)
+        for x in (42, 54):
+            fill(cv, Box(x, 88, 1.2, 20), SHADE)
+    elif stage == 2:  # a cottage
+        _walls(cv, Box(64, 86, 34, 24, rad=1.0), 62, 110)
+        _roof(cv, [(22, 64), (64, 30), (106, 64)], 30, 64)
+        fill(cv, Box(64, 98, 9, 12), DARK)
+        _window(cv, 44, 82)
+        _window(cv, 84, 82)
+    elif stage == 3:  # a two-storey house with a chimney
+        fill(cv, Box(88, 34, 6, 14), SHADE)
+        _walls(cv, Box(64, 78, 38, 32, rad=1.0), 46, 110)
+        _roof(cv, [(18, 50), (64, 18), (110, 50)], 18, 50)
+        fill(cv, Box(64, 98, 9, 12), DARK)
+        for x in (42, 86):
+            _window(cv, x, 66)
+            _window(cv, x, 94)
+        _window(cv, 64, 66)
+    elif stage == 4:  # a villa with wings and columns
+        _walls(cv, Box(24, 86, 16, 22, rad=1.0), 64, 108)
+        _walls(cv, Box(104, 86, 16, 22, rad=1.0), 64, 108)
+        _walls(cv, Box(64, 76, 30, 32, rad=1.0), 44, 108)
+        _roof(cv, [(30, 46), (64, 20), (98, 46)], 20, 46)
+        _roof(cv, [(6, 66), (24, 54), (42, 66)], 54, 66)
+        _roof(cv, [(86, 66), (104, 54), (122, 66)], 54, 66)
+        for x in (44, 56, 72, 84):
+            fill(cv, Box(x, 86, 2.5, 20), WALL)
+        fill(cv, Box(64, 98, 7, 10), DARK)
+        _window(cv, 64, 60)
+        fill(cv, Box(64, 110, 44, 3), SHADE)
+    else:  # a fortified villa: walls, towers with battlements, a flag
+        fill(cv, Box(64, 14, 1.5, 14), DARK)
+        fill(cv, Polygon([(66, 2), (84, 7), (66, 12)]), ROOF)
+        _walls(cv, Box(64, 64, 26, 28, rad=1.0), 36, 92)
+        _roof(cv, [(34, 38), (64, 16), (94, 38)], 16, 38)
+        _window(cv, 56, 56)
+        _window(cv, 72, 56)
+        _walls(cv, Box(64, 100, 58, 14, rad=1.0), 86, 114)
+        for x in (10, 118):
+            _walls(cv, Box(x, 84, 10, 30, rad=1.0), 54, 114)
+            for dx in (-6, 0, 6):
+                fill(cv, Box(x + dx, 50, 2.2, 4), SHADE)
+            fill(cv, Box(x, 74, 2, 5), DARK)
+        for x in range(16, 114, 12):
+            fill(cv, Box(x, 84, 3, 3), SHADE)
+        fill(cv, Box(64, 104, 9, 10, rad=4.0), DARK)
+    return cv
+
+
+# The corruption meter's houses, written to assets/icons/meter/ (house_1 the least).
+METER_ICONS = {f"house_{n}": (lambda n=n: house(n)) for n in range(1, 6)}

@@ -4,6 +4,7 @@
 
     python3 tools/iconsgen/iconsgen.py                    # every icon
     python3 tools/iconsgen/iconsgen.py --set ui           # the message folder
+    python3 tools/iconsgen/iconsgen.py --set meter        # the corruption meter's houses
     python3 tools/iconsgen/iconsgen.py --only wanted minerals
     python3 tools/iconsgen/iconsgen.py --sheet /tmp/status_icons.png
     python3 tools/iconsgen/iconsgen.py --check            # committed files up to date?
@@ -22,10 +23,11 @@ sys.dont_write_bytecode = True  # keep the tool's folder free of caches
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from canvas import SIZE, encode_png  # noqa: E402
-from icons import ICONS, UI_ICONS  # noqa: E402
+from icons import ICONS, METER_ICONS, UI_ICONS  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
-SETS = {"status": (ICONS, ROOT / "assets" / "icons" / "status"), "ui": (UI_ICONS, ROOT / "assets" / "icons" / "ui")}
+SETS = {"status": (ICONS, ROOT / "assets" / "icons" / "status"), "ui": (UI_ICONS, ROOT / "assets" / "icons" / "ui"),
+        "meter": (METER_ICONS, ROOT / "assets" / "icons" / "meter")}
 OUT = SETS["status"][1]
 
 

@@ -1,0 +1,148 @@
+#include "app/SaveRecipes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <set>
+
+#include "core/GameEngine.h"
+#include "core/GameStateService.h"
+#include "core/Player.h"
+#include "core/WorldTimer.h"
+#include "core/records/GameState.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Log.h"
+#include "engine/data/Files.h"
+#include "engine/data/Record.h"
+#include "leaders/WorldLeader.h"
+#include "operations/PoliceService.h"
+#include "world/AllianceService.h"
+#include "world/Country.h"
+#include "world/NeighbourService.h"
+#include "world/World.h"
+#include "world/WorldService.h"
+
+namespace graft::app {
+namespace {
+// The countries by their distance from `start` over land and sea borders, nearest first;
+// countries out of reach follow in registry order.
+std::vector<Country*> ByDistanceFrom(const std::string& start) {
+  std::vector<Country*> order;
+  std::set<std::string> seen{start};
+  std::deque<std::string> queue{start};
+  while (!queue.empty()) {
+    const std::string f = queue.front();
+    queue.pop_front();
+    if (Country* c = WorldService::GetCountry(f)) order.push_back(c);
+    for (Country* n : NeighbourService::GetNeighbourCountries(f))
+      if (n && n->data && seen.insert(n->data->formatName).second) queue.push_back(n->data->formatName);
+  }
+  for (Country* c : WorldService::GetCountries())
+    if (c->data && seen.insert(c->data->formatName).second) order.push_back(c);
+  return order;
+}
+
+void Corrupt(Country* c) {
+  WorldLeader* leader = c ? c->GetMyWorldLeader() : nullptr;
+  if (leader && leader->data && leader->data->state != PoliticalState::CORRUPTED)
+    leader->ChangePoliticalState(PoliticalState::CORRUPTED);
+}
+
+void SetDate(int year) {
+  if (WorldTimer* t = TimeService::GetWorldTimer()) {
+    t->year = year;
+    t->month = 1;
+    t->day = 1;
+  }
+}
+
+engine::Task<void> Frames(int n) {
+  for (int i = 0; i < n; ++i) co_await engine::NextFrame();
+}
+
+engine::Task<void> Foothold(const std::string& home) {
+  SetDate(1962);
+  const auto near = ByDistanceFrom(home);
+  for (std::size_t i = 0; i < near.size() && i < 5; ++i) Corrupt(near[i]);
+  PlayerData* p = PlayerService::GetPlayerData();
+  p->money = 1'500'000;
+  if (std::find(p->buildingsUnlocked.begin(), p->buildingsUnlocked.end(), BuildingNames::PROPAGANDA_TOWER) ==
+      p->buildingsUnlocked.end())
+    p->buildingsUnlocked.push_back(BuildingNames::PROPAGANDA_TOWER);
+  co_return;
+}
+
+engine::Task<void> Siege(const std::string& home) {
+  SetDate(1968);
+  const auto near = ByDistanceFrom(home);
+  const std::size_t corrupted = static_cast<std::size_t>(std::ceil(0.35 * static_cast<double>(near.size())));
+  for (std::size_t i = 0; i < near.size() && i < corrupted; ++i) Corrupt(near[i]);
+  // Three veterans next to the homeland: leaders strong enough to be planted.
+  for (std::size_t i = 1; i < near.size() && i < 4; ++i)
+    if (WorldLeader* l = near[i]->GetMyWorldLeader(); l && l->data) l->data->rank = 7 + static_cast<int>(i);
+  // The alliance: the five nearest democracies, at the front.
+  std::vector<std::string> allies;
+  for (std::size_t i = corrupted; i < near.size() && allies.size() < 5; ++i)
+    if (near[i]->GetMyState() == PoliticalState::DEMOCRATIC) allies.push_back(near[i]->data->formatName);
+  for (const std::string& f : allies) AllianceService::AddToAlliance(f);
+  if (World* w = WorldService::GetWorld(); w && w->data) w->data->worldAggression = 70;
+  PlayerData* p = PlayerService::GetPlayerData();
+  p->money = 4'000'000;
+  if (std::find(p->upgradesUnlocked.begin(), p->upgradesUnlocked.end(), UpgradeNames::AUTO_MOVE) ==
+      p->upgradesUnlocked.end())
+    p->upgradesUnlocked.push_back(UpgradeNames::AUTO_MOVE);
+  for (int i = 0; i < 3 && i < static_cast<int>(allies.size()); ++i) {
+    Country* origin = WorldService::GetCountry(allies[static_cast<std::size_t>(i)]);
+    if (!origin || !origin->data) continue;
+    co_await PoliceService::CreateWorldPolice(origin->data->formatName, origin->data->militaryLevel, 2, 4, i, home,
+                                              PoliceBehaviours::GUARDIAN);
+  }
+}
+
+engine::Task<void> Endgame(const std::string& home) {
+  SetDate(1976);
+  const auto near = ByDistanceFrom(home);
+  // All but the seven farthest countries corrupted: seven democracies left.
+  const std::size_t keep = std::min<std::size_t>(7, near.size());
+  for (std::size_t i = 0; i + keep < near.size(); ++i) Corrupt(near[i]);
+  for (std::size_t i = near.size() - keep; i < near.size(); ++i)
+    if (WorldLeader* l = near[i]->GetMyWorldLeader(); l && l->data && l->data->state != PoliticalState::DEMOCRATIC)
+      l->ChangePoliticalState(PoliticalState::DEMOCRATIC);
+  PlayerLogService::AddOrModifyStat(StatNames::Exposed, 25 - PlayerLogService::GetStat(StatNames::Exposed));
+  PlayerService::GetPlayerData()->money = 12'000'000;
+  co_return;
+}
+}  // namespace
+
+const std::vector<std::string>& ScenarioRecipeNames() {
+  static const std::vector<std::string> names{"Foothold", "Siege", "Endgame"};
+  return names;
+}
+
+engine::Task<bool> MakeScenarioSave(std::string recipe, std::string outPath) {
+  GameEngine* e = GameEngineService::Engine();
+  if (!e || !e->CurrentGameState) co_return false;
+  engine::Handle<GameEngine> engine(e);
+  e->Pause();
+  const std::string home = e->CurrentGameState->hqData->homelandFormatName;
+  if (recipe == "Foothold") co_await Foothold(home);
+  else if (recipe == "Siege") co_await Siege(home);
+  else if (recipe == "Endgame") co_await Endgame(home);
+  else co_return false;
+  // The world answers the changes (colours, pipes, statuses) before it is saved.
+  co_await Frames(30);
+  if (!engine || !engine->CurrentGameState) co_return false;
+  GameState snapshot = GameStateService::SnapState(*engine->CurrentGameState);
+  // Every play of a scenario is a session of its own, with its own seed and no event due.
+  snapshot.sessionId.reset();
+  snapshot.seed = 0;
+  snapshot.pendingWorldEvent.reset();
+  std::string error;
+  if (!engine::Files::WriteTextAtomic(outPath, engine::ToJsonText(snapshot) + "\n", &error)) {
+    engine::Log::Error("--make-save: could not write " + outPath + ": " + error);
+    co_return false;
+  }
+  co_return true;
+}
+
+}  // namespace graft::app

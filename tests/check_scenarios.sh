@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Each built-in scenario plays a year headless without an error in the log, and --end ends
+# a run on its screen, which the passive player closes back to the menu: exit status 0.
+set -u
+bin="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+run() {  # name, then graft's arguments
+  local name="$1"
+  shift
+  mkdir -p "$work/$name"
+  "$bin" --headless --data-dir "$work/$name" "$@" --summary >"$work/$name.log" 2>&1
+  echo $? >"$work/$name.rc"
+}
+for name in Foothold Siege Endgame; do run "$name" --scenario "$name" --months 12 & done
+for how in win age police; do run "end-$how" --scenario Foothold --end "$how" & done
+wait
+status=0
+for name in Foothold Siege Endgame end-win end-age end-police; do
+  rc=$(cat "$work/$name.rc")
+  if [ "$rc" -ne 0 ]; then echo "FAIL: $name exited $rc: $(tail -5 "$work/$name.log")"; status=1; continue; fi
+  if grep -q '^\[error\]' "$work/$name.log"; then
+    echo "FAIL: $name logged errors: $(grep '^\[error\]' "$work/$name.log" | head -3)"
+    status=1
+  fi
+  tail -1 "$work/$name.log" | grep -q '"date":' || { echo "FAIL: $name printed no summary"; status=1; }
+done
+[ $status -eq 0 ] && echo "scenarios ok"
+exit $status
