@@ -75,15 +75,24 @@ engine::Task<void> Foothold(const std::string& home) {
 engine::Task<void> Siege(const std::string& home) {
   SetDate(1968);
   const auto near = ByDistanceFrom(home);
+  // The alliance: five democracies just beyond the homeland's own ring, at the door.
+  std::vector<std::string> allies;
+  for (std::size_t i = 4; i < near.size() && allies.size() < 5; ++i) {
+    if (WorldLeader* l = near[i]->GetMyWorldLeader(); l && l->data && l->data->state != PoliticalState::DEMOCRATIC)
+      l->ChangePoliticalState(PoliticalState::DEMOCRATIC);
+    allies.push_back(near[i]->data->formatName);
+  }
+  // Then the 35 % of countries nearest the homeland corrupted, the allies left out.
   const std::size_t corrupted = static_cast<std::size_t>(std::ceil(0.35 * static_cast<double>(near.size())));
-  for (std::size_t i = 0; i < near.size() && i < corrupted; ++i) Corrupt(near[i]);
+  std::size_t made = 0;
+  for (std::size_t i = 0; i < near.size() && made < corrupted; ++i) {
+    if (std::find(allies.begin(), allies.end(), near[i]->data->formatName) != allies.end()) continue;
+    Corrupt(near[i]);
+    ++made;
+  }
   // Three veterans next to the homeland: leaders strong enough to be planted.
   for (std::size_t i = 1; i < near.size() && i < 4; ++i)
     if (WorldLeader* l = near[i]->GetMyWorldLeader(); l && l->data) l->data->rank = 7 + static_cast<int>(i);
-  // The alliance: the five nearest democracies, at the front.
-  std::vector<std::string> allies;
-  for (std::size_t i = corrupted; i < near.size() && allies.size() < 5; ++i)
-    if (near[i]->GetMyState() == PoliticalState::DEMOCRATIC) allies.push_back(near[i]->data->formatName);
   for (const std::string& f : allies) AllianceService::AddToAlliance(f);
   if (World* w = WorldService::GetWorld(); w && w->data) w->data->worldAggression = 70;
   PlayerData* p = PlayerService::GetPlayerData();

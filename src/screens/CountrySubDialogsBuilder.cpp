@@ -12,10 +12,11 @@ namespace ui = engine::ui;
 using engine::GameObject;
 
 namespace {
-GameObject* Fill(GameObject* parent, const char* name) {
-  auto* r = ui::CreateRect(parent, name);
-  r->Stretch(0);
-  return r->gameObject();
+// A view over the start view: opaque, so the description under it does not show through.
+GameObject* Cover(GameObject* parent, const char* name) {
+  auto* img = ui::CreateImage(parent, name, kit::PanelColor);
+  img->rectTransform()->Stretch(0);
+  return img->gameObject();
 }
 
 ui::Text* DialogTitle(GameObject* dialog, const std::string& text) {
@@ -54,7 +55,7 @@ ui::Dropdown* StyledDropdown(GameObject* parent, const std::string& name, int fo
 }
 
 PlantDialog* BuildPlantDialog(GameObject* right) {
-  GameObject* view = Fill(right, "PlantDialog");
+  GameObject* view = Cover(right, "PlantDialog");
   kit::Column(view, 14);
   DialogTitle(view, "Plant a Leader");
   Body(view, "Description", 24, 90)
@@ -76,7 +77,7 @@ PlantDialog* BuildPlantDialog(GameObject* right) {
 }
 
 MoveHQDialog* BuildMoveHQDialog(GameObject* right) {
-  GameObject* view = Fill(right, "MoveHQDialog");
+  GameObject* view = Cover(right, "MoveHQDialog");
   kit::Column(view, 14);
   DialogTitle(view, "Move the HQ");
   Body(view, "PriceText", 28, 160);
@@ -85,7 +86,7 @@ MoveHQDialog* BuildMoveHQDialog(GameObject* right) {
 }
 
 IntelDialog* BuildIntelView(GameObject* right) {
-  GameObject* view = Fill(right, "Intel");
+  GameObject* view = Cover(right, "Intel");
   auto* scroll = ui::CreateScrollView(view, "Scroll View");
   scroll->rectTransform()->Stretch(0);
   scroll->SetHorizontal(false);
@@ -125,7 +126,7 @@ IntelDialog* BuildIntelView(GameObject* right) {
 }
 
 MoveLeader* BuildMoveLeaderView(GameObject* right) {
-  GameObject* view = Fill(right, "MoveLeaderView");
+  GameObject* view = Cover(right, "MoveLeaderView");
   view->AddComponent<ui::HorizontalLayoutGroup>();
   auto* choose = ui::CreateRect(view, "Choose");
   kit::Column(choose->gameObject(), 14);

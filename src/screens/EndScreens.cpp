@@ -111,6 +111,7 @@ engine::Task<void> Win::Show() {
   closing_ = false;
   engine::Handle<Win> self(this);
   GUIService::ModalOpened("Win");
+  gameObject()->SetAsLastSibling();  // over the win sequence's big message
   gameObject()->SetActive(true);
   GUIService::OverscanFullscreenRect(gameObject());
   HideMessagesAndToolbars();
@@ -313,6 +314,7 @@ void GameOver::Show() {
     GUIService::ModalOpened("GameOver");
   }
   closing_ = false;
+  gameObject()->SetAsLastSibling();  // over the game-over sequence's big message
   gameObject()->SetActive(true);
   GUIService::OverscanFullscreenRect(gameObject());
   HideMessagesAndToolbars();

@@ -31,8 +31,12 @@ GameObject* PanelChild(CountryModal* modal, const char* name) {
 void SetLine(GameObject* line, bool shown, const std::string& text) {
   if (!line) return;
   line->SetActive(shown);
-  if (shown)
-    if (auto* t = line->GetComponentInChildren<ui::Text>(true)) t->SetText(text);
+  if (!shown) return;
+  if (auto* t = line->GetComponentInChildren<ui::Text>(true)) {
+    // The election line is longer than the line was made for.
+    t->SetBestFit(true, 12, std::max(t->fontSize(), 14));
+    t->SetText(text);
+  }
 }
 }  // namespace
 
