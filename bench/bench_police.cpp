@@ -1,5 +1,5 @@
 // World police figures, headless, on the built-in map with a new game from Cuba: one frame
-// (a fixed step, the updates and the late updates) of 60 choppers in flight, 12 of them
+// (a fixed step with its trigger contacts, the updates and the late updates) of 60 choppers in flight, 12 of them
 // heading for the HQ with their warning arrows and 12 searching with their beams; the next
 // target of a world savior over the whole map; and the free idle spot with every chopper out.
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/Files.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
@@ -85,6 +86,7 @@ void BM_SixtyChoppersOneFrame(benchmark::State& state) {
   TheWorld().Dispatch();
   for (auto _ : state) {
     engine::Scene::RunFixedUpdate();
+    engine::Physics::StepTriggers();  // the guns' trigger spheres
     engine::Scene::RunUpdate();
     engine::Scene::RunLateUpdate();
   }

@@ -9,6 +9,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "operations/Police.h"
@@ -142,6 +143,7 @@ GameObject* BuildPolice(GameObject* parent) {
   auto* reach = gun->AddComponent<engine::SphereCollider>();
   reach->isTrigger = true;
   reach->radius = PolicePrefab::kGunReach;
+  reach->triggerLayerMask = engine::Layers::GetMask({"Building"});  // the land under it is no target
   gun->AddComponent<PoliceGun>();
   return root;
 }

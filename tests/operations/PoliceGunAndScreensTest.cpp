@@ -4,6 +4,7 @@
 #include "PoliceFixture.h"
 #include "core/GUIService.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Scene.h"
@@ -80,6 +81,33 @@ TEST_F(PoliceGunTest, ABurstShootsItsBuildingDownOnceOnItsLastShot) {
   gun->StartShooting(tower->gameObject());
   EXPECT_TRUE(gun->isShooting);
   EXPECT_GT(tower->impacts, impacts);
+}
+
+TEST_F(PoliceGunTest, ABuildingEnteringTheGunsReachStartsABurstByChance) {
+  Police* p = Spawn("ECHO", 3, 3);
+  ASSERT_TRUE(p);
+  p->StopEverything();
+  p->data->maxSteps = 99;
+  PoliceGun* gun = Gun(p);
+  CountingBuilding* tower = Building();
+  CountingBuilding* plain = Building("Shed");  // on the default layer: the gun never meets it
+  tower->gameObject()->SetLayer(engine::Layers::NameToLayer("Building"));
+  const glm::vec3 under = p->transform().position() - glm::vec3(0, 2.3f, 0);
+  int enters = 0;
+  for (int i = 0; i < 60 && !gun->isShooting; ++i, ++enters) {
+    tower->transform().SetPosition(under + glm::vec3(50, 0, 0));
+    plain->transform().SetPosition(under + glm::vec3(50, 0, 0));
+    engine::FrameLoop::RunFrame(1.0 / 50);
+    p->transform().SetPosition(under + glm::vec3(0, 2.3f, 0));
+    tower->transform().SetPosition(under);
+    plain->transform().SetPosition(under);
+    engine::FrameLoop::RunFrame(1.0 / 50);
+  }
+  EXPECT_TRUE(gun->isShooting);
+  EXPECT_GT(enters, 0);
+  Run(2.0);
+  EXPECT_EQ(tower->shotDown, 1);
+  EXPECT_EQ(plain->impacts, 0);
 }
 
 TEST_F(PoliceGunTest, ATargetThatGoesEndsTheBurstWithoutShootDown) {

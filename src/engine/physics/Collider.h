@@ -48,6 +48,9 @@ struct RaycastHit {
 class Collider : public Component {
  public:
   bool isTrigger = false;
+  // A trigger meets only colliders on these layers (all by default); a narrow mask keeps a
+  // trigger that moves over the whole map from testing every piece of it each step.
+  std::uint32_t triggerLayerMask = 0xffffffffu;
   // World-space axis-aligned bounds.
   virtual Aabb bounds() const = 0;
   // Nearest hit of a world ray within maxDistance.

@@ -128,7 +128,9 @@ void Physics::StepTriggers() {
   for (Collider* t : colliders) {
     if (!t->isTrigger) continue;
     for (Collider* o : colliders)
-      if (o != t && o->gameObject() != t->gameObject() && Overlaps(t, o)) now.emplace_back(t, o);
+      if (o != t && (t->triggerLayerMask >> (o->gameObject()->layer() & 31) & 1u) && o->gameObject() != t->gameObject() &&
+          Overlaps(t, o))
+        now.emplace_back(t, o);
   }
   auto contains = [](const auto& list, const auto& pair) {
     return std::any_of(list.begin(), list.end(),
