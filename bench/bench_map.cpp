@@ -1,4 +1,7 @@
-// Map figures, headless, on the built-in map with a new game: the HQ search and every pipe
+// Map figures, headless. The start-up's two parts: reading assets/map/world.json into meshes
+// (the worker's job in a windowed run) and the world build on the main thread from the read
+// map (the game scene and the frames until the world is set up). Then, on the built-in map
+// with a new game: the HQ search and every pipe
 // refreshed, one country's border recolour with its neighbours', a frame of the map's own
 // per-frame work (camera, controls, idle scheduler, ocean, clouds) with 90 leaders
 // registered, and the update of four smoke rings.
@@ -18,6 +21,7 @@
 #include "core/records/GameState.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
+#include "engine/assets/Assets.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -41,6 +45,8 @@
 #include "world/CountryBorderService.h"
 #include "world/CountryConnectionService.h"
 #include "world/World.h"
+#include "world/MapAsset.h"
+#include "world/MapBuilder.h"
 #include "world/WorldService.h"
 
 namespace {
@@ -75,6 +81,40 @@ Map& TheMap() {
   static Map map;
   return map;
 }
+
+void BM_ReadMapFile(benchmark::State& state) {
+  const engine::AssetEntry* entry = engine::Assets::Find("map/world.json");
+  if (!entry) return state.SkipWithError("no built-in map");
+  const fs::path path = entry->path;
+  for (auto _ : state) {
+    std::string error;
+    auto asset = LoadMapAsset(path, &error);
+    if (!asset) return state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(asset->objects.data());
+  }
+}
+BENCHMARK(BM_ReadMapFile)->Unit(benchmark::kMillisecond);
+
+// The map read once (the process keeps it), then per iteration the whole scene and its world.
+void BM_WorldBuild(benchmark::State& state) {
+  engine::Log::SetStderrEnabled(false);
+  const fs::path dir = fs::temp_directory_path() / ("graft-bench-build-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  engine::Files::SetDataDir(dir);
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::ResetStatics();
+    engine::Files::SetDataDir(dir);
+    state.ResumeTiming();
+    BuildGameScene();
+    for (int i = 0; i < 10 && !GameEngineService::IsGameSetup(); ++i) engine::FrameLoop::RunFrame(kFrame);
+    if (!GameEngineService::IsGameSetup()) return state.SkipWithError("the world was not built");
+  }
+  engine::ResetStatics();
+  engine::Files::SetDataDir({});
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_WorldBuild)->Unit(benchmark::kMillisecond);
 
 // A frame of the map's own per-frame work alone: the camera model, the controls, the idle
 // scheduler over 90 registered leaders, the ocean and the two cloud panners, in a scene of

@@ -22,6 +22,7 @@
 #include "session/GameScene.h"
 #include "core/GameStateService.h"
 #include "session/SessionDriver.h"
+#include "engine/async/Scheduler.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -33,6 +34,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Integration.h"
+#include "world/MapBuilder.h"
 #if GRAFT_HAS_PLATFORM
 #include "engine/platform/Display.h"
 #endif
@@ -195,6 +197,9 @@ int RunHeadless(const graft::app::Options& options) {
   engine::Task<bool> making;
 
   engine::Input::Install();
+  // No pointer headless: nothing hovers, so no frame casts a ray for one at (0, 0).
+  engine::Input::SetDevices(engine::Input::touchscreenPresent(), false, engine::Input::keyboardPresent(),
+                            engine::Input::isMobilePlatform());
   engine::Audio::Install();
   engine::ui::InstallIntegration();
   graft::SessionDriver* driver = nullptr;
@@ -285,6 +290,9 @@ int RunDisplay(const graft::app::Options& options) {
     return status;
   }
   graft::app::ScriptRunner* runner = nullptr;
+  // A display shows its first frame (the loading screen) while the map is read on the
+  // worker; offscreen frames wait for the worker, so each shows the same on every run.
+  graft::MapBuilder::readOnWorker = true;
   if (options.demo != graft::app::Demo::None) {
     graft::app::BuildDemoScene(options.demo, options.panel);
   } else {
@@ -314,6 +322,7 @@ int RunDisplay(const graft::app::Options& options) {
                        !(runner && runner->Finished());
        ++i) {
     Display::PumpEvents();
+    if (options.offscreen) engine::TaskScheduler::WaitForWorker();
     if (!options.screenshot.empty() && i == frames - 1) Display::CaptureFrames(true);
     auto now = std::chrono::steady_clock::now();
     double real = std::chrono::duration<double>(now - last).count();

@@ -11,6 +11,7 @@
 #include "leaders/PortraitPartService.h"
 #include "presentation/AudioService.h"
 #include "screens/GameGUI.h"
+#include "world/MapBuilder.h"
 #include "world/WorldNavigation.h"
 #include "world/WorldService.h"
 
@@ -45,6 +46,13 @@ void GameEngine::Start() {
 }
 
 namespace {
+// The map is read (on the worker, where the runner asks for it) before the countries are
+// made of it; the other loads go on meanwhile.
+engine::Task<void> ReadMapThenBuildCountries() {
+  co_await MapBuilder::PrepareBuiltInMapAsync();
+  co_await WorldService::BuildCountryModelsAsync();
+}
+
 // The saved volumes apply before anything plays: the player's first frame has read the
 // preferences file by now.
 void ApplySavedVolumes() {
@@ -84,7 +92,7 @@ engine::Task<void> GameEngine::BuildWorld() {
   engine::Handle<GameEngine> self(this);
   std::vector<engine::Task<void>> loads;
   loads.push_back(PortraitPartService::LoadAvailablePartsAsync());
-  loads.push_back(WorldService::BuildCountryModelsAsync());
+  loads.push_back(ReadMapThenBuildCountries());
   loads.push_back(AudioService::PreloadMusicTheme("music_main"));
   co_await engine::WhenAll(std::move(loads));
   co_await WorldService::GenerateCountriesByBaseDefinition();

@@ -22,6 +22,7 @@
 #include "headquarters/HQPrefab.h"
 #include "operations/AssassinModal.h"
 #include "screens/IncomeStatement.h"
+#include "session/LoadingScreen.h"
 #include "session/MapScene.h"
 #include "leaders/PortraitTemplates.h"
 #include "world/World.h"
@@ -95,6 +96,7 @@ void BuildGameScene() {
   BuildMapScene();
 
   Make("GameEngine")->AddComponent<GameEngine>();
+  BuildLoadingScreen();
 }
 
 }  // namespace graft

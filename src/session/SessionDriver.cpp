@@ -11,6 +11,7 @@
 #include "core/Player.h"
 #include "core/records/RecordChecks.h"
 #include "core/WorldTimer.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -25,6 +26,30 @@
 
 namespace graft {
 namespace {
+// The interface the autopilot presses on, searched again only when components were added:
+// walking the whole interface every frame was most of a headless month.
+struct AutopilotTargets {
+  std::uint64_t stamp = ~std::uint64_t{0};
+  engine::Handle<engine::GameObject> gui;
+  engine::Handle<WelcomeModal> welcome;
+  std::vector<engine::Handle<NotificationBase>> panels;
+};
+engine::StaticState<AutopilotTargets> g_targets;
+
+AutopilotTargets& Targets() {
+  auto& t = *g_targets;
+  const std::uint64_t stamp = engine::Scene::ComponentsAdded();
+  if (t.stamp == stamp && t.gui) return t;
+  t = {};
+  t.stamp = stamp;
+  auto* gui = engine::Scene::Find("GameGUI");
+  if (!gui) return t;
+  t.gui = gui;
+  t.welcome = gui->GetComponentInChildren<WelcomeModal>(true);
+  for (auto* panel : gui->GetComponentsInChildren<NotificationBase>(true)) t.panels.emplace_back(panel);
+  return t;
+}
+
 // The homeland pick offers the countries of the world; before the world exists, the loaded
 // country definitions; before those exist, any name of a format name's form.
 std::optional<std::string> HomelandDisplayName(const std::string& formatName) {
@@ -113,9 +138,8 @@ void SessionDriver::Begin() {
 
 void SessionDriver::Autopilot() {
   // The homeland is picked as a player would: its option in the list, then the start button.
-  if (auto* gui = engine::Scene::Find("GameGUI")) {
-    auto* welcome = gui->GetComponentInChildren<WelcomeModal>(true);
-    if (welcome && welcome->IsShown() && welcome->IsListReady()) {
+  if (auto* welcome = Targets().welcome.get()) {
+    if (welcome->IsShown() && welcome->IsListReady()) {
       if (!welcome->Pick(plan.homeland))
         return Fail("--homeland " + plan.homeland + ": not a country a game may start in", 2);
       if (auto* start = welcome->startCorruptingButton.get()) start->Click();
@@ -134,10 +158,12 @@ void SessionDriver::Autopilot() {
 }
 
 int SessionDriver::CloseShownMessagePanels() {
-  auto* gui = engine::Scene::Find("GameGUI");
-  if (!gui) return 0;
   int closed = 0;
-  for (auto* panel : gui->GetComponentsInChildren<NotificationBase>(true)) {
+  // A copy: pressing OK may add components, which refreshes the targets.
+  const auto panels = Targets().panels;
+  for (const auto& handle : panels) {
+    auto* panel = handle.get();
+    if (!panel) continue;
     // A player's press: OK once the dismiss lock has passed (93 frames at 1/60 s).
     if (!panel->gameObject()->activeInHierarchy() || !panel->IsRegisteredAsNotification() || panel->IsHideLocked())
       continue;

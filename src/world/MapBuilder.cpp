@@ -1,9 +1,12 @@
 #include "world/MapBuilder.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/async/Worker.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -33,6 +36,20 @@ struct BuiltGeometry {
   std::shared_ptr<engine::Mesh> mesh;
   std::shared_ptr<const engine::TriangleMesh> collision;
 };
+
+// The mesh of a shape, named after its first object, and for a piece its collision mesh.
+// Plain data: the worker may make them.
+void MakeShape(BuiltGeometry& shape, const MapObjectDescription& description) {
+  if (!shape.mesh) {
+    shape.mesh = std::make_shared<engine::Mesh>(description.name);
+    shape.mesh->positions = description.geometry->vertices;
+    shape.mesh->indices = description.geometry->indices;
+    shape.mesh->MarkChanged();
+  }
+  if (description.kind == Kind::Piece && !shape.collision)
+    shape.collision =
+        std::make_shared<engine::TriangleMesh>(description.geometry->vertices, description.geometry->indices);
+}
 
 // The built-in map is read once per process: the file never changes while the game runs,
 // and the scene (and with it the map objects) is rebuilt by every test of the game scene.
@@ -72,36 +89,21 @@ void BuildInto(const MapDescription& map, engine::GameObject* countriesRoot,
     if (piece) object->SetLayer(terrain);
     if (!description.geometry || description.geometry->indices.empty()) continue;
     auto& shape = built[description.geometry.get()];
-    if (!shape.mesh) {
-      shape.mesh = std::make_shared<engine::Mesh>(description.name);
-      shape.mesh->positions = description.geometry->vertices;
-      shape.mesh->indices = description.geometry->indices;
-      shape.mesh->MarkChanged();
-    }
+    MakeShape(shape, description);
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
     renderer->mesh = shape.mesh;
     renderer->isStatic = description.kind != Kind::Connection;  // pipes collapse and grow
     renderer->SetSharedMaterial(MaterialFor(description.kind));
     if (!piece) continue;
-    if (!shape.collision)
-      shape.collision =
-          std::make_shared<engine::TriangleMesh>(description.geometry->vertices, description.geometry->indices);
     object->AddComponent<engine::MeshCollider>()->SetMesh(shape.collision);
   }
 }
 
-std::optional<MapDescription> ReadBuiltInMap() {
-  const engine::AssetEntry* entry = engine::Assets::Find("map/world.json");
-  if (!entry) {
-    engine::Log::Error("MapBuilder: the built-in map 'map/world.json' is missing; the world has no countries.");
-    return std::nullopt;
-  }
-  std::string error;
-  auto asset = LoadMapAsset(entry->path, &error);
-  if (!asset) {
-    engine::Log::Error("MapBuilder: the built-in map does not read: " + error);
-    return std::nullopt;
-  }
+// The map file as a description, or nothing with `error` saying why. Touches no scene and
+// logs nothing: the worker may run it.
+std::optional<MapDescription> ReadMapFile(const std::filesystem::path& path, std::string& error) {
+  auto asset = LoadMapAsset(path, &error);
+  if (!asset) return std::nullopt;
   MapDescription map;
   map.objects.reserve(asset->objects.size());
   for (const MapObject& o : asset->objects) {
@@ -123,14 +125,70 @@ std::optional<MapDescription> ReadBuiltInMap() {
   }
   return map;
 }
+
+// The read map with every shape made.
+struct PreparedMap {
+  std::optional<MapDescription> map;
+  std::map<const MapGeometry*, BuiltGeometry> shapes;
+  std::string error;
+};
+PreparedMap PrepareMap(const std::filesystem::path& path) {
+  PreparedMap out;
+  out.map = ReadMapFile(path, out.error);
+  if (out.map)
+    for (const auto& description : out.map->objects)
+      if (description.geometry && !description.geometry->indices.empty())
+        MakeShape(out.shapes[description.geometry.get()], description);
+  return out;
+}
+
+const engine::AssetEntry* BuiltInMapEntry() {
+  const engine::AssetEntry* entry = engine::Assets::Find("map/world.json");
+  if (!entry)
+    engine::Log::Error("MapBuilder: the built-in map 'map/world.json' is missing; the world has no countries.");
+  return entry;
+}
+
+void Keep(PreparedMap prepared) {
+  auto& cache = ProcessMap();
+  cache.read = true;
+  if (!prepared.map) engine::Log::Error("MapBuilder: the built-in map does not read: " + prepared.error);
+  cache.map = std::move(prepared.map);
+  cache.shapes = std::move(prepared.shapes);
+}
 }  // namespace
+
+bool MapBuilder::readOnWorker = false;
+
+void MapBuilder::ForgetBuiltInMap() { ProcessMap() = {}; }
+
+namespace {
+engine::Task<void> KeepWhenRead(engine::Task<PreparedMap> job) {
+  PreparedMap prepared = co_await job;
+  if (!ProcessMap().read) Keep(std::move(prepared));
+}
+}  // namespace
+
+engine::Task<void> MapBuilder::PrepareBuiltInMapAsync() {
+  if (ProcessMap().read || !readOnWorker) return engine::Task<void>::Completed();
+  const engine::AssetEntry* entry = BuiltInMapEntry();
+  if (!entry) {
+    ProcessMap().read = true;
+    return engine::Task<void>::Completed();
+  }
+  // The job is made here, outside any coroutine: its captures never live in a frame.
+  return KeepWhenRead(engine::RunOnWorker([path = entry->path] { return PrepareMap(path); }));
+}
 
 bool MapBuilder::BuildBuiltInMap(engine::GameObject* countriesRoot) {
   if (!countriesRoot) return false;
   auto& cache = ProcessMap();
   if (!cache.read) {
-    cache.read = true;
-    cache.map = ReadBuiltInMap();
+    const engine::AssetEntry* entry = BuiltInMapEntry();
+    if (entry)
+      Keep(PrepareMap(entry->path));
+    else
+      cache.read = true;
   }
   if (!cache.map) return false;
   BuildInto(*cache.map, countriesRoot, cache.shapes);

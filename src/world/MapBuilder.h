@@ -11,6 +11,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/async/Task.h"
+
 namespace engine {
 class GameObject;
 }
@@ -49,6 +51,13 @@ class MapBuilder {
   // The built-in map of assets/map/world.json; false (with an error) when it is missing or
   // does not read.
   static bool BuildBuiltInMap(engine::GameObject* countriesRoot);
+  // Reads the built-in map and makes its meshes ahead of BuildBuiltInMap: on the worker
+  // thread when `readOnWorker` is on (the frames go on meanwhile), else not at all (the
+  // build reads it within its frame, as tests and headless runs expect). Once per process.
+  static engine::Task<void> PrepareBuiltInMapAsync();
+  static bool readOnWorker;
+  // Tests: the next build reads the file again.
+  static void ForgetBuiltInMap();
   static std::shared_ptr<const MapGeometry> Slab(const glm::vec2& size, float thickness = 0.15f);
 };
 

@@ -113,6 +113,10 @@ TEST_F(AudioTest, OggVorbisDecodes) {
   EXPECT_EQ(clip->channels(), 1);
   EXPECT_EQ(clip->frequency(), 22050);
   EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+  // The length comes from the stream's headers before any decoding; the samples, decoded on
+  // first use, fill exactly that length.
+  const std::size_t frames = clip->sampleFrames();
+  EXPECT_EQ(clip->samples().size(), frames * std::size_t(clip->channels()));
   int peak = 0;
   for (auto s : clip->samples()) peak = std::max(peak, std::abs(int(s)));
   EXPECT_GT(peak, 8000) << "a half-scale sine, not silence";

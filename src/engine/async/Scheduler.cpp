@@ -360,6 +360,10 @@ void TaskScheduler::Reset() {
   s.resetting = false;
 }
 
+void TaskScheduler::WaitForWorker(std::chrono::milliseconds timeout) {
+  if (!detail::S().worker.Empty()) detail::WorkerWaitForFinished(timeout);
+}
+
 bool TaskScheduler::RunFramesUntil(const std::function<bool()>& done, int maxFrames, double dt) {
   for (int frame = 0;; ++frame) {
     if (done()) return true;

@@ -21,6 +21,7 @@
 // Every wait returns a Task<void> that has already started (so it can be stored, passed
 // to WhenAll or awaited later). A cancelled token ends the wait with OperationCanceled at
 // the next pump; an already cancelled token makes it end at once.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -72,6 +73,10 @@ class TaskScheduler {
     return RunFramesUntil([&task] { return task.IsDone(); }, maxFrames, dt);
   }
   static bool RunFramesUntil(const std::function<bool()>& done, int maxFrames, double dt);
+  // Blocks while a worker job is in flight (up to `timeout`), as RunFramesUntil does before
+  // each frame: a runner whose frames must show the same thing on every run (offscreen)
+  // calls it before each frame.
+  static void WaitForWorker(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 };
 
 }  // namespace engine

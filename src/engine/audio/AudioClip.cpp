@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/audio/OggVorbis.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -87,23 +88,50 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       id_(g_nextClipId++),
       channels_(channels < 1 ? 1 : channels),
       frequency_(frequency < 1 ? 44100 : frequency),
-      samples_(std::move(samples)) {}
+      frames_(samples.size() / std::size_t(channels_)),
+      samples_(std::move(samples)) {
+  std::call_once(decoded_, [] {});
+}
+
+AudioClip::AudioClip(Encoded, std::string name, int channels, int frequency, std::size_t frames,
+                     std::vector<std::uint8_t> oggBytes)
+    : name_(std::move(name)),
+      id_(g_nextClipId++),
+      channels_(channels < 1 ? 1 : channels),
+      frequency_(frequency < 1 ? 44100 : frequency),
+      frames_(frames),
+      ogg_(std::move(oggBytes)) {}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+  std::call_once(decoded_, [this] {
+    int channels = 0, frequency = 0;
+    if (!detail::DecodeOggVorbis(ogg_, channels, frequency, samples_))
+      Log::Error("AudioClip '" + name_ + "': its Ogg Vorbis data stopped decoding part way; the rest is silence.");
+    // The length told when the clip was made holds whatever the stream gave.
+    samples_.resize(frames_ * std::size_t(channels_), 0);
+    ogg_ = {};
+  });
+  return samples_;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const std::uint8_t> bytes, std::string& error) {
   int channels = 0, frequency = 0;
-  std::vector<std::int16_t> samples;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    std::vector<std::int16_t> samples;
     if (!DecodeWav(bytes, channels, frequency, samples, error)) return nullptr;
-  } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
-    if (!detail::DecodeOggVorbis(bytes, channels, frequency, samples)) {
+    return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(samples));
+  }
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    std::size_t frames = 0;
+    if (!detail::ProbeOggVorbis(bytes, channels, frequency, frames)) {
       error = "damaged or unsupported Ogg Vorbis data";
       return nullptr;
     }
-  } else {
-    error = "neither WAV nor Ogg Vorbis";
-    return nullptr;
+    return std::shared_ptr<AudioClip>(new AudioClip(Encoded{}, std::move(name), channels, frequency, frames,
+                                                    std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
   }
-  return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(samples));
+  error = "neither WAV nor Ogg Vorbis";
+  return nullptr;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string& error) {

@@ -1,8 +1,12 @@
 #pragma once
 // Sound data decoded on the CPU (16-bit samples, interleaved), so lengths and play
 // positions are known headless. WAV (PCM 8/16/24/32-bit or 32-bit float) and Ogg Vorbis.
+// An Ogg Vorbis clip reads only its headers and length when made and decodes its samples
+// the first time they are asked for: without a sound device (headless, offscreen) music is
+// never decoded at all.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,16 +26,24 @@ class AudioClip {
   std::uint64_t id() const { return id_; }
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
-  std::size_t sampleFrames() const { return samples_.size() / std::size_t(channels_); }
+  std::size_t sampleFrames() const { return frames_; }
   float length() const { return float(sampleFrames()) / float(frequency_); }  // seconds
-  const std::vector<std::int16_t>& samples() const { return samples_; }
+  // sampleFrames() * channels() samples (decoded here on the first call, from any thread).
+  const std::vector<std::int16_t>& samples() const;
 
  private:
+  struct Encoded {};
+  AudioClip(Encoded, std::string name, int channels, int frequency, std::size_t frames,
+            std::vector<std::uint8_t> oggBytes);
+
   std::string name_;
   std::uint64_t id_;
   int channels_;
   int frequency_;
-  std::vector<std::int16_t> samples_;
+  std::size_t frames_;
+  mutable std::once_flag decoded_;
+  mutable std::vector<std::uint8_t> ogg_;  // until decoded
+  mutable std::vector<std::int16_t> samples_;
 };
 
 }  // namespace engine

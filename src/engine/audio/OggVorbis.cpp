@@ -22,6 +22,19 @@
 
 namespace engine::detail {
 
+bool ProbeOggVorbis(std::span<const std::uint8_t> bytes, int& channels, int& frequency, std::size_t& frames) {
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+  if (!v) return false;
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  const unsigned length = stb_vorbis_stream_length_in_samples(v);
+  stb_vorbis_close(v);
+  channels = info.channels;
+  frequency = static_cast<int>(info.sample_rate);
+  frames = length;
+  return channels > 0 && frequency > 0 && length > 0;
+}
+
 bool DecodeOggVorbis(std::span<const std::uint8_t> bytes, int& channels, int& frequency,
                      std::vector<std::int16_t>& samples) {
   short* out = nullptr;

@@ -184,10 +184,13 @@ void Release(int id, PointerState& s, glm::vec2 position, const Hit& hit, bool c
 void RouteMouse() {
   auto& s = g_router->pointers[-1];
   glm::vec2 pos = Input::mousePosition();
-  Hit hit = Raycast(pos);
-  if (Input::mousePresent()) UpdateHover(-1, s, pos, hit);
+  const bool present = Input::mousePresent();
   bool down = Input::GetMouseButtonDown(MouseButton::Left), up = Input::GetMouseButtonUp(MouseButton::Left);
   bool held = Input::GetMouseButton(MouseButton::Left);
+  // What is under the pointer, looked up before any handler runs, and only when a hover, a
+  // press or a release will read it: with no mouse a frame casts no ray.
+  Hit hit = present || down || s.pressed ? Raycast(pos) : Hit{};
+  if (present) UpdateHover(-1, s, pos, hit);
   Move(-1, s, pos);
   if (s.pressed && up) Release(-1, s, pos, hit, false);
   if (down) Press(-1, s, pos, hit);

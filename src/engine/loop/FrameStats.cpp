@@ -9,9 +9,16 @@
 #include "engine/render/Graphics.h"
 
 namespace engine {
+namespace {
+const FrameStatsRecorder::Clock::time_point g_programStart = FrameStatsRecorder::Clock::now();
+}
+
+FrameStatsRecorder::Clock::time_point FrameStatsRecorder::ProgramStart() { return g_programStart; }
 
 void FrameStatsRecorder::End(Clock::time_point start) {
-  millis_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  const Clock::time_point now = Clock::now();
+  if (millis_.empty()) firstFrameMillis_ = std::chrono::duration<double, std::milli>(now - g_programStart).count();
+  millis_.push_back(std::chrono::duration<double, std::milli>(now - start).count());
   drawCalls_ = Graphics::lastFrame.drawCalls;
   triangles_ = Graphics::lastFrame.triangles;
 }
@@ -34,8 +41,9 @@ std::string FrameStatsRecorder::Json(std::size_t skip) const {
   double worst = kept.empty() ? 0 : *std::max_element(kept.begin(), kept.end());
   return fmt::format(
       "{{\"frames\":{},\"median_ms\":{:.3f},\"p95_ms\":{:.3f},\"worst_ms\":{:.3f},\"draw_calls\":{},"
-      "\"triangles\":{},\"peak_mib\":{:.1f}}}",
-      kept.size(), Quantile(kept, 0.5), Quantile(kept, 0.95), worst, drawCalls_, triangles_, PeakMib());
+      "\"triangles\":{},\"peak_mib\":{:.1f},\"first_frame_ms\":{:.1f}}}",
+      kept.size(), Quantile(kept, 0.5), Quantile(kept, 0.95), worst, drawCalls_, triangles_, PeakMib(),
+      firstFrameMillis_);
 }
 
 }  // namespace engine

@@ -331,7 +331,7 @@ class GlRendererImpl final : public GlRenderer {
   void FullscreenPass();
 
   std::map<BatchKey, StaticBatch> batches_;
-  Program mesh_, batch_, outline_, decal_, sprite_, overlay_, blur_;
+  Program mesh_, batch_, outline_, decal_, decalBatch_, sprite_, overlay_, blur_;
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
@@ -371,6 +371,7 @@ bool GlRendererImpl::Init(std::string& error) {
       !batch_.Build(glsl::kBatchVertex, glsl::kMeshFragment, error) ||
       !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
       !decal_.Build(glsl::kDecalVertex, glsl::kDecalFragment, error) ||
+      !decalBatch_.Build(glsl::kDecalBatchVertex, glsl::kDecalFragment, error) ||
       !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
       !overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error) ||
       !blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment, error) ||
@@ -1110,14 +1111,13 @@ void GlRendererImpl::DrawOutlines(const View& v) {
   glEnable(GL_DEPTH_TEST);
 }
 
-// Decals over the opaque surfaces inside their boxes.
+// Decals over the opaque surfaces inside their boxes: the single meshes one by one, each
+// static batch in one draw (its fragments outside the box are discarded, as are a single
+// mesh's).
 void GlRendererImpl::DrawDecals(const ViewDraw& d) {
   const auto& ids = PropIds();
   auto& decals = RenderRegistry::Get().decals;
   if (decals.empty()) return;
-  glUseProgram(decal_.id);
-  glUniformMatrix4fv(decal_["uViewProj"], 1, GL_FALSE, glm::value_ptr(d.view.viewProj));
-  glUniform1i(decal_["uBaseMap"], 0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
@@ -1127,28 +1127,50 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
     glm::mat4 toWorld = decal->transform().localToWorldMatrix() * glm::scale(glm::mat4(1.0f), decal->size);
     Bounds box = Bounds{glm::vec3(0.0f), glm::vec3(0.5f)}.Transformed(toWorld);
     glm::mat4 toDecal = glm::inverse(toWorld);
-    glUniformMatrix4fv(decal_["uWorldToDecal"], 1, GL_FALSE, glm::value_ptr(toDecal));
     auto tex = decal->material->GetTexture(ids.baseMap);
     if (!tex) tex = decal->material->GetTexture(ids.mainTex);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
-    glUniform4fv(decal_["uBaseColor"], 1, glm::value_ptr(decal->material->GetVector(ids.baseColor)));
-    glUniform4f(decal_["uUvTransform"], decal->uvScale.x, decal->uvScale.y, decal->uvOffset.x, decal->uvOffset.y);
-    glUniform1f(decal_["uFade"], decal->fadeFactor);
-    auto receive = [&](MeshRenderer* r) {
-      if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) return;
+    auto useProgram = [&](Program& p) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(d.view.viewProj));
+      glUniform1i(p["uBaseMap"], 0);
+      glUniformMatrix4fv(p["uWorldToDecal"], 1, GL_FALSE, glm::value_ptr(toDecal));
+      glUniform4fv(p["uBaseColor"], 1, glm::value_ptr(decal->material->GetVector(ids.baseColor)));
+      glUniform4f(p["uUvTransform"], decal->uvScale.x, decal->uvScale.y, decal->uvOffset.x, decal->uvOffset.y);
+      glUniform1f(p["uFade"], decal->fadeFactor);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
+    };
+    useProgram(decal_);
+    for (auto* r : d.opaque) {
+      if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) continue;
       GpuMesh* g = MeshFor(r->mesh);
-      if (!g) return;
+      if (!g) continue;
       glm::mat4 model = r->transform().localToWorldMatrix();
       glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
       glBindVertexArray(g->vao);
       glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
       stats_.triangles += g->count / 3;
-    };
-    for (auto* r : d.opaque) receive(r);
-    for (const StaticBatch* b : d.batches)
-      for (std::size_t i = 0; i < b->members.size(); ++i)
-        if (b->Shown(i)) receive(b->members[i].renderer);
+    }
+    bool batchProgram = false;
+    for (const StaticBatch* b : d.batches) {
+      const int layer = b->key.layer;
+      if (b->count == 0 || layer < 0 || layer > 31 || !((decal->receiverMask >> layer) & 1u) ||
+          !box.Intersects(b->bounds))
+        continue;
+      if (!batchProgram) {
+        useProgram(decalBatch_);
+        glUniform1i(decalBatch_["uTable"], 3);
+        batchProgram = true;
+      }
+      glActiveTexture(GL_TEXTURE3);
+      glBindTexture(GL_TEXTURE_2D, b->table);
+      glActiveTexture(GL_TEXTURE0);
+      glBindVertexArray(b->vao);
+      glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      stats_.triangles += b->count / 3;
+    }
   }
   glDepthMask(GL_TRUE);
 }

@@ -197,6 +197,22 @@ void main() {
 }
 )";
 
+// A static batch receiving a decal: the batch's own world-space positions, so that every
+// fragment lies at exactly the depth the opaque pass wrote; members not shown are dropped.
+const char* kDecalBatchVertex = R"(#version 330 core
+invariant gl_Position;
+layout(location = 0) in vec3 aPosition;  // world space
+layout(location = 3) in float aMember;
+uniform sampler2D uTable;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+void main() {
+  vWorld = aPosition;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+  if (texelFetch(uTable, ivec2(2, int(aMember + 0.5)), 0).x < 0.5) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+}
+)";
+
 const char* kDecalFragment = R"(#version 330 core
 in vec3 vWorld;
 uniform mat4 uWorldToDecal;  // to the unit box: -0.5..0.5 on each axis

@@ -13,6 +13,7 @@ extern const char* kFlatFragment;
 // Decals: the receiver mesh again, the texture placed from decal space.
 extern const char* kDecalVertex;
 extern const char* kDecalFragment;
+extern const char* kDecalBatchVertex;
 // Lines and particles: world-space coloured, textured triangles.
 extern const char* kSpriteVertex;
 extern const char* kSpriteFragment;

@@ -64,6 +64,7 @@ void SceneInternals::Register(Component* c) {
   auto& s = GetSceneState();
   c->sceneIndex_ = s.components.size();
   s.components.push_back(c);
+  ++s.componentsAdded;
   for (int k = 0; k < Component::kCallbackLists; ++k) {
     c->callbackIndex_[k] = s.callbackLists[k].size();
     s.callbackLists[k].push_back(c);
@@ -410,6 +411,7 @@ void Scene::RunEndOfFrame() {
 }
 
 std::size_t Scene::ObjectCount() { return GetSceneState().objectCount; }
+std::uint64_t Scene::ComponentsAdded() { return GetSceneState().componentsAdded; }
 
 std::size_t Scene::ComponentCount() {
   auto& s = GetSceneState();

@@ -3,6 +3,7 @@
 // The frame loop (engine/loop/FrameLoop) drives the phases; game code uses the lookups,
 // Destroy and templates.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,9 @@ class Scene {
   static std::size_t ObjectCount();
   static std::size_t ComponentCount();
   static std::size_t RoutineCount();
+  // Components added since the scene began (never goes down): a list of components found
+  // by a search stays complete while this stays the same.
+  static std::uint64_t ComponentsAdded();
 };
 
 }  // namespace engine

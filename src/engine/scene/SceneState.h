@@ -45,6 +45,7 @@ struct SceneState {
   std::size_t finishedRoutines = 0;
   std::uint64_t nextRoutineId = 1;
   std::size_t objectCount = 0;
+  std::uint64_t componentsAdded = 0;
 };
 
 SceneState& GetSceneState();
