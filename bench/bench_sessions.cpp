@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/data/Files.h"
+#include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 
@@ -38,6 +39,9 @@ class Session {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     engine::Files::SetDataDir(dir_);
+    // As the headless runner plays: no pointer, so no frame casts a ray for one.
+    engine::Input::SetDevices(engine::Input::touchscreenPresent(), false, engine::Input::keyboardPresent(),
+                              engine::Input::isMobilePlatform());
     BuildGameScene();
     SessionPlan plan;
     plan.start = SessionPlan::Start::NewGame;

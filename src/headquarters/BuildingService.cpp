@@ -328,16 +328,20 @@ std::optional<glm::vec3> BuildingService::TryCalculateBuildingPosition(Country* 
     const float x = engine::Random::Range(bounds.min.x, bounds.max.x);
     const float z = engine::Random::Range(bounds.min.z, bounds.max.z);
     const engine::Ray ray{{x, bounds.max.y + RaycastStartHeightOffset, z}, {0, -1, 0}};
-    auto hit = engine::Physics::Raycast(ray, RaycastDistance, ground);
-    if (!hit || hit->collider != mesh || !IsAreaFree(hit->point, building, blockers)) continue;
+    // The country's own mesh first (cheap); the world's nearest terrain hit, which must be
+    // this mesh, is asked last, once the spot is otherwise good.
+    auto own = mesh->Raycast(ray, RaycastDistance);
+    if (!own || !IsAreaFree(own->point, building, blockers)) continue;
     bool crowded = false;
     if (container)
       for (engine::GameObject* child : container->children())
-        if (glm::distance(child->transform().position(), hit->point) < 2.0f * r) {
+        if (glm::distance(child->transform().position(), own->point) < 2.0f * r) {
           crowded = true;
           break;
         }
-    if (!crowded) return hit->point;
+    if (crowded) continue;
+    auto hit = engine::Physics::Raycast(ray, RaycastDistance, ground);
+    if (hit && hit->collider == mesh) return hit->point;
   }
   engine::Log::Warning("[" + formatName + "] Could not find valid building spot.");
   return std::nullopt;

@@ -24,10 +24,6 @@ namespace ui = engine::ui;
 using engine::GameObject;
 
 namespace {
-ui::Text* TextAt(GameObject* row, const char* path) {
-  GameObject* go = row->Find(path);
-  return go ? go->GetComponent<ui::Text>() : nullptr;
-}
 
 std::string BoughtText() { return "<color=#" + ColorService::ToHex(ColorService::BrightFontColor) + ">Bought</color>"; }
 
@@ -97,9 +93,9 @@ void BuildingsDialog::SetupBuildingsList(Country* target) {
     const std::string detail = engine::IsBlank(entry->longDescription) ? entry->description : entry->longDescription;
     tap->onClick.AddListener([this, detail] { SetDescription(detail); });
 
-    ui::Text* name = TextAt(row, "Name/Text");
-    ui::Text* summary = TextAt(row, "Description/Text");
-    ui::Text* priceLabel = TextAt(row, "Price/Text");
+    ui::Text* name = RowText(row, "Name/Text");
+    ui::Text* summary = RowText(row, "Description/Text");
+    ui::Text* priceLabel = RowText(row, "Price/Text");
     if (name) {
       name->SetText(entry->displayName);
       name->SetColor(ColorService::BrightFontColor);
@@ -131,7 +127,7 @@ void BuildingsDialog::SetupBuildingsList(Country* target) {
     if (!buyElement) buyElement = buyObject->AddComponent<ui::LayoutElement>();
     buyElement->SetMinHeight(RowHeight);
     buyElement->SetPreferredHeight(RowHeight);
-    ui::Text* buyText = TextAt(buyObject, "Text");
+    ui::Text* buyText = RowText(buyObject, "Text");
     auto setLabel = [buyText](const char* text) {
       if (buyText) buyText->SetText(text);
     };

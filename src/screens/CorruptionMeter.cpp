@@ -111,7 +111,7 @@ void CorruptionMeter::OnEnable() {
 
 void CorruptionMeter::Start() {
   if (GameObject* gui = engine::Scene::Find("GameGUI")) hqModal_ = gui->GetComponentInChildren<HQModal>(true);
-  if (GameObject* hq = engine::Scene::FindByName("HQ")) hq_ = hq->GetComponent<HQ>();
+  if (GameObject* hq = engine::Scene::Find("Actors/HQ")) hq_ = hq->GetComponent<HQ>();
   UpdateUpgradeCountBadge();
   UpdateAggressionDisplay();
 }
@@ -343,8 +343,7 @@ void CorruptionMeter::StopAggressionShake() {
 
 void CorruptionMeter::UpdateUpgradeCountBadge() {
   if (!upgradeCountText_) return;
-  if (!hq_)
-    if (GameObject* go = engine::Scene::FindByName("HQ")) hq_ = go->GetComponent<HQ>();
+  if (!hq_) hq_ = engine::Scene::Find("Actors/HQ") ? engine::Scene::Find("Actors/HQ")->GetComponent<HQ>() : nullptr;
   const int n = hq_ && hq_->data ? static_cast<int>(hq_->data->upgradesBought.size()) : 0;
   if (n == lastUpgradeCount_) return;
   lastUpgradeCount_ = n;

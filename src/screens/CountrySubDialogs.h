@@ -24,6 +24,10 @@ class WorldLeader;
 
 // Plants one of the super-corrupted leaders of other countries as a candidate for the
 // country's next election.
+// Rich text on for the dropdown's caption and for its list's item text (the first text under
+// the template's first toggle).
+void EnableDropdownRichText(engine::ui::Dropdown* dropdown);
+
 class PlantDialog : public engine::Component {
  public:
   engine::Handle<CountryModal> countryModal;

@@ -15,13 +15,6 @@ namespace ui = engine::ui;
 using engine::GameObject;
 
 namespace {
-void BindBack(ui::Button* b, void (*hide)()) {
-  if (!b) return;
-  ColorService::ColorTextOnlyButton(b);
-  b->onClick.RemoveAllListeners();
-  b->onClick.AddListener(hide);
-}
-
 void ShowFullScreen(GameObject* screen) {
   screen->SetActive(true);
   GUIService::OverscanFullscreenRect(screen);

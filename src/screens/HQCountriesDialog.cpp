@@ -147,7 +147,6 @@ int HQCountriesDialog::Setup() {
   LayOutGrid(static_cast<int>(countries.size()));
   if (countryParent && template_)
     for (Country* c : countries) MakeCard(c);
-  ui::Canvas::ForceUpdateCanvases();
   RefreshButtons();
   if (scrollbar) scrollbar->SetValue(1);
   return static_cast<int>(countries.size());

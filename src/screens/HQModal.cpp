@@ -49,6 +49,11 @@ ui::Image* ThemeButton(ui::Button* button) {
   return button->gameObject()->GetComponent<ui::Image>();
 }
 
+ui::Text* RowText(GameObject* row, const char* path) {
+  GameObject* go = row ? row->Find(path) : nullptr;
+  return go ? go->GetComponent<ui::Text>() : nullptr;
+}
+
 void StyleListRow(GameObject* row, float separatorHeight) {
   if (auto* bg = row->GetComponent<ui::Image>()) bg->SetColor(HQModal::RowBackgroundColor);
   GameObject* separator = row->FindChild("RowSeparator");

@@ -72,6 +72,9 @@ engine::GameObject* BuildHQModal(engine::GameObject* modals);
 // at its themed colour) for the tabs' own dimming; null without one.
 engine::ui::Image* ThemeButton(engine::ui::Button* button);
 
+// The text at a path under a row; null when missing.
+engine::ui::Text* RowText(engine::GameObject* row, const char* path);
+
 // Colours a row of a list tab: its background, a separator along its bottom edge.
 void StyleListRow(engine::GameObject* row, float separatorHeight);
 

@@ -130,6 +130,7 @@ void BuildCountries(HQModal* modal, GameObject* panel) {
   top->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 78});
   kit::Row(top->gameObject(), 8, {4, 4, 4, 4})->SetChildForceExpandWidth(false);
   auto* sub = Wrapped(top->gameObject(), "SubTitle", 26, ui::TextAnchor::MiddleLeft);
+  sub->SetBestFit(true, 14, 26);
   sub->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleWidth(1);
   dialog->subTitleText = sub;
   dialog->corruptedButton = kit::ImageTextButton(top->gameObject(), "CorruptedButton", "Show Non-Corrupted", 64, 250);
@@ -219,6 +220,7 @@ GameObject* BuildHQModal(GameObject* modals) {
 }
 
 void BuildCorruptionMeter(GameObject* meter) {
+  if (auto* slot = meter->GetComponent<ui::RectTransform>()) slot->SetSizeDelta({380, slot->sizeDelta().y});
   auto* bg = kit::Panel(meter, "Background", {0.10f, 0.07f, 0.07f, 0.85f});
   bg->rectTransform()->Stretch(0);
   bg->SetRaycastTarget(true);
@@ -227,6 +229,7 @@ void BuildCorruptionMeter(GameObject* meter) {
   house->SetRaycastTarget(false);
   auto* percent = kit::Label(meter, "Percent", "0%", 44, ui::TextAnchor::MiddleLeft);
   percent->SetBold(true);
+  percent->SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
   percent->rectTransform()->Set({0, 0}, {0.55f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   percent->rectTransform()->SetOffsetMin({88, 0});
   auto* popup = ui::CreateRect(meter, "AddPopup");
@@ -237,6 +240,7 @@ void BuildCorruptionMeter(GameObject* meter) {
   fist->SetType(ui::Image::Type::Sliced);
   fist->rectTransform()->Set({0.6f, 0.5f}, {0.6f, 0.5f}, {0, 0.5f}, {0, 0}, {44, 44});
   auto* aggression = kit::Label(meter, "Aggression", "0%", 34, ui::TextAnchor::MiddleLeft);
+  aggression->SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
   aggression->rectTransform()->Set({0.6f, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0});
   aggression->rectTransform()->SetOffsetMin({52, 0});
   meter->SetActive(false);

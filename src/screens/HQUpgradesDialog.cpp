@@ -19,10 +19,6 @@ namespace ui = engine::ui;
 using engine::GameObject;
 
 namespace {
-ui::Text* TextAt(GameObject* row, const char* path) {
-  GameObject* go = row->Find(path);
-  return go ? go->GetComponent<ui::Text>() : nullptr;
-}
 ui::Button* ButtonAt(GameObject* row, const char* name) {
   GameObject* go = row->FindChild(name);
   return go ? go->GetComponent<ui::Button>() : nullptr;
@@ -120,13 +116,13 @@ void HQUpgradesDialog::MakeRow(ShopUpgrade* upgrade, const std::vector<ShopUpgra
   GameObject* row = ui::Instantiate(shopItemTemplate.get(), content.get());
   row->SetName("ShopItem_" + std::string(engine::EnumName(upgrade->upgradeName)));
   row->SetActive(true);
-  ui::Text* name = TextAt(row, "Text/Name");
-  ui::Text* summary = TextAt(row, "Text/Summary");
-  ui::Text* price = TextAt(row, "Price/Text");
+  ui::Text* name = RowText(row, "Text/Name");
+  ui::Text* summary = RowText(row, "Text/Summary");
+  ui::Text* price = RowText(row, "Price/Text");
   ui::Button* buy = ButtonAt(row, "BuyButton");
   ui::Button* activate = ButtonAt(row, "ActivateButton");
-  ui::Text* buyText = buy ? TextAt(buy->gameObject(), "Text") : nullptr;
-  ui::Text* activateText = activate ? TextAt(activate->gameObject(), "Text") : nullptr;
+  ui::Text* buyText = buy ? RowText(buy->gameObject(), "Text") : nullptr;
+  ui::Text* activateText = activate ? RowText(activate->gameObject(), "Text") : nullptr;
   if (!name || !summary || !price || !buy || !activate || !buyText || !activateText) {
     engine::Log::Error("HQUpgradesDialog: ShopItem is missing one or more required child references.");
     return;

@@ -54,13 +54,14 @@ std::string InvariantText(float v) {
   return buffer;
 }
 
-void BindBack(ui::Button* b, void (*hide)()) {
+}  // namespace
+
+void MenuScreen::BindBack(ui::Button* b, void (*hide)()) {
   if (!b) return;
   ColorService::ColorTextOnlyButton(b);
   b->onClick.RemoveAllListeners();
   b->onClick.AddListener(hide);
 }
-}  // namespace
 
 // --- settings ------------------------------------------------------------------------------
 

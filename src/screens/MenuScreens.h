@@ -22,6 +22,10 @@ struct GameState;
 class MenuScreen : public engine::Component {
  public:
   virtual void SetActive(bool active) = 0;
+
+ protected:
+  // The page's back button in the text-only look, with `hide` as its only handler.
+  static void BindBack(engine::ui::Button* back, void (*hide)());
 };
 
 class SettingsGUI : public MenuScreen {

@@ -48,14 +48,7 @@ void MoveLeader::Awake() {
       ColorService::ColorScrollbar(templ->gameObject()->GetComponentInChildren<ui::Scrollbar>(true));
 }
 
-void MoveLeader::EnableDropdownRichText() {
-  ui::Dropdown* d = leaderDropdown.get();
-  if (!d) return;
-  if (auto* caption = d->captionText()) caption->SetSupportRichText(true);
-  if (auto* templ = d->templateRect())
-    if (auto* toggle = templ->gameObject()->GetComponentInChildren<ui::Toggle>(true))
-      if (auto* t = toggle->gameObject()->GetComponentInChildren<ui::Text>(true)) t->SetSupportRichText(true);
-}
+void MoveLeader::EnableDropdownRichText() { graft::EnableDropdownRichText(leaderDropdown.get()); }
 
 Country* MoveLeader::SourceCountry() const {
   CountryModal* modal = countryModal.get();

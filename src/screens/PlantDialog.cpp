@@ -57,14 +57,15 @@ void PlantDialog::CacheRefs() {
       executePlantLeaderButton = b->GetComponent<ui::Button>();
 }
 
-void PlantDialog::EnableDropdownRichText() {
-  ui::Dropdown* d = leaderDropdown.get();
+void EnableDropdownRichText(ui::Dropdown* d) {
   if (!d) return;
   if (auto* caption = d->captionText()) caption->SetSupportRichText(true);
   if (auto* templ = d->templateRect())
     if (auto* toggle = templ->gameObject()->GetComponentInChildren<ui::Toggle>(true))
       if (auto* t = toggle->gameObject()->GetComponentInChildren<ui::Text>(true)) t->SetSupportRichText(true);
 }
+
+void PlantDialog::EnableDropdownRichText() { graft::EnableDropdownRichText(leaderDropdown.get()); }
 
 void PlantDialog::InitDialog() {
   if (!countryModal) CacheRefs();

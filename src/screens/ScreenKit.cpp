@@ -125,6 +125,20 @@ ui::HorizontalLayoutGroup* Row(GameObject* object, float spacing, ui::Padding pa
 
 void FillButton(ui::Button* button) { AddFill(button); }
 
+ui::Toggle* StyledToggle(GameObject* parent, const std::string& name, const std::string& label) {
+  ui::Toggle* toggle = ui::CreateToggle(parent, name, label);
+  if (GameObject* l = toggle->gameObject()->FindChild("Label")) {
+    auto* t = l->GetComponent<ui::Text>();
+    t->SetFontSize(28);
+    t->SetColor(ColorService::BrightFontColor);
+    t->rectTransform()->SetOffsetMin({60, 0});
+    t->rectTransform()->SetOffsetMax({0, 0});
+  }
+  if (GameObject* bg = toggle->gameObject()->FindChild("Background"))
+    bg->GetComponent<ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {44, 44});
+  return toggle;
+}
+
 GameObject* PauseIcon(GameObject* parent, const std::string& name) {
   auto* icon = IconBox(parent, name);
   Bar(icon, "Left", 0.18f, 0.1f, 0.22f, 0.8f);

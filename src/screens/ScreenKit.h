@@ -33,6 +33,8 @@ void FillButton(ui::Button* button);
 ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
                 ui::TextAnchor alignment = ui::TextAnchor::MiddleLeft);
 ui::LayoutElement* Fix(GameObject* object, float height, float width = -1);
+// A toggle with a touch-sized box and its label in the palette's bright font.
+ui::Toggle* StyledToggle(GameObject* parent, const std::string& name, const std::string& label);
 ui::VerticalLayoutGroup* Column(GameObject* object, float spacing, ui::Padding padding = {});
 ui::HorizontalLayoutGroup* Row(GameObject* object, float spacing, ui::Padding padding = {});
 

@@ -14,6 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Clone.h"
+#include "headquarters/HQUpgradesService.h"
+#include "headquarters/ShopUpgrade.h"
 #include "presentation/ColorService.h"
 #include "screens/GameGUI.h"
 #include "world/Continent.h"
@@ -330,6 +332,12 @@ void TutorialModal::BuildSections() {
 }  // namespace graft
 
 namespace graft {
-// The upgrade shop does not list its upgrades yet: the guide says none are available.
-std::vector<TutorialModal::GuideUpgrade> TutorialModal::CurrentUpgrades() { return {}; }
+std::vector<TutorialModal::GuideUpgrade> TutorialModal::CurrentUpgrades() {
+  std::vector<GuideUpgrade> out;
+  for (const ShopUpgrade* u : HQUpgradesService::GetAllUpgrades())
+    if (u)
+      out.push_back({std::string(engine::EnumName(u->upgradeName)), u->displayName, u->longDescription,
+                     u->description, u->price, u->consumable, u->togglable});
+  return out;
+}
 }  // namespace graft

@@ -90,17 +90,8 @@ TutorialModal* BuildTutorialModal(GameObject* modals) {
   auto* bottom = ui::CreateRect(holder->gameObject(), "Bottom");
   kit::Fix(bottom->gameObject(), kit::ButtonHeight);
   kit::Row(bottom->gameObject(), 16);
-  ui::Toggle* toggle = ui::CreateToggle(bottom->gameObject(), "ToggleTutorial", "Tutorial memos");
+  ui::Toggle* toggle = kit::StyledToggle(bottom->gameObject(), "ToggleTutorial", "Tutorial memos");
   toggle->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleWidth(1);
-  if (GameObject* label = toggle->gameObject()->FindChild("Label")) {
-    auto* t = label->GetComponent<ui::Text>();
-    t->SetFontSize(28);
-    t->SetColor(ColorService::BrightFontColor);
-    t->rectTransform()->SetOffsetMin({60, 0});
-    t->rectTransform()->SetOffsetMax({0, 0});
-  }
-  if (GameObject* bg = toggle->gameObject()->FindChild("Background"))
-    bg->GetComponent<ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {44, 44});
   ui::Button* close = kit::ImageTextButton(bottom->gameObject(), "CloseButton", "Close", kit::ButtonHeight, 240);
 
   auto* modal = root->AddComponent<TutorialModal>();

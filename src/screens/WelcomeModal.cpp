@@ -245,17 +245,8 @@ GameObject* BuildWelcomeModal(GameObject* gui) {
     if (GameObject* content = templ->gameObject()->Find("Viewport/Content"))
       content->GetComponent<ui::RectTransform>()->SetSizeDelta({0, kit::ButtonHeight + 4});
   }
-  ui::Toggle* toggle = ui::CreateToggle(h, "ToggleTutorial", "Show the tutorial memos");
+  ui::Toggle* toggle = kit::StyledToggle(h, "ToggleTutorial", "Show the tutorial memos");
   kit::Fix(toggle->gameObject(), 56);
-  if (GameObject* label = toggle->gameObject()->FindChild("Label")) {
-    auto* t = label->GetComponent<ui::Text>();
-    t->SetFontSize(28);
-    t->SetColor(ColorService::BrightFontColor);
-    t->rectTransform()->SetOffsetMin({60, 0});
-    t->rectTransform()->SetOffsetMax({0, 0});
-  }
-  if (GameObject* bg = toggle->gameObject()->FindChild("Background"))
-    bg->GetComponent<ui::RectTransform>()->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {44, 44});
   auto* spacer = ui::CreateRect(h, "Spacer");
   spacer->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
   auto* buttons = ui::CreateRect(h, "Buttons");

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "leaders/WorldLeader.h"
+#include "operations/AssassinService.h"
 #include "operations/AttentionArrow.h"
 #include "operations/PoliceInvestigateService.h"
 #include "operations/PoliceInvestigationLink.h"
@@ -453,6 +454,33 @@ TEST_F(PoliceChopperTest, TheBeam) {
   engine::FrameLoop::RunFrame(1.0 / 50);
   engine::FrameLoop::RunFrame(1.0 / 50);
   EXPECT_FALSE(link->IsShown());
+}
+
+}  // namespace
+}  // namespace graft::testing
+
+namespace graft::testing {
+namespace {
+
+TEST_F(PoliceChopperTest, AChopperChasesANewAssassinArrestsHimAndHeadsForHisOrigin) {
+  Make("ALPHA", PS::DEMOCRATIC);
+  Police* p = Spawn("ALPHA", 1, 3, 0, "", PoliceBehaviours::GUARDIAN, 10);  // level 10 notices everyone
+  ASSERT_TRUE(p);
+  p->StopEverything();
+  p->data->countryTargetName.clear();
+  auto hire = AssassinService::HireAssassin(1000, 0, "CHARLIE");
+  ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(hire, 100));
+  engine::GameObject* assassin = hire.Result();
+  ASSERT_TRUE(assassin);
+  EXPECT_EQ(p->state(), State::Chasing);
+  EXPECT_TRUE(Said(p, "!"));
+  ASSERT_TRUE(RunUntil([&] { return p->state() == State::ArrestingAssassin; }, 20));
+  EXPECT_TRUE(Said(p, "Halt!"));
+  EXPECT_EQ(p->data->assassinTargetName, "");
+  EXPECT_EQ(p->data->countryTargetName, Homeland());  // where the assassin came from
+  Run(1.6);
+  EXPECT_EQ(p->state(), State::Moving);
+  EXPECT_TRUE(p->arrow);
 }
 
 }  // namespace
