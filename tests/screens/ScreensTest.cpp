@@ -21,6 +21,10 @@
 #include "screens/MainMenu.h"
 #include "screens/ScreenPaths.h"
 #include "screens/WelcomeModal.h"
+#include "engine/async/Scheduler.h"
+#include "engine/ui/Graphic.h"
+#include "headquarters/HQService.h"
+#include "leaders/Portrait.h"
 #include "screens/Widgets.h"
 
 namespace graft::testing {
@@ -227,6 +231,39 @@ TEST_F(ScreensTest, CountryModalButtonsDescriptionAndClosing) {
   EXPECT_EQ(Gui()->OpenModalCount(), 1);
 }
 
+// Two billion people and more: the description counts them in 64 bits.
+TEST_F(ScreensTest, APopulationPastTwoBillionIsShownWhole) {
+  BuildWorld();
+  Play();
+  C("ALPHA")->data->populationThousands = 3'000'000;
+  Modal()->Show(C("ALPHA"));
+  const std::string d = Modal()->descriptionText->text();
+  EXPECT_NE(d.find("Population: <b>3,000,000,000</b>"), std::string::npos) << d;
+}
+
+// Reopened for another country before the first portrait came: one portrait, the newest.
+TEST_F(ScreensTest, OnlyTheNewestPortraitLoadIsShown) {
+  BuildWorld();
+  Play();
+  CountryModal* m = Modal();
+  m->Show(C("ALPHA"));
+  m->Show(C("BRAVO"));
+  Frames(30);
+  auto* holder = m->portraitHolder.get();
+  ASSERT_NE(holder, nullptr);
+  std::vector<engine::GameObject*> portraits;
+  for (auto* child : holder->children())
+    if (child->name() == "Portrait") portraits.push_back(child);
+  ASSERT_EQ(portraits.size(), 1u);
+  // The copy is of BRAVO's leader's portrait: the same layers, the same pictures.
+  auto own = L("BRAVO")->GetPortrait();
+  ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(own, 100));
+  const auto source = own.Result()->GetPortraitObject()->GetComponentsInChildren<engine::ui::RawImage>(true);
+  const auto shown = portraits[0]->GetComponentsInChildren<engine::ui::RawImage>(true);
+  ASSERT_EQ(source.size(), shown.size());
+  for (std::size_t i = 0; i < source.size(); ++i) EXPECT_EQ(source[i]->texture(), shown[i]->texture()) << i;
+}
+
 TEST_F(ScreensTest, ALeaderlessCountryShowsItselfAlone) {
   BuildWorld();
   Play();
@@ -333,6 +370,18 @@ TEST_F(ScreensTest, HomelandPickStartsTheRunAndCancelEndsIt) {
   EXPECT_EQ(NotificationService::DisplayedNotification()->NotificationGUID, "boss_boss_welcome_introduction");
   EXPECT_EQ(Gui()->OpenModalCount(), 1);
   EXPECT_TRUE(engine::Scene::Find(paths::Controls)->activeSelf());
+  // The HQ goes beside Cuba's leader half a second of real time later (the memo pauses the
+  // game, not that delay).
+  auto hqToLeader = [&] {
+    const glm::vec3 d = HQService::GetHQ()->transform().position() - L("CUBA")->transform().position();
+    return glm::length(glm::vec2(d.x, d.z));
+  };
+  const float before = hqToLeader();
+  Frames(24);
+  EXPECT_EQ(hqToLeader(), before);
+  Frames(12);
+  EXPECT_LT(hqToLeader(), 2.0f);
+  EXPECT_NE(hqToLeader(), before);
 }
 
 TEST_F(ScreensTest, MenuStaysInertUntilTheWorldAndTheWordWaits) {

@@ -1285,7 +1285,7 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
     }
     auto& batch = batches.back();
     if (cmd.texture) batch.texture = cmd.texture;
-    float slot = cmd.texture ? 1.0f : 0.0f;
+    float slot = !cmd.texture ? 0.0f : cmd.effect == DrawEffect2D::Halftone ? 2.0f : 1.0f;
     std::uint32_t end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
     for (std::uint32_t i = cmd.firstIndex; i < end; ++i) {
       std::uint32_t vi = list.indices[i];

@@ -277,7 +277,9 @@ void main() {
 )";
 
 // Plain-colour quads and quads of one texture share a draw: each quad says which it is,
-// and the texture is sampled either way (one sample, no divergent branch).
+// and the texture is sampled either way. Slot 1 prints the coloured picture as newspaper
+// halftone: grey dots on a 45-degree screen of 5-pixel cells, each dot as large as the
+// picture is dark there, on a paper tone.
 const char* kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -286,6 +288,16 @@ uniform sampler2D uTex0;
 out vec4 oColor;
 void main() {
   vec4 t = texture(uTex0, vUv);
+  if (vSlot == 1) {
+    vec4 c = t * vColor;  // the picture as it would show, then printed in grey
+    float ink = 1.0 - dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    vec2 p = mat2(0.7071, -0.7071, 0.7071, 0.7071) * gl_FragCoord.xy / 5.0;
+    float d = length(fract(p) - 0.5);
+    float spot = 1.0 - smoothstep(-0.08, 0.08, d - 0.62 * sqrt(ink));
+    vec3 grey = mix(vec3(0.86, 0.84, 0.79), vec3(0.16, 0.15, 0.14), spot);
+    oColor = vec4(grey, c.a);
+    return;
+  }
   oColor = (vSlot == 0 ? t : vec4(1.0)) * vColor;
 }
 )";

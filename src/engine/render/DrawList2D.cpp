@@ -3,9 +3,11 @@
 namespace engine {
 
 void DrawList2D::AddQuad(const Vertex2D& topLeft, const Vertex2D& topRight, const Vertex2D& bottomRight,
-                         const Vertex2D& bottomLeft, const std::shared_ptr<Texture>& texture, const ClipRect& clip) {
-  if (commands.empty() || commands.back().texture != texture || !(commands.back().clip == clip)) {
-    commands.push_back({texture, clip, static_cast<std::uint32_t>(indices.size()), 0});
+                         const Vertex2D& bottomLeft, const std::shared_ptr<Texture>& texture, const ClipRect& clip,
+                         DrawEffect2D effect) {
+  if (commands.empty() || commands.back().texture != texture || !(commands.back().clip == clip) ||
+      commands.back().effect != effect) {
+    commands.push_back({texture, clip, static_cast<std::uint32_t>(indices.size()), 0, effect});
   }
   auto base = static_cast<std::uint32_t>(vertices.size());
   vertices.push_back(topLeft);

@@ -21,11 +21,16 @@ struct ClipRect {
   bool operator==(const ClipRect&) const = default;
 };
 
+// How a command's pixels are drawn: as they are, or as grey halftone dots (an image with the
+// "UI/Halftone" material, the newspaper's print).
+enum class DrawEffect2D : std::uint8_t { None, Halftone };
+
 struct DrawCommand2D {
   std::shared_ptr<Texture> texture;  // null: plain colour
   ClipRect clip;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
+  DrawEffect2D effect = DrawEffect2D::None;
 };
 
 class DrawList2D {
@@ -38,7 +43,8 @@ class DrawList2D {
   // A quad with corners given clockwise from top-left; merges into the last command when
   // texture and clip match.
   void AddQuad(const Vertex2D& topLeft, const Vertex2D& topRight, const Vertex2D& bottomRight,
-               const Vertex2D& bottomLeft, const std::shared_ptr<Texture>& texture, const ClipRect& clip);
+               const Vertex2D& bottomLeft, const std::shared_ptr<Texture>& texture, const ClipRect& clip,
+               DrawEffect2D effect = DrawEffect2D::None);
   // Axis-aligned rectangle with uv (u0,v0)-(u1,v1).
   void AddRect(float x, float y, float w, float h, std::uint32_t rgba, const std::shared_ptr<Texture>& texture = {},
                const ClipRect& clip = {}, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);

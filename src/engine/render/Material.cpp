@@ -63,6 +63,7 @@ std::vector<std::shared_ptr<const Shader>> MakeShaders() {
       std::make_shared<Shader>("BlendTwo", ShaderKind::BlendTwo, blend, false),
       std::make_shared<Shader>("Particles/Unlit", ShaderKind::ParticlesUnlit, particles, true),
       std::make_shared<Shader>("Decal", ShaderKind::Decal, decal, true),
+      std::make_shared<Shader>("UI/Halftone", ShaderKind::UIHalftone, std::vector<P>{}, true),
   };
 }
 

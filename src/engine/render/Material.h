@@ -82,6 +82,7 @@ enum class ShaderKind : std::uint8_t {
   BlendTwo,        // "BlendTwo": _TextureA and _TextureB mixed by _Blend, tinted by _BaseColor, lit
   ParticlesUnlit,  // "Particles/Unlit": _BaseMap (or _MainTex) times the particle colour
   Decal,           // "Decal": _BaseMap projected, times _BaseColor, faded by the projector
+  UIHalftone,      // "UI/Halftone": an interface image printed as grey newspaper dots
 };
 
 class Shader {
@@ -92,7 +93,8 @@ class Shader {
     glm::vec4 defaultValue;
   };
 
-  // "Lit", "Unlit", "Flow", "BlendTwo", "Particles/Unlit", "Decal"; null for other names.
+  // "Lit", "Unlit", "Flow", "BlendTwo", "Particles/Unlit", "Decal", "UI/Halftone"; null for
+  // other names.
   static std::shared_ptr<const Shader> Find(std::string_view name);
   static std::shared_ptr<const Shader> Get(ShaderKind kind);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Statics.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/render/Material.h"
 #include "engine/ui/CanvasInternals.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -403,6 +404,10 @@ void EmitMesh(const UiMesh& mesh, const Graphic& g, const Affine2D& m, float alp
   Color base = g.color() * g.tint();
   Color baseWithAlpha{base.r, base.g, base.b, base.a * alpha};
   std::uint32_t baseRgba = ToRgba(baseWithAlpha);
+  const auto& material = g.material();
+  const DrawEffect2D effect = material && material->shader()->kind() == ShaderKind::UIHalftone
+                                  ? DrawEffect2D::Halftone
+                                  : DrawEffect2D::None;
   for (const UiQuad& q : mesh.quads) {
     std::uint32_t rgba;
     if (q.useGraphicColor) {
@@ -421,7 +426,7 @@ void EmitMesh(const UiMesh& mesh, const Graphic& g, const Affine2D& m, float alp
     }
     Vertex2D v[4];
     for (int i = 0; i < 4; ++i) v[i] = {p[i].x, p[i].y, q.uv[i].x * uvScale.x, q.uv[i].y * uvScale.y, rgba};
-    out.AddQuad(v[0], v[1], v[2], v[3], tex, clip);
+    out.AddQuad(v[0], v[1], v[2], v[3], tex, clip, effect);
   }
 }
 
@@ -535,6 +540,7 @@ void Combine(const std::vector<Canvas*>& roots) {
     for (std::uint32_t i : in.indices) out.indices.push_back(base + i);
     for (const DrawCommand2D& cmd : in.commands) {
       if (!out.commands.empty() && out.commands.back().texture == cmd.texture && out.commands.back().clip == cmd.clip &&
+          out.commands.back().effect == cmd.effect &&
           out.commands.back().firstIndex + out.commands.back().indexCount == cmd.firstIndex + firstIndex) {
         out.commands.back().indexCount += cmd.indexCount;
       } else {
