@@ -498,8 +498,11 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
                tex->pixels().data());
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  // The nearest level, filtered: a software rasteriser samples one level several times
+  // faster than it blends two, and at the sizes the map and the interface are drawn (rarely
+  // below half their texels) it picks the full-size level, so it looks the same.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  tex->filterLinear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+                  tex->filterLinear ? (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->filterLinear ? GL_LINEAR : GL_NEAREST);
   GLint wrap = (tex->wrapRepeat || repeat) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
