@@ -9,6 +9,9 @@
 
 namespace graft::app {
 
+// The session id of the new game every recipe starts from; it also seeds the world build.
+inline const std::string kMakeSaveSessionId = "19600101000000000_5ce7a0";
+
 const std::vector<std::string>& ScenarioRecipeNames();
 // Applies the recipe to the running game and writes the save to `outPath`; whether it did.
 engine::Task<bool> MakeScenarioSave(std::string recipe, std::string outPath);
