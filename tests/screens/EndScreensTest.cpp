@@ -163,5 +163,23 @@ TEST_F(EndScreensTest, GameOverFadesThenClosesToAnUnpausedMenu) {
   EXPECT_FALSE(GameEngineService::Engine()->IsPaused);
 }
 
+// A reset wipes the leaders; their pieces go at the frame's end. A screen lining up
+// portraits as the run resets completes, and one shown after the reset lines up none of them.
+TEST_F(EndScreensTest, WinAndAResetOfTheRunMeetWithoutTheGoneLeaders) {
+  auto show = WinScreen()->Show();
+  ASSERT_FALSE(show.IsDone());
+  auto reset = GameEngineService::ResetGame();
+  ASSERT_TRUE(reset.IsDone());
+  Await(std::move(show));
+  Await(WinScreen()->Close());
+
+  reset = GameEngineService::ResetGame();
+  ASSERT_TRUE(reset.IsDone());
+  Await(WinScreen()->Show());
+  Frames(1);  // the last run's holders go at the frame's end
+  EXPECT_TRUE(Column("GameGUI/GameModals/Win/Left/Portraits").empty());
+  EXPECT_TRUE(Column("GameGUI/GameModals/Win/Right/Portraits").empty());
+}
+
 }  // namespace
 }  // namespace graft::testing
