@@ -333,7 +333,9 @@ TEST_F(BuildingsTest, MineTapsDigAndReplayTheirIdle) {
                                   "Treasure, treasure, treasure!", "Working hard underground!"};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_TRUE(six.count(lines[i])) << lines[i];
-    if (i > 0) EXPECT_NE(lines[i], lines[i - 1]) << i;
+    if (i > 0) {
+      EXPECT_NE(lines[i], lines[i - 1]) << i;
+    }
   }
   EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), six);
 
