@@ -499,5 +499,5 @@ TEST_F(SceneTest, StartsFollowTheOrderOfMakingAndSkipWhatLeftFirst) {
   g_calls.clear();
   FrameLoop::RunFrame(1.0 / 60);
   EXPECT_EQ(starts(), Calls{});
-  EXPECT_EQ(paused->updates, 1);
+  EXPECT_EQ(paused->updates, 2);  // from the frame of its Start on
 }
