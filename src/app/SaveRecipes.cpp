@@ -16,6 +16,8 @@
 #include "engine/data/Record.h"
 #include "leaders/WorldLeader.h"
 #include "operations/PoliceService.h"
+#include "operations/Police.h"
+#include "world/AllianceNameService.h"
 #include "world/AllianceService.h"
 #include "world/Country.h"
 #include "world/NeighbourService.h"
@@ -94,7 +96,15 @@ engine::Task<void> Siege(const std::string& home) {
   for (std::size_t i = 1; i < near.size() && i < 4; ++i)
     if (WorldLeader* l = near[i]->GetMyWorldLeader(); l && l->data) l->data->rank = 7 + static_cast<int>(i);
   for (const std::string& f : allies) AllianceService::AddToAlliance(f);
-  if (World* w = WorldService::GetWorld(); w && w->data) w->data->worldAggression = 70;
+  // Named as a founding names it, after its first two members' continents: the alliance's
+  // messages and the guide show the name.
+  if (World* w = WorldService::GetWorld(); w && w->data) {
+    std::set<ContinentNames> founders;
+    for (std::size_t i = 0; i < allies.size() && i < 2; ++i)
+      if (Country* c = WorldService::GetCountry(allies[i]); c && c->data) founders.insert(c->data->continent);
+    w->data->allianceName = AllianceNameService::GenerateAllianceName(founders, w->data->dissolvedAlliances).first;
+    w->data->worldAggression = 70;
+  }
   PlayerData* p = PlayerService::GetPlayerData();
   p->money = 4'000'000;
   if (std::find(p->upgradesUnlocked.begin(), p->upgradesUnlocked.end(), UpgradeNames::AUTO_MOVE) ==
@@ -103,8 +113,12 @@ engine::Task<void> Siege(const std::string& home) {
   for (int i = 0; i < 3 && i < static_cast<int>(allies.size()); ++i) {
     Country* origin = WorldService::GetCountry(allies[static_cast<std::size_t>(i)]);
     if (!origin || !origin->data) continue;
-    co_await PoliceService::CreateWorldPolice(origin->data->formatName, origin->data->militaryLevel, 2, 4, i, home,
-                                              PoliceBehaviours::GUARDIAN);
+    engine::GameObject* chopper = co_await PoliceService::CreateWorldPolice(
+        origin->data->formatName, origin->data->militaryLevel, 2, 4, i, home, PoliceBehaviours::GUARDIAN);
+    // A chopper writes its position on the steps it flies, and none runs while the recipe
+    // holds the game paused: saved as it is, it would set out from the world's origin.
+    if (Police* police = chopper ? chopper->GetComponent<Police>() : nullptr; police && police->data)
+      police->data->currentPosition = SerializableVector3(chopper->transform().position());
   }
 }
 
