@@ -117,6 +117,18 @@ TEST_F(CountryViewsTest, PlantingListsOthersByRankAndPlantsOnce) {
   EXPECT_TRUE(m->IsOpen());
 }
 
+// The start view stays active under its dialogs: each covers it, or its description shows
+// through the dialog's text.
+TEST_F(CountryViewsTest, DialogsOverTheStartViewHideIt) {
+  for (const char* name : {"BribeDialog", "AssassinateDialog", "PlantDialog", "MoveHQDialog"}) {
+    auto* o = engine::Scene::Find(std::string(paths::CountryModal) + "/Holder/MainDialog/Main/Right/" + name);
+    ASSERT_NE(o, nullptr) << name;
+    auto* backing = o->GetComponent<engine::ui::Image>();
+    ASSERT_NE(backing, nullptr) << name;
+    EXPECT_EQ(backing->color().a, 1.0f) << name;
+  }
+}
+
 TEST_F(CountryViewsTest, NoCandidateShowsADisabledConfirm) {
   CountryModal* m = Modal();
   m->Show(C("ALPHA"));  // the only super-corrupted leader would be its own
