@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Each built-in scenario plays a year headless without an error in the log, and --end ends
 # a run on its screen, which the passive player closes back to the menu: exit status 0.
+# A recipe made twice gives the same file (tools/savegen --check relies on it).
 set -u
 bin="$1"
 work=$(mktemp -d)
@@ -14,8 +15,14 @@ run() {  # name, then graft's arguments
 }
 for name in Foothold Siege Endgame; do run "$name" --scenario "$name" --months 12 & done
 for how in win age police; do run "end-$how" --scenario Foothold --end "$how" & done
+for i in 1 2; do
+  (mkdir -p "$work/make$i" && "$bin" --headless --data-dir "$work/make$i" --make-save Siege --out "$work/Siege$i.json" \
+     >"$work/make$i.log" 2>&1) &
+done
 wait
 status=0
+cmp -s "$work/Siege1.json" "$work/Siege2.json" ||
+  { echo "FAIL: two makes of Siege differ: $(diff "$work/Siege1.json" "$work/Siege2.json" | head -4)"; status=1; }
 for name in Foothold Siege Endgame end-win end-age end-police; do
   rc=$(cat "$work/$name.rc")
   if [ "$rc" -ne 0 ]; then echo "FAIL: $name exited $rc: $(tail -5 "$work/$name.log")"; status=1; continue; fi

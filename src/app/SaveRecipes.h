@@ -9,6 +9,10 @@
 
 namespace graft::app {
 
+// The session id every recipe's new game is made from, so that the same build makes the same
+// file: it seeds the start-up world build as well as the session (blanked in the output).
+inline constexpr const char* kScenarioSessionId = "19600101000000000_5ce7a0";
+
 const std::vector<std::string>& ScenarioRecipeNames();
 // Applies the recipe to the running game and writes the save to `outPath`; whether it did.
 engine::Task<bool> MakeScenarioSave(std::string recipe, std::string outPath);

@@ -6,6 +6,7 @@
 //   wait-until PATH active|inactive [N]   until the object is so, at most N frames (600)
 //   tap PATH                        a touch on the object's centre, lifted the next frame
 //   tap-leader FORMAT               a touch on that country's leader piece, through the main camera
+//   pan-to FORMAT                   drags the map with a finger until that leader's piece is mid-screen
 //   hold PATH|leader:FORMAT SECONDS a touch held that long
 //   drag PATH FRACTION              a slider's handle dragged to that place of its track (0..1)
 //   select PATH TEXT                opens a dropdown and taps the first option containing TEXT

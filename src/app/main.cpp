@@ -192,7 +192,7 @@ int RunHeadless(const graft::app::Options& options) {
   if (!options.makeSave.empty()) {
     plan->start = graft::SessionPlan::Start::NewGame;
     plan->homeland = "CUBA";
-    plan->sessionId = "19600101000000000_5ce7a0";
+    plan->sessionId = graft::app::kScenarioSessionId;
   }
   engine::Task<bool> making;
 
@@ -389,9 +389,9 @@ int main(int argc, char** argv) {
   // Before anything draws: the world build and its reset draw start populations and
   // election periods before a session seeds the generator. From the system, so that two
   // launches do not build one world; from --session-id when given, so that the run repeats.
-  engine::Random::InitState(options->sessionId.empty()
-                                ? engine::Random::SystemSeed()
-                                : static_cast<std::uint32_t>(graft::GameStateService::GenerateSeed(options->sessionId)));
+  const std::string seedId = options->makeSave.empty() ? options->sessionId : graft::app::kScenarioSessionId;
+  engine::Random::InitState(seedId.empty() ? engine::Random::SystemSeed()
+                                           : static_cast<std::uint32_t>(graft::GameStateService::GenerateSeed(seedId)));
   if (options->headless) return RunHeadless(*options);
 #if GRAFT_HAS_PLATFORM
   return RunDisplay(*options);

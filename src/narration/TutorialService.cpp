@@ -11,6 +11,7 @@
 #include "engine/async/Scheduler.h"
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
+#include "headquarters/BuildingService.h"
 #include "headquarters/HQUpgradesService.h"
 #include "presentation/AudioService.h"
 #include "presentation/ColorService.h"
@@ -35,16 +36,10 @@ void Memo(const std::string& title, const std::string& text, const std::string& 
                                    tutorial, lowPriority);
 }
 
-// The display name of the first HQ pipes mark, as the upgrade shop lists it.
-constexpr const char* kHQPipesDisplayName = "HQ Pipes";
-
-bool AnyUpgradeUnlocked() {
-  const PlayerData* p = PlayerService::GetPlayerData();
-  return p && !p->upgradesUnlocked.empty();
-}
-bool AnyBuildingUnlocked() {
-  const PlayerData* p = PlayerService::GetPlayerData();
-  return p && !p->buildingsUnlocked.empty();
+// The first pipes mark under the name the upgrade shop lists it by.
+std::string HQPipesDisplayName() {
+  const ShopUpgrade* pipes = HQUpgradesService::GetUpgrade(UpgradeNames::HQ_PIPES_MK1);
+  return pipes ? pipes->displayName : std::string();
 }
 
 }  // namespace
@@ -179,7 +174,7 @@ void TutorialService::CheckHQPipes(int m) {
          "HQPipesInfo", true, true);
   } else {
     Memo("Consider HQ Pipes",
-         std::string("You can upgrade your HQ with <b>") + kHQPipesDisplayName +
+         "You can upgrade your HQ with <b>" + HQPipesDisplayName() +
              "</b>. These golden connections extend HQ protection into nearby corrupted countries, helping defend "
              "them from democratic influence and keeping our nations together.\n\nGo to your headquarters and look at "
              "<b>Upgrades</b>.",
@@ -209,7 +204,8 @@ void TutorialService::CheckDoubleTapAssassinate(int m) {
 }
 
 void TutorialService::CheckDoubleTapBuild(int m) {
-  if (m < 35 || m > 56 || !PlayerLogService::IsFirstTime(StatNames::DoubleTouchBuild) || !AnyBuildingUnlocked() ||
+  if (m < 35 || m > 56 || !PlayerLogService::IsFirstTime(StatNames::DoubleTouchBuild) ||
+      !BuildingService::HasAnyBuildingsUnlocked() ||
       !TryBeginTutorialStep(TutorialSteps::DOUBLE_TAP_BUILD))
     return;
   Memo("Double tapping is quick!",
@@ -234,7 +230,8 @@ void TutorialService::CheckGeneralDoubleTouchReminder(int m) {
 }
 
 void TutorialService::CheckNoUpgradesBought(int m) {
-  if (m <= 23 || PlayerLogService::GetStat(StatNames::UpgradesBought) > 0 || !AnyUpgradeUnlocked() ||
+  if (m <= 23 || PlayerLogService::GetStat(StatNames::UpgradesBought) > 0 ||
+      !HQUpgradesService::HasAnyUpgradeUnlocked() ||
       !TryBeginTutorialStep(TutorialSteps::HQ_UPGRADES))
     return;
   Memo("Upgrade Your HQ",

@@ -89,6 +89,7 @@ void Police::FixedUpdate() {
     ClearInvestigationWarning();  // the HQ has moved away
   const State s = data->currentState;
   if (s == State::Idling || s == State::Searching || s == State::GivingUp || s == State::ArrestingAssassin) return;
+  DropTargetLeaderOutOfOffice();
   if (!assassin && !worldLeader && !HasIdleTarget()) GetNewTarget();
   if (IsLeaving()) return;
   if (worldLeader && _targetIsHomeland) MoveTowardsWorldLeader();
@@ -115,6 +116,16 @@ float Police::FlyTowards(const glm::vec3& goal, float speed, float turnRate) {
   }
   distanceToTarget = DistanceService::CalculateDistance2D(next, goal);
   return distanceToTarget;
+}
+
+void Police::DropTargetLeaderOutOfOffice() {
+  engine::GameObject* piece = worldLeader.get();
+  const WorldLeader* leader = piece ? piece->GetComponent<WorldLeader>() : nullptr;
+  if (!leader || leader->IsInPower()) return;
+  // The abandoned country stays the chopper's target name, so it is not the next pick:
+  // the successor is not in office yet.
+  ClearInvestigationWarning();
+  worldLeader.Reset();
 }
 
 void Police::MoveTowardsWorldLeader() {

@@ -98,6 +98,9 @@ class Police : public ModelBase {
   void OnDestroy() override;
 
  private:
+  // A target leader who left office (his piece still plays its exit) is given up, with no
+  // step counted: the chopper looks for a new target in the same step.
+  void DropTargetLeaderOutOfOffice();
   void MoveTowardsWorldLeader();
   void MoveTowardsAssassin();
   void MoveTowardsIdleTarget();

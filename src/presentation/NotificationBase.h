@@ -14,6 +14,7 @@
 // only a panel hiding itself completes its message. OnBeforeHide therefore runs twice when a
 // panel hides itself and once when it is deactivated from outside: overrides must find
 // nothing left to release the second time.
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -37,6 +38,11 @@ class NotificationBase : public engine::Component,
                          public engine::ui::IPointerDownHandler,
                          public engine::ui::IPointerUpHandler {
  public:
+  NotificationBase() { ++made_; }
+  // Panels made since the process began (never goes down): a list of panels found by a
+  // search stays complete while this stays the same.
+  static std::uint64_t Made() { return made_; }
+
   engine::Handle<engine::ui::Canvas> rootCanvas;
   engine::Handle<engine::ui::Button> gotoButton;  // set by the scene; none: no go-to
   bool useDefaultDismissLock = true;
@@ -75,6 +81,7 @@ class NotificationBase : public engine::Component,
   virtual engine::ui::Button* OkButton() const { return nullptr; }
 
  protected:
+  static inline std::uint64_t made_ = 0;
   // The name reported to GUIService: the panel's class name.
   virtual const char* PanelName() const = 0;
   // The rectangle that counts as the content: a press outside it hides the panel.

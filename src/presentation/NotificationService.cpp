@@ -189,6 +189,11 @@ void NotificationService::LeaderMessage(const std::string& title, const std::str
                                              lowPriority, std::move(sound)));
 }
 
+void NotificationService::StoreInHistory(PlayerData& data, const NotificationPtr& notification) {
+  data.history.AddRecentNotification(notification);
+  NotificationFolderService::UpdateFolder(notification);
+}
+
 void NotificationService::StoreMessageAsNotification(const std::string& message) {
   auto* history = PlayerService::GetPlayerHistoryData();
   if (!history) return;
@@ -209,10 +214,7 @@ void NotificationService::ShowOrQueue(NotificationPtr notification, bool store) 
     DisplayLowPriorityMessagesIfPossible();
     return;
   }
-  if (store) {
-    player->data->history.AddRecentNotification(notification);
-    NotificationFolderService::UpdateFolder(notification);
-  }
+  if (store) StoreInHistory(*player->data, notification);
   if (ShouldDisplay(*notification, *player)) {
     player->data->RecordMessage(TimeService::GetMonthsSinceStart());
     Enqueue(notification);
@@ -240,6 +242,9 @@ bool NotificationService::CanDisplayLater(const Notification& n, const Player& p
 void NotificationService::DeferLowPriorityMessage(Player& player, const NotificationPtr& notification, bool store) {
   ListenForNewMonths();
   if (!CanDisplayLater(*notification, player)) {
+    // A tutorial memo while the tutorial is off goes unseen but not unrecorded, as it does
+    // outside the message budget.
+    if (store && ShouldSuppressTutorialNotification(notification)) StoreInHistory(*player.data, notification);
     CompleteNotification(notification);
     return;
   }
@@ -283,10 +288,7 @@ bool NotificationService::PrepareLowPriorityMessageForDisplay(const Notification
     deferred.erase(found);
   }
   g_notifications->releasedLowPriority.erase(notification);
-  if (store) {
-    player->data->history.AddRecentNotification(notification);
-    NotificationFolderService::UpdateFolder(notification);
-  }
+  if (store) StoreInHistory(*player->data, notification);
   if (!ShouldDisplay(*notification, *player)) return false;
   player->data->RecordMessage(TimeService::GetMonthsSinceStart());
   return true;

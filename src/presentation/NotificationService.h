@@ -27,6 +27,7 @@
 namespace graft {
 
 class Player;
+struct PlayerData;
 
 class NotificationService {
  public:
@@ -97,6 +98,7 @@ class NotificationService {
   static bool ShouldDisplay(const Notification& notification, Player& player);
   static bool CanDisplayLater(const Notification& notification, const Player& player);
   static void DeferLowPriorityMessage(Player& player, const NotificationPtr& notification, bool store);
+  static void StoreInHistory(PlayerData& data, const NotificationPtr& notification);
   static bool PrepareLowPriorityMessageForDisplay(const NotificationPtr& notification);
   static void EnsureRefs();
   static void StartDisplayRoutine(NotificationPtr notification);

@@ -164,8 +164,12 @@ engine::Routine Win::FadeRoutine() {
 
 std::vector<WorldLeader*> Win::GetWorldLeadersSortedByMonthsInPower(bool descending) {
   std::vector<WorldLeader*> leaders;
-  for (WorldLeader* l : WorldLeaderService::GetAll())
-    if (l && l->data) leaders.push_back(l);
+  // A piece its country has let go (a reset wipes them all) is destroyed at the frame's end:
+  // it is no one to line up.
+  for (WorldLeader* l : WorldLeaderService::GetAll()) {
+    Country* country = l ? l->GetMyCountry() : nullptr;
+    if (l && l->data && country && country->GetMyWorldLeader() == l) leaders.push_back(l);
+  }
   std::stable_sort(leaders.begin(), leaders.end(), [descending](WorldLeader* a, WorldLeader* b) {
     return descending ? a->data->monthsInPower > b->data->monthsInPower
                       : a->data->monthsInPower < b->data->monthsInPower;
@@ -177,7 +181,6 @@ engine::Task<void> Win::PopulateTopLeaderPortraits() {
   engine::Handle<Win> self(this);
   std::vector<WorldLeader*> leaders = GetWorldLeadersSortedByMonthsInPower(true);
   if (leaders.size() > 6) leaders.resize(6);
-  if (leaders.empty()) co_return;
   GameObject* left = gameObject()->Find("Left/Portraits");
   GameObject* right = gameObject()->Find("Right/Portraits");
   if (!left || !right) {
@@ -189,14 +192,18 @@ engine::Task<void> Win::PopulateTopLeaderPortraits() {
     engine::Log::Error("PortraitHolder template not found on left side!");
     co_return;
   }
+  // The last run's holders go even when no one is left to line up.
   ClearPortraitContainer(left, templ);
   ClearPortraitContainer(right, nullptr);
   templ->SetActive(false);
-  const std::size_t split = std::min<std::size_t>(3, leaders.size());
-  engine::Handle<GameObject> l(left), r(right), t(templ);
-  co_await PopulateSide(left, {leaders.begin(), leaders.begin() + static_cast<std::ptrdiff_t>(split)}, templ);
+  if (leaders.empty()) co_return;
+  // Held as handles from here on: a leader whose run was reset may be gone after any wait.
+  std::vector<engine::Handle<WorldLeader>> top(leaders.begin(), leaders.end());
+  const auto split = static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, top.size()));
+  engine::Handle<GameObject> r(right), t(templ);
+  co_await PopulateSide(left, {top.begin(), top.begin() + split}, templ);
   if (!self || !r || !t) co_return;
-  co_await PopulateSide(right, {leaders.begin() + static_cast<std::ptrdiff_t>(split), leaders.end()}, t.get());
+  co_await PopulateSide(right, {top.begin() + split, top.end()}, t.get());
 }
 
 void Win::ClearPortraitContainer(GameObject* container, GameObject* templ) {
@@ -206,14 +213,14 @@ void Win::ClearPortraitContainer(GameObject* container, GameObject* templ) {
     if (*it != templ) engine::Scene::Destroy(*it);
 }
 
-engine::Task<void> Win::PopulateSide(GameObject* containerPtr, std::vector<WorldLeader*> leaders, GameObject* templPtr) {
+engine::Task<void> Win::PopulateSide(GameObject* containerPtr, std::vector<engine::Handle<WorldLeader>> order,
+                                     GameObject* templPtr) {
   if (!templPtr) {
     engine::Log::Error("PortraitHolder template not found!");
     co_return;
   }
   engine::Handle<Win> self(this);
   engine::Handle<GameObject> container(containerPtr), templ(templPtr);
-  std::vector<engine::Handle<WorldLeader>> order(leaders.begin(), leaders.end());
   for (std::size_t i = 0; i < order.size(); ++i) {
     engine::Handle<WorldLeader> handle = order[i];
     if (!handle) continue;

@@ -51,7 +51,7 @@ class Win : public engine::Component {
   void OnDestroy() override;
 
  private:
-  engine::Task<void> PopulateSide(engine::GameObject* container, std::vector<WorldLeader*> leaders,
+  engine::Task<void> PopulateSide(engine::GameObject* container, std::vector<engine::Handle<WorldLeader>> leaders,
                                   engine::GameObject* templ);
   void ClearPortraitContainer(engine::GameObject* container, engine::GameObject* templ);
   engine::Routine FadeRoutine();

@@ -8,6 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIBehaviour.h"
+#include "leaders/PortraitTemplates.h"
 #include "presentation/ColorService.h"
 #include "screens/EndScreens.h"
 #include "screens/ScreenKit.h"
@@ -57,6 +59,26 @@ class WinLayout : public engine::Component {
   bool wide_ = true, arranged_ = false;
 };
 
+// A leader's portrait keeps its own size when it moves into a holder; where the holders are
+// smaller than that (three to a column on a phone) it is drawn smaller, in proportion, so it
+// stays inside its holder.
+class FitPortraitInHolder : public engine::Component, public ui::ICloneable {
+ public:
+  engine::Component* CloneInto(GameObject* target) const override { return target->AddComponent<FitPortraitInHolder>(); }
+
+ protected:
+  void LateUpdate() override {
+    auto* holder = gameObject()->GetComponent<ui::RectTransform>();
+    GameObject* picture = gameObject()->FindChild("Portrait");
+    auto* rt = picture ? picture->GetComponent<ui::RectTransform>() : nullptr;
+    if (!holder || !rt) return;
+    const ui::Rect room = holder->rect();
+    const glm::vec2 full{PortraitTemplates::kWidth, PortraitTemplates::kHeight};
+    const float scale = std::min({1.0f, room.width / full.x, room.height / full.y});
+    if (scale > 0 && rt->sizeDelta() != full * scale) rt->SetSizeDelta(full * scale);
+  }
+};
+
 GameObject* PortraitColumn(GameObject* screen, const char* side) {
   auto* column = ui::CreateRect(screen, side);
   auto* portraits = ui::CreateRect(column->gameObject(), "Portraits");
@@ -72,6 +94,7 @@ void PortraitTemplate(GameObject* portraits) {
   auto* le = holder->gameObject()->AddComponent<ui::LayoutElement>();
   le->SetFlexibleHeight(1);
   le->SetMinHeight(120);
+  holder->gameObject()->AddComponent<FitPortraitInHolder>();
   auto* titleHolder = ui::CreateImage(holder->gameObject(), "CountryTitleHolder", {0, 0, 0, 0.6f});
   titleHolder->SetRaycastTarget(false);
   titleHolder->rectTransform()->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 40});

@@ -61,7 +61,9 @@ GameObject* TextColumn(GameObject* row, const char* first, const char* second) {
   auto* a = Wrapped(text->gameObject(), first, 30, ui::TextAnchor::MiddleLeft);
   a->SetBold(true);
   kit::Fix(a->gameObject(), 40);
-  kit::Fix(Wrapped(text->gameObject(), second, 22, ui::TextAnchor::UpperLeft)->gameObject(), 44);
+  auto* b = Wrapped(text->gameObject(), second, 22, ui::TextAnchor::UpperLeft);
+  b->SetBestFit(true, 14, 22);  // two lines at phone width rather than one cut short
+  kit::Fix(b->gameObject(), 44);
   return text->gameObject();
 }
 
@@ -159,6 +161,7 @@ void BuildCountries(HQModal* modal, GameObject* panel) {
   kit::Column(card->gameObject(), 2, {12, 8, 8, 8});
   auto* first = Wrapped(card->gameObject(), "NameAndIncome", 24, ui::TextAnchor::MiddleLeft);
   first->SetBold(true);
+  first->SetBestFit(true, 14, 24);  // a long name keeps its income in sight
   kit::Fix(first->gameObject(), 40);
   kit::Fix(Wrapped(card->gameObject(), "SecondRow", 22, ui::TextAnchor::MiddleLeft)->gameObject(), 34);
   kit::Fix(Wrapped(card->gameObject(), "ThirdRow", 22, ui::TextAnchor::MiddleLeft)->gameObject(), 34);

@@ -187,6 +187,7 @@ engine::Task<void> MoveLeader::SetPortraitAsync(WorldLeader* leaderPtr) {
   if (view) {
     self->currentPortrait = view;
     view->HideEyesClosed();
+    view->HideFrame();  // copied from wherever the portrait was shown last, frame included
     if (auto* rt = copy->GetComponent<ui::RectTransform>()) StretchOver(rt, {0.5f, 0.5f});
     copy->SetActive(true);
   }

@@ -3,6 +3,7 @@
 // new game: the small countries that may start a game, each marked an easy or a hard
 // start, the tutorial switch, and the start button that corrupts the chosen country's
 // leader and hands the country to the HQ.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ namespace graft {
 
 class WelcomeModal : public engine::Component {
  public:
+  WelcomeModal() { ++made_; }
+  // Modals made since the process began (never goes down).
+  static std::uint64_t Made() { return made_; }
+
   static const std::map<std::string, ContinentDifficulties> CountryDifficultyOverrides;
 
   engine::Handle<engine::ui::Dropdown> dropdown;
@@ -54,6 +59,7 @@ class WelcomeModal : public engine::Component {
   void Awake() override;
 
  private:
+  static inline std::uint64_t made_ = 0;
   engine::Task<void> FillList();
   std::map<std::string, std::shared_ptr<const CountrySpecification>> _countryOptionsByDisplayName;
   bool _dropdownWired = false, _startButtonWired = false, _cancelButtonWired = false, _tutorialToggleWired = false;

@@ -26,8 +26,9 @@
 
 namespace graft {
 namespace {
-// The interface the autopilot presses on, searched again only when components were added:
-// walking the whole interface every frame was most of a headless month.
+// The interface the autopilot presses on, searched again only when panels or homeland picks
+// were made: walking the whole interface every frame, or each time anything was added
+// anywhere (leaders come and go all month), was most of a headless month.
 struct AutopilotTargets {
   std::uint64_t stamp = ~std::uint64_t{0};
   engine::Handle<engine::GameObject> gui;
@@ -38,7 +39,7 @@ engine::StaticState<AutopilotTargets> g_targets;
 
 AutopilotTargets& Targets() {
   auto& t = *g_targets;
-  const std::uint64_t stamp = engine::Scene::ComponentsAdded();
+  const std::uint64_t stamp = NotificationBase::Made() + WelcomeModal::Made();
   if (t.stamp == stamp && t.gui) return t;
   t = {};
   t.stamp = stamp;

@@ -20,6 +20,7 @@ namespace {
 struct ContinentState {
   std::vector<std::unique_ptr<Continent>> owned;
   std::vector<Continent*> list;
+  bool countriesFilled = false;
 };
 engine::StaticState<ContinentState> g_continents;
 
@@ -28,22 +29,34 @@ void Add(ContinentState& state) {
   state.owned.push_back(std::make_unique<Kind>());
   state.list.push_back(state.owned.back().get());
 }
+
+// The countries are known once the registry holds them all with their records. Asked
+// earlier (a screen opened before the world build), the continents stay empty for now
+// rather than for good: an empty continent would count as taken at its first check.
+void FillCountriesOnceTheyExist(ContinentState& state) {
+  if (state.countriesFilled) return;
+  const std::vector<Country*> countries = WorldService::GetCountries();
+  if (countries.empty() || std::any_of(countries.begin(), countries.end(), [](Country* c) { return !c->data; }))
+    return;
+  for (Continent* continent : state.list)
+    for (Country* country : countries)
+      if (country->data->continent == continent->continentName) continent->Countries.emplace_back(country);
+  state.countriesFilled = true;
+}
 }  // namespace
 
 const std::vector<Continent*>& ContinentService::GetContinents() {
   auto& state = *g_continents;
-  if (!state.list.empty()) return state.list;
-  Add<Africa>(state);
-  Add<Asia>(state);
-  Add<Europe>(state);
-  Add<NorthAmerica>(state);
-  Add<SouthAmerica>(state);
-  Add<SouthEastAsia>(state);
-  Add<WestAsia>(state);
-  for (Continent* continent : state.list)
-    for (Country* country : WorldService::GetCountries())
-      if (country->data && country->data->continent == continent->continentName)
-        continent->Countries.emplace_back(country);
+  if (state.list.empty()) {
+    Add<Africa>(state);
+    Add<Asia>(state);
+    Add<Europe>(state);
+    Add<NorthAmerica>(state);
+    Add<SouthAmerica>(state);
+    Add<SouthEastAsia>(state);
+    Add<WestAsia>(state);
+  }
+  FillCountriesOnceTheyExist(state);
   return state.list;
 }
 

@@ -14,8 +14,8 @@ class ContinentService {
  public:
   // One continent of each kind, in the fixed order Africa, Asia, Europe, North America,
   // South America, South East Asia, West Asia; each with the registered countries of its
-  // name in registry order. Built on the first call after the registry was filled, then
-  // kept for the process.
+  // name in registry order. The continents are made at the first call; their countries
+  // at the first call that finds every registered country with its record, then kept.
   static const std::vector<Continent*>& GetContinents();
   // Throws std::runtime_error "Continent '{0}' was not found. This is bad!" for a name that
   // is not in the list (NONE included).

@@ -79,7 +79,12 @@ TEST(BuiltInScenarios, RecipesHoldWhatTheyPromise) {
   EXPECT_EQ(siege->worldData->alliance.size(), 5u);
   EXPECT_EQ(siege->worldData->worldAggression, 70);
   ASSERT_EQ(siege->worldPoliceDataList.size(), 3u);
-  for (const auto& p : siege->worldPoliceDataList) EXPECT_EQ(p->countryTargetName, "CUBA");
+  EXPECT_FALSE(siege->worldData->allianceName.empty()) << "its messages and the guide show the name";
+  for (const auto& p : siege->worldPoliceDataList) {
+    EXPECT_EQ(p->countryTargetName, "CUBA");
+    // Set out from where it was sent, not from the world's origin in the open sea.
+    EXPECT_FALSE(p->currentPosition.x == 0 && p->currentPosition.z == 0) << p->originName;
+  }
   const auto& upgrades = siege->playerData->upgradesUnlocked;
   EXPECT_NE(std::find(upgrades.begin(), upgrades.end(), UpgradeNames::AUTO_MOVE), upgrades.end());
 

@@ -442,4 +442,62 @@ TEST_F(SceneTest, FrameCallbacksReachExactlyTheComponentsThatHaveThem) {
   EXPECT_EQ(after->lates, 3);
   EXPECT_EQ(first->updates, 8);
   EXPECT_EQ(late->lates, 8);
+
+  // The last component with a fixed step leaves its walk and comes back to it.
+  fixed->SetEnabled(false);
+  const int fixedBefore = fixed->fixeds;
+  for (int i = 0; i < 3; ++i) FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(fixed->fixeds, fixedBefore);
+  fixed->SetEnabled(true);
+  for (int i = 0; i < 3; ++i) FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_GT(fixed->fixeds, fixedBefore);
+}
+
+// Start runs in the order the components were made, whatever order they became live in. A
+// Start that wakes others: those made after it start in the same frame, those made before
+// it or during the frame start in the next; one destroyed or disabled before its Start never
+// gets it, and gets it once enabled again.
+TEST_F(SceneTest, StartsFollowTheOrderOfMakingAndSkipWhatLeftFirst) {
+  struct Waker : Component {
+    std::function<void()> onStart;
+    void Start() override {
+      g_calls.push_back("waker.Start");
+      if (onStart) onStart();
+    }
+  };
+  auto* early = GameObject::Create("Early");
+  early->SetActive(false);
+  early->AddComponent<Recorder>("early");
+  auto* waker = GameObject::Create("Waker")->AddComponent<Waker>();
+  auto* late = GameObject::Create("Late");
+  late->SetActive(false);
+  late->AddComponent<Recorder>("late");
+  auto* gone = GameObject::Create("Gone")->AddComponent<Recorder>("gone");
+  auto* paused = GameObject::Create("Paused")->AddComponent<Recorder>("paused");
+  GameObject* made = nullptr;
+  waker->onStart = [&] {
+    late->SetActive(true);
+    early->SetActive(true);
+    made = GameObject::Create("Made");
+    made->AddComponent<Recorder>("made");
+    Scene::DestroyImmediate(gone->gameObject());
+    paused->SetEnabled(false);
+  };
+  g_calls.clear();
+  FrameLoop::RunFrame(1.0 / 60);
+  auto starts = [] {
+    Calls out;
+    for (auto& c : g_calls)
+      if (c.ends_with(".Start")) out.push_back(c);
+    return out;
+  };
+  EXPECT_EQ(starts(), (Calls{"waker.Start", "late.Start"}));
+  g_calls.clear();
+  paused->SetEnabled(true);
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(starts(), (Calls{"early.Start", "paused.Start", "made.Start"}));
+  g_calls.clear();
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(starts(), Calls{});
+  EXPECT_EQ(paused->updates, 2);  // from the frame of its Start on
 }

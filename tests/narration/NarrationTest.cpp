@@ -14,6 +14,7 @@
 #include "engine/ui/Factory.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "headquarters/HQUpgradesService.h"
 #include "narration/BossPortrait.h"
 #include "operations/Police.h"
 #include "operations/PoliceService.h"
@@ -100,7 +101,7 @@ TEST_F(NarrationTest, EachMonthlyCheckComesInItsMonthOnly) {
     const char* key;
     bool expected;
   };
-  Tutorial(true);  // a low-priority tutorial memo is dropped unseen while the tutorial is off
+  Tutorial(true);
   PlayerService::GetPlayerData()->buildingsUnlocked = {BuildingNames::PROPAGANDA_TOWER};
   const std::vector<Case> cases{
       {8, "HQPipesInfo", false},           {9, "HQPipesInfo", true},
@@ -126,6 +127,27 @@ TEST_F(NarrationTest, EachMonthlyCheckComesInItsMonthOnly) {
   TutorialService::CheckPlantLeader();
   EXPECT_TRUE(Begun(TutorialSteps::PLANT_LEADER));
   EXPECT_FALSE(Sent("plantLeaderInfo"));
+}
+
+// A low-priority tutorial memo with the tutorial off: recorded in the history though never
+// shown nor held back for later; it names the upgrade as the shop lists it.
+TEST_F(NarrationTest, WithTheTutorialOffALowPriorityMemoIsStoredUnseen) {
+  Tutorial(false);
+  GameRuns();
+  ShopUpgrade* pipes = HQUpgradesService::GetUpgrade(UpgradeNames::HQ_PIPES_MK1);
+  ASSERT_TRUE(pipes);
+  const std::string shopName = pipes->displayName;
+  pipes->displayName = "Gilded Plumbing";
+  SetDate(9, 1960);
+  TutorialService::RunMonthlyChecks();
+  pipes->displayName = shopName;
+  EXPECT_TRUE(Begun(TutorialSteps::HQ_PIPES));
+  EXPECT_EQ(Count("HQPipesInfo"), 1);
+  const auto memo = Message("HQPipesInfo");
+  ASSERT_TRUE(memo);
+  EXPECT_NE(memo->MessageText().find("<b>Gilded Plumbing</b>"), std::string::npos);
+  EXPECT_TRUE(PlayerService::GetPlayerData()->lowPriorityMessages.empty());
+  EXPECT_NE(NotificationService::DisplayedNotification(), memo);
 }
 
 TEST_F(NarrationTest, TheYearlyReportNamesTheYearsPurchasesOnceAndCountsFromEight) {

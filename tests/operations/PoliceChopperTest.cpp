@@ -110,6 +110,25 @@ TEST_F(PoliceChopperTest, HeadingForTheHQWarnsOnceAndTheArrowGoesWhenTheHQMoves)
   EXPECT_EQ(AttentionArrowService::Count(), 0u);
 }
 
+TEST_F(PoliceChopperTest, ATargetLeaderLeavingOfficeIsDroppedAtOnceWithoutAStep) {
+  for (const char* f : {"ALPHA", "BRAVO", "ECHO"}) Make(f, PS::DEMOCRATIC);
+  Police* p = Spawn("ALPHA", 1, 3, 0, "BRAVO");
+  ASSERT_TRUE(p);
+  Run(0.1);
+  ASSERT_EQ(p->state(), State::Moving);
+  engine::Handle<engine::GameObject> leaving(L("BRAVO")->gameObject());
+  C("BRAVO")->ReplaceLeader(PS::DEMOCRATIC);
+  Run(0.02);
+  ASSERT_TRUE(leaving);  // his piece still plays its exit
+  EXPECT_NE(p->worldLeader.get(), leaving.get());
+  const std::string next = p->data->countryTargetName;
+  EXPECT_NE(next, "BRAVO");
+  ASSERT_TRUE(C(next) && L(next)) << next;
+  EXPECT_EQ(p->worldLeader.get(), L(next)->gameObject());
+  EXPECT_EQ(p->data->numberOfSteps, 0);
+  EXPECT_EQ(p->state(), State::Moving);
+}
+
 TEST_F(PoliceChopperTest, DetectionByMilitaryAndAssassinSkill) {
   Police* p = Spawn("ALPHA", 1, 3);
   ASSERT_TRUE(p);

@@ -130,8 +130,8 @@ TEST_F(NotificationPipelineTest, TutorialMemosFollowThePreference) {
   EXPECT_EQ(historyCountOf("off"), 1);  // stored, never shown
   EXPECT_EQ(completions["off"], 1);
 
-  Memo("off-low", "", 1, true, true, true);  // as a low-priority memo: dropped, not stored
-  EXPECT_EQ(historyCountOf("off-low"), 0);
+  Memo("off-low", "", 1, true, true, true);  // as a low-priority memo too: stored, not held back
+  EXPECT_EQ(historyCountOf("off-low"), 1);
   EXPECT_EQ(completions["off-low"], 1);
   EXPECT_TRUE(data().lowPriorityMessages.empty());
 

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "headquarters/HQService.h"
+#include "leaders/Portrait.h"
 #include "leaders/StatusService.h"
 #include "operations/MoveLeaderService.h"
 #include "operations/PlantLeaderService.h"
@@ -116,6 +117,18 @@ TEST_F(CountryViewsTest, PlantingListsOthersByRankAndPlantsOnce) {
   EXPECT_TRUE(m->IsOpen());
 }
 
+// The start view stays active under its dialogs: each covers it, or its description shows
+// through the dialog's text.
+TEST_F(CountryViewsTest, DialogsOverTheStartViewHideIt) {
+  for (const char* name : {"BribeDialog", "AssassinateDialog", "PlantDialog", "MoveHQDialog"}) {
+    auto* o = engine::Scene::Find(std::string(paths::CountryModal) + "/Holder/MainDialog/Main/Right/" + name);
+    ASSERT_NE(o, nullptr) << name;
+    auto* backing = o->GetComponent<engine::ui::Image>();
+    ASSERT_NE(backing, nullptr) << name;
+    EXPECT_EQ(backing->color().a, 1.0f) << name;
+  }
+}
+
 TEST_F(CountryViewsTest, NoCandidateShowsADisabledConfirm) {
   CountryModal* m = Modal();
   m->Show(C("ALPHA"));  // the only super-corrupted leader would be its own
@@ -160,6 +173,11 @@ TEST(SwapRankColour, DullRedToGold) {
 TEST_F(CountryViewsTest, SwapListPricesMovesAndWaitsWhilePaused) {
   L("ALPHA")->data->rank = 0;
   L("ECHO")->data->rank = 20;
+  // The target's portrait shows its frame elsewhere; the swap view's copy never does.
+  auto made = L("ALPHA")->GetPortrait();
+  ASSERT_TRUE(engine::TaskScheduler::RunUntilDone(made, 100));
+  ASSERT_TRUE(made.Result());
+  made.Result()->ShowFrame();
   EXPECT_EQ(MoveLeader::GetRankColoredText(L("ALPHA")), "<color=#8C4040>Rank 0</color>");
   EXPECT_EQ(MoveLeader::GetRankColoredText(L("ECHO")), "<color=#FFD147>Rank 20</color>");
   CountryModal* m = Modal();
@@ -173,6 +191,9 @@ TEST_F(CountryViewsTest, SwapListPricesMovesAndWaitsWhilePaused) {
   EXPECT_EQ(Options(v->leaderDropdown.get()), (std::vector<std::string>{entry("ALPHA"), entry("ECHO")}));
   EXPECT_EQ(v->mainSwapText->text(), "Swap " + L("FOXTROT")->GetFancyName() + " with:");
   EXPECT_EQ(v->selectedTargetCountry.get(), C("ALPHA"));
+  ASSERT_TRUE(v->currentPortrait);
+  ASSERT_NE(v->currentPortrait->FindChild("frame"), nullptr);
+  EXPECT_FALSE(v->currentPortrait->FindChild("frame")->activeSelf());
   const int price = MoveLeaderService::GetSwapPrice(C("FOXTROT"), C("ALPHA"));
   EXPECT_EQ(Label(m->executeMoveLeaderButton.get()),
             "Move (<color=#FFD36A>" + EconomyService::ProperFormat(price, true) + "</color>)");

@@ -8,6 +8,8 @@
 #include "core/Player.h"
 #include "engine/async/Scheduler.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "narration/GameOverService.h"
 #include "presentation/AudioService.h"
 #include "screens/EndScreens.h"
@@ -161,6 +163,57 @@ TEST_F(EndScreensTest, GameOverFadesThenClosesToAnUnpausedMenu) {
   // The menu holds the pause now; leaving it for a new run runs the game again.
   Gui()->ToggleGameMenu(false);
   EXPECT_FALSE(GameEngineService::Engine()->IsPaused);
+}
+
+// A reset wipes the leaders; their pieces go at the frame's end. A screen lining up
+// portraits as the run resets completes, and one shown after the reset lines up none of them.
+TEST_F(EndScreensTest, WinAndAResetOfTheRunMeetWithoutTheGoneLeaders) {
+  auto show = WinScreen()->Show();
+  ASSERT_FALSE(show.IsDone());
+  auto reset = GameEngineService::ResetGame();
+  ASSERT_TRUE(reset.IsDone());
+  Await(std::move(show));
+  Await(WinScreen()->Close());
+
+  reset = GameEngineService::ResetGame();
+  ASSERT_TRUE(reset.IsDone());
+  Await(WinScreen()->Show());
+  Frames(1);  // the last run's holders go at the frame's end
+  EXPECT_TRUE(Column("GameGUI/GameModals/Win/Left/Portraits").empty());
+  EXPECT_TRUE(Column("GameGUI/GameModals/Win/Right/Portraits").empty());
+}
+
+// Each portrait lies inside its holder, on a wide screen (holders taller than a portrait) and
+// on a phone (three holders to a column, each shorter than one).
+TEST_F(EndScreensTest, PortraitsStayInsideTheirHolders) {
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+    SCOPED_TRACE(size.x);
+    engine::Screen::SetSize(size.x, size.y);
+    engine::ui::Screen::SetSize(size.x, size.y);
+    Frames(2);
+    Await(WinScreen()->Show());
+    Frames(2);
+    engine::ui::Canvas::ForceUpdateCanvases();
+    int seen = 0;
+    for (const char* side : {"GameGUI/GameModals/Win/Left/Portraits", "GameGUI/GameModals/Win/Right/Portraits"})
+      for (auto* holder : engine::Scene::Find(side)->children()) {
+        if (!holder->activeSelf()) continue;
+        auto* picture = holder->FindChild("Portrait");
+        ASSERT_NE(picture, nullptr);
+        const engine::ui::Rect room = holder->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        const engine::ui::Rect r = picture->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        EXPECT_GE(r.y, room.y - 0.5f) << holder->Path();
+        EXPECT_LE(r.yMax(), room.yMax() + 0.5f) << holder->Path();
+        EXPECT_GE(r.x, room.x - 0.5f) << holder->Path();
+        EXPECT_LE(r.xMax(), room.xMax() + 0.5f) << holder->Path();
+        EXPECT_GT(r.height, room.height * 0.6f) << "drawn far smaller than its holder: " << holder->Path();
+        ++seen;
+      }
+    EXPECT_EQ(seen, 6);
+    Await(WinScreen()->Close());
+    NewGame(9);
+    Gui()->ToggleGameMenu(false);
+  }
 }
 
 }  // namespace

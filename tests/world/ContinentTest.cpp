@@ -103,5 +103,26 @@ TEST_F(ContinentTest, AnUnknownContinentIsLoggedAndTheRaiseGoesOn) {
   EventManager::StopListeningKey(GameEvents::StateChange, &owner, "after the world");
 }
 
+// The continents asked for before the world exists (a screen opened at the start): they
+// still get their countries once the world is built, and one corrupted country takes none.
+class ContinentsAskedEarlyTest : public ContinentTest {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    ASSERT_EQ(ContinentService::GetContinents().size(), 7u);
+    BuildWorld(Countries());
+    NewGame(Seed());
+    MakeAll(PS::DEMOCRATIC);
+  }
+};
+
+TEST_F(ContinentsAskedEarlyTest, TheyStillGetTheirCountriesAndOneCountryTakesNone) {
+  EXPECT_EQ(ContinentService::GetContinent(ContinentNames::AFRICA)->Countries.size(), 4u);
+  EXPECT_EQ(ContinentService::GetContinent(ContinentNames::EUROPE)->Countries.size(), 4u);
+  Make("ECHO", PS::CORRUPTED);
+  EXPECT_FALSE(Holds(ContinentNames::AFRICA));
+  EXPECT_FALSE(Message("continent_taken_africa"));
+}
+
 }  // namespace
 }  // namespace graft::testing

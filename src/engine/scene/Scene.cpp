@@ -50,12 +50,16 @@ void SceneInternals::Enable(Component* c) {
   if (c->live_ || c->destroying_ || !c->awoken_ || !c->enabled_) return;
   if (!c->owner_ || !c->owner_->activeInHierarchy_) return;
   c->live_ = true;
+  // Listed again after each OnDisable before its Start: RunStarts skips the extra entries.
+  if (!c->started_) GetSceneState().pendingStart.push_back(c);
+  SyncCallbackDue(c);
   Invoke(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void SceneInternals::Disable(Component* c) {
   if (!c->live_) return;
   c->live_ = false;
+  SyncCallbackDue(c);
   StopRoutinesOf(c);
   Invoke(c, "OnDisable", [c] { c->OnDisable(); });
 }
@@ -68,6 +72,21 @@ void SceneInternals::Register(Component* c) {
   for (int k = 0; k < Component::kCallbackLists; ++k) {
     c->callbackIndex_[k] = s.callbackLists[k].size();
     s.callbackLists[k].push_back(c);
+    s.callbackDue[k].push_back(0);
+  }
+  SyncCallbackDue(c);
+}
+
+void SceneInternals::SyncCallbackDue(Component* c) {
+  auto& s = GetSceneState();
+  const bool running = c->live_ && c->started_;
+  for (int k = 0; k < Component::kCallbackLists; ++k) {
+    const std::size_t i = c->callbackIndex_[k];
+    if (i >= s.callbackLists[k].size() || s.callbackLists[k][i] != c) continue;
+    const unsigned char due = running && !(c->noCallback_ & (1u << k));
+    s.callbackDueCount[k] += due;
+    s.callbackDueCount[k] -= s.callbackDue[k][i];
+    s.callbackDue[k][i] = due;
   }
 }
 
@@ -81,9 +100,12 @@ void SceneInternals::Unregister(Component* c) {
     auto& list = s.callbackLists[k];
     if (c->callbackIndex_[k] < list.size() && list[c->callbackIndex_[k]] == c) {
       list[c->callbackIndex_[k]] = nullptr;
+      s.callbackDueCount[k] -= s.callbackDue[k][c->callbackIndex_[k]];
+      s.callbackDue[k][c->callbackIndex_[k]] = 0;
       ++s.callbackRemoved[k];
     }
   }
+  if (!c->started_) std::replace(s.pendingStart.begin(), s.pendingStart.end(), c, static_cast<Component*>(nullptr));
 }
 
 // Walks one callback list: live, started components get the callback; one whose callback
@@ -93,14 +115,17 @@ template <class F>
 void SceneInternals::RunCallback(int list, const char* what, F&& call) {
   auto& s = GetSceneState();
   const unsigned bit = 1u << list;
+  if (s.callbackDueCount[list] == 0) return;  // FixedUpdate, mostly
   std::size_t n = s.callbackLists[list].size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (!s.callbackDue[list][i]) continue;
     Component* c = s.callbackLists[list][i];
-    if (!c) continue;
-    if (!(c->noCallback_ & bit) && c->live_ && c->started_) Invoke(c, what, [&] { call(c); });
+    Invoke(c, what, [&] { call(c); });
     // Re-read: the callback may have destroyed the component at once.
     if (s.callbackLists[list][i] == c && (c->noCallback_ & bit)) {
       s.callbackLists[list][i] = nullptr;
+      s.callbackDueCount[list] -= s.callbackDue[list][i];
+      s.callbackDue[list][i] = 0;
       ++s.callbackRemoved[list];
     }
   }
@@ -111,13 +136,16 @@ void SceneInternals::CompactCallbackLists() {
   for (int k = 0; k < Component::kCallbackLists; ++k) {
     auto& list = s.callbackLists[k];
     if (s.callbackRemoved[k] <= 64 || s.callbackRemoved[k] * 4 <= list.size()) continue;
+    auto& due = s.callbackDue[k];
     std::size_t w = 0;
     for (std::size_t r = 0; r < list.size(); ++r)
       if (Component* c = list[r]) {
         c->callbackIndex_[k] = w;
+        due[w] = due[r];
         list[w++] = c;
       }
     list.resize(w);
+    due.resize(w);
     s.callbackRemoved[k] = 0;
   }
 }
@@ -229,8 +257,11 @@ void Scene::Clear() {
   s.removedSlots = 0;
   for (int k = 0; k < Component::kCallbackLists; ++k) {
     s.callbackLists[k].clear();
+    s.callbackDue[k].clear();
+    s.callbackDueCount[k] = 0;
     s.callbackRemoved[k] = 0;
   }
+  s.pendingStart.clear();
   s.pendingObjectDestroys.clear();
   s.pendingComponentDestroys.clear();
   s.delayedDestroys.clear();
@@ -314,16 +345,40 @@ void ForEachLive(F&& f) {
 }
 }  // namespace
 
+// In slot order, as one pass over the scene's slots would: a component made live by a
+// Start gets its own Start in this pass when its slot lies ahead, next frame when it lies
+// behind or was added during the pass.
 void Scene::RunStarts() {
   auto& s = GetSceneState();
-  std::size_t n = s.components.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = s.components[i];
-    if (c && c->live_ && !c->started_) {
-      c->started_ = true;
-      SceneInternals::Invoke(c, "Start", [c] { c->Start(); });
+  auto& pending = s.pendingStart;
+  if (pending.empty()) return;
+  const std::size_t n = s.components.size();
+  auto slot = [](const Component* c) { return c ? c->sceneIndex_ : SIZE_MAX; };
+  auto bySlot = [&slot](const Component* a, const Component* b) { return slot(a) < slot(b); };
+  std::sort(pending.begin(), pending.end(), bySlot);
+  std::size_t sorted = pending.size();
+  std::size_t cursor = 0;  // the lowest slot this pass may still start
+  std::size_t kept = 0;    // entries left for the next frame, compacted in place so that an
+                           // Unregister during the pass still finds them (all copies of one)
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (pending.size() != sorted) {  // a Start made more components live
+      std::sort(pending.begin() + static_cast<std::ptrdiff_t>(i), pending.end(), bySlot);
+      sorted = pending.size();
     }
+    Component* c = pending[i];
+    if (!c) continue;
+    pending[i] = nullptr;  // only entries still waiting stay in the list
+    if (!c->live_ || c->started_) continue;  // Enable lists it again when it is live again
+    if (c->sceneIndex_ < cursor || c->sceneIndex_ >= n) {
+      pending[kept++] = c;
+      continue;
+    }
+    cursor = c->sceneIndex_ + 1;
+    c->started_ = true;
+    SceneInternals::SyncCallbackDue(c);
+    SceneInternals::Invoke(c, "Start", [c] { c->Start(); });
   }
+  pending.resize(std::min(kept, pending.size()));
 }
 
 void Scene::RunFixedUpdate() {

@@ -34,7 +34,15 @@ struct SceneState {
   // Per frame callback, the components that may override it, in registration order; null
   // where one left or turned out to have only the engine's version.
   std::vector<Component*> callbackLists[Component::kCallbackLists];
+  // Beside each list, one byte per slot: 1 while the walk must call that component (live,
+  // started and not known to lack the callback). The walks read only these bytes for the
+  // components they pass over, not the components themselves.
+  std::vector<unsigned char> callbackDue[Component::kCallbackLists];
+  std::size_t callbackDueCount[Component::kCallbackLists] = {};  // the 1s in callbackDue
   std::size_t callbackRemoved[Component::kCallbackLists] = {};
+  // Live components still waiting for Start (null where one left); RunStarts serves them in
+  // slot order.
+  std::vector<Component*> pendingStart;
   std::vector<Handle<GameObject>> pendingObjectDestroys;
   std::vector<Handle<Component>> pendingComponentDestroys;
   std::vector<DelayedDestroy> delayedDestroys;
@@ -62,6 +70,9 @@ struct SceneInternals {
   template <class F>
   static void RunCallback(int list, const char* what, F&& call);
   static void CompactCallbackLists();
+  // Brings the component's bytes in callbackDue up to date after live_, started_ or
+  // noCallback_ changed.
+  static void SyncCallbackDue(Component* c);
   static void StopRoutinesOf(Component* c);
   static void DestroyRoutine(RoutineEntry& e);
   static void Resume(RoutineEntry& e);
