@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 #include "SessionSupport.h"
@@ -19,6 +20,7 @@
 #include "screens/EndScreens.h"
 #include "screens/GameGUI.h"
 #include "screens/WelcomeModal.h"
+#include "world/WorldService.h"
 
 using namespace graft;
 using namespace graft::testing;
@@ -224,6 +226,56 @@ TEST_F(SessionFlowsTest, ResumeWithoutAPlayableSaveWarnsOnceAndChangesNothing) {
   EXPECT_FALSE(Engine()->GameIsRunning);
   EXPECT_FALSE(Engine()->CurrentGameState);
   EXPECT_TRUE(GameEngineService::GetGameGUI()->IsMenuShown());
+}
+
+// A new game over a running one: each step finds what the steps before it did, and the
+// homeland pick opens only after the last.
+TEST_F(SessionFlowsTest, EachNewGameStepFindsTheEffectsOfTheStepsBeforeIt) {
+  StartNewGame(kSessionA);
+  StopDriving();
+  const std::shared_ptr<GameState> old = Engine()->CurrentGameState;
+  const auto oldCountries = WorldService::GetCountryDataList();
+  ASSERT_FALSE(oldCountries.empty());
+  auto* welcome = engine::Scene::Find("GameGUI/WelcomeModal")->GetComponent<WelcomeModal>();
+  std::vector<std::string> told;
+  std::map<std::string, bool> held;
+  GameEngineService::SetNewGameObserver([&](std::string_view step) {
+    const std::string name(step);
+    told.push_back(name);
+    GameEngine* e = Engine();
+    const GameState* now = e->CurrentGameState.get();
+    if (name == "StopRunning") held[name] = e->IsLoading && e->GameIsRunning;
+    if (name == "Reset") held[name] = !e->GameIsRunning && now == old.get();
+    if (name == "NewState") held[name] = now == old.get() && WorldService::GetCountryDataList().front() != oldCountries.front();
+    if (name == "Setup")
+      held[name] = now != old.get() && now->playerData->gameMode == GameMode::NGPlus &&
+                   now->sessionId.value_or("") == kSessionB && now->seed == 0;
+    if (name == "Running")
+      held[name] = now->seed == GameStateService::GenerateSeed(kSessionB) &&
+                   PlayerService::GetPlayerData() == now->playerData.get() && e->IsLoading && !e->GameIsRunning;
+    if (name == "Welcome") held[name] = !e->IsLoading && e->GameIsRunning && !welcome->IsShown();
+  });
+  Await(GameEngineService::StartNewGame(GameMode::NGPlus, std::string(kSessionB)));
+  for (const auto& name : GameEngineService::NewGameStepNames()) EXPECT_TRUE(held[std::string(name)]) << name;
+  EXPECT_EQ(told, std::vector<std::string>(GameEngineService::NewGameStepNames().begin(),
+                                           GameEngineService::NewGameStepNames().end()));
+  EXPECT_TRUE(welcome->IsShown());
+}
+
+// The engine gone with the reset ends the new game there: no state is made on a scene
+// without it.
+TEST_F(SessionFlowsTest, ANewGameWhoseEngineGoesDuringTheResetStopsThere) {
+  std::vector<std::string> told;
+  GameEngineService::SetNewGameObserver([&](std::string_view step) {
+    told.emplace_back(step);
+    if (step == "Reset") engine::Scene::DestroyImmediate(Engine()->gameObject());
+  });
+  auto task = GameEngineService::StartNewGame(GameMode::Normal, std::string(kSessionA));
+  ASSERT_TRUE(RunFramesUntil([&] { return task.IsDone(); }));
+  EXPECT_FALSE(task.IsFaulted());
+  EXPECT_EQ(GameEngine::Instance(), nullptr);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), "Reset");
 }
 
 TEST_F(SessionFlowsTest, AFailedStartLeavesTheEngineNotLoading) {
