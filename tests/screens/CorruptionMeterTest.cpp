@@ -1,5 +1,7 @@
 // The corruption meter's animations, pictures and clicks on the fixture world, on the
 // meter of the bottom toolbar and on meters made here with chosen pictures.
+#include <optional>
+
 #include "../operations/CovertFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/GameObject.h"
@@ -167,28 +169,27 @@ TEST_F(CorruptionMeterTest, ClicksOpenTheOverviewOnce) {
                         : Percent()->rectTransform()->ScreenRect().center();
     meter_->OnPointerClick(e);
   };
+  // The tab open after the clicks and two seconds of focus (none when closed), closed again.
+  using Tab = std::optional<HQModal::DialogType>;
+  auto opened = [&](std::vector<bool> clicks) -> Tab {
+    for (bool onIcon : clicks) click(onIcon);
+    Frames(2.0);
+    if (!modal->IsOpen()) return std::nullopt;
+    const auto tab = modal->currentDialog();
+    modal->Close();
+    Frame();
+    return tab;
+  };
   // Two clicks in quick succession: the first one's tab, once.
-  click(false);
-  click(true);
-  Frames(2.0);
-  ASSERT_TRUE(modal->IsOpen());
-  EXPECT_EQ(modal->currentDialog(), HQModal::DialogType::Countries);
-  modal->Close();
-  Frame();
-  // The aggression icon opens the main view.
-  click(true);
-  Frames(2.0);
-  ASSERT_TRUE(modal->IsOpen());
-  EXPECT_EQ(modal->currentDialog(), HQModal::DialogType::Main);
-  modal->Close();
-  Frame();
+  EXPECT_EQ(opened({false, true}), Tab(HQModal::DialogType::Countries));
+  // The aggression icon opens the main view, the rest of the meter the countries tab.
+  EXPECT_EQ(opened({true}), Tab(HQModal::DialogType::Main));
+  EXPECT_EQ(opened({false}), Tab(HQModal::DialogType::Countries));
   // Without an HQ a click does nothing.
   engine::Scene::Destroy(HQService::GetHQ()->gameObject());
   Frame();
   ASSERT_EQ(HQService::GetHQ(), nullptr);
-  click(false);
-  Frames(2.0);
-  EXPECT_FALSE(modal->IsOpen());
+  EXPECT_EQ(opened({false}), Tab());
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 

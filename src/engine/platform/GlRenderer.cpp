@@ -292,6 +292,10 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<const StaticBatch*> batches;     // the static batches in view
     std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
+    // The view's first decal, laid over its receivers by the opaque pass itself; any
+    // further decals are drawn by the decal pass.
+    DecalProjector* decal = nullptr;
+    glm::mat4 worldToDecal{1.0f};
   };
 
   // The passes, in the order a frame runs them.
@@ -303,6 +307,9 @@ class GlRendererImpl final : public GlRenderer {
   void Prepare(ViewDraw& d, const Camera& camera, int width, int height, bool withGlow);
   void UploadInstances();
   void DrawOpaque(const ViewDraw& d);
+  static bool DrawsDecal(const View& v, const DecalProjector& decal);
+  static glm::mat4 DecalToWorld(const DecalProjector& decal);
+  void SetDecal(Program& program, const ViewDraw& d);
   void DrawOutlines(const View& v);
   void DrawDecals(const ViewDraw& d);
   void DrawTransparent(const ViewDraw& d);
@@ -491,8 +498,11 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
                tex->pixels().data());
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  // The nearest level, filtered: a software rasteriser samples one level several times
+  // faster than it blends two, and at the sizes the map and the interface are drawn (rarely
+  // below half their texels) it picks the full-size level, so it looks the same.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  tex->filterLinear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+                  tex->filterLinear ? (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->filterLinear ? GL_LINEAR : GL_NEAREST);
   GLint wrap = (tex->wrapRepeat || repeat) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -594,6 +604,7 @@ Instance GlRendererImpl::MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>&
     in.objectAxis = {axis.x, axis.y, axis.z, 0.0f};
     in.worldAxis = r.ResolveVector(ids.worldFlowAxis);
   }
+  in.worldAxis.w = 0.0f;  // receives no decal
   return in;
 }
 
@@ -1001,6 +1012,7 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
   for (auto* r : d.opaque) {
     std::shared_ptr<Texture> a, b;
     Instance in = MakeInstance(*r, a, b);
+    in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
       // May this renderer be brighter than the threshold somewhere? Lit colour at full light
       // plus emission plus the flow's ring: an upper bound, so nothing that glows is left out.
@@ -1046,8 +1058,40 @@ void GlRendererImpl::Prepare(ViewDraw& d, const Camera& camera, int width, int h
   d.view = MakeView(camera, width, height);
   d.camera = &camera;
   d.transparentGroups.clear();
+  d.decal = nullptr;
+  for (auto* decal : RenderRegistry::Get().decals)
+    if (DrawsDecal(d.view, *decal)) {
+      d.decal = decal;
+      d.worldToDecal = glm::inverse(DecalToWorld(*decal));
+      break;
+    }
   Gather(d);
   BuildInstances(d, withGlow);
+}
+
+bool GlRendererImpl::DrawsDecal(const View& v, const DecalProjector& decal) {
+  return decal.material && decal.fadeFactor > 0 && InMask(v.mask, *decal.gameObject());
+}
+
+glm::mat4 GlRendererImpl::DecalToWorld(const DecalProjector& decal) {
+  return decal.transform().localToWorldMatrix() * glm::scale(glm::mat4(1.0f), decal.size);
+}
+
+void GlRendererImpl::SetDecal(Program& program, const ViewDraw& d) {
+  glUniform1i(program["uDecal"], d.decal ? 1 : 0);
+  if (!d.decal) return;
+  const auto& ids = PropIds();
+  const DecalProjector& decal = *d.decal;
+  auto tex = decal.material->GetTexture(ids.baseMap);
+  if (!tex) tex = decal.material->GetTexture(ids.mainTex);
+  glUniformMatrix4fv(program["uWorldToDecal"], 1, GL_FALSE, glm::value_ptr(d.worldToDecal));
+  glUniform4fv(program["uDecalColor"], 1, glm::value_ptr(decal.material->GetVector(ids.baseColor)));
+  glUniform4f(program["uDecalUv"], decal.uvScale.x, decal.uvScale.y, decal.uvOffset.x, decal.uvOffset.y);
+  glUniform1f(program["uDecalFade"], decal.fadeFactor);
+  glUniform1i(program["uDecalMap"], 4);
+  glActiveTexture(GL_TEXTURE4);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRendererImpl::DrawOpaque(const ViewDraw& d) {
@@ -1058,9 +1102,16 @@ void GlRendererImpl::DrawOpaque(const ViewDraw& d) {
   glEnable(GL_CULL_FACE);
   if (!d.batches.empty()) {
     UseBatchProgram(d.view, false);
-    for (const StaticBatch* b : d.batches) DrawBatch(*b, false);
+    SetDecal(batch_, d);
+    for (const StaticBatch* b : d.batches) {
+      const int layer = b->key.layer;
+      glUniform1f(batch_["uBatchDecal"],
+                  d.decal && layer >= 0 && layer <= 31 && ((d.decal->receiverMask >> layer) & 1u) ? 1.0f : 0.0f);
+      DrawBatch(*b, false);
+    }
   }
   SetLight();
+  SetDecal(mesh_, d);
   glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(d.view.viewProj));
   for (auto& g : d.groups) DrawGroup(g, false);
 }
@@ -1123,8 +1174,8 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   for (auto* decal : decals) {
-    if (!decal->material || decal->fadeFactor <= 0 || !InMask(d.view.mask, *decal->gameObject())) continue;
-    glm::mat4 toWorld = decal->transform().localToWorldMatrix() * glm::scale(glm::mat4(1.0f), decal->size);
+    if (decal == d.decal || !DrawsDecal(d.view, *decal)) continue;
+    glm::mat4 toWorld = DecalToWorld(*decal);
     Bounds box = Bounds{glm::vec3(0.0f), glm::vec3(0.5f)}.Transformed(toWorld);
     glm::mat4 toDecal = glm::inverse(toWorld);
     auto tex = decal->material->GetTexture(ids.baseMap);
