@@ -2,8 +2,10 @@
 # bookkeeping that holds no game rule: ray casts and colliders, transforms, the navigation
 # grid, animation, the scene's per-frame walk, and the built-in map's parse and shapes.
 # Unoptimized, they take most of a headless run and of every test that starts the game.
-# Their floating point is the optimized builds' (no contraction, no fast math), so a run
-# gives the same results in every build. Turn the option off to step through them plainly.
+# The vector maths is forced inline there: left to the linker, its calls would go to the
+# unoptimized copies the other files make. Their floating point is the optimized builds'
+# (no contraction, no fast math), so a run gives the same results in every build. Turn
+# the option off to step through them plainly.
 option(GRAFT_DEBUG_HOT_FILES_OPTIMIZED "Optimize the hot engine and map files in debug builds" ON)
 if(GRAFT_DEBUG_HOT_FILES_OPTIMIZED AND CMAKE_BUILD_TYPE STREQUAL "Debug")
   set_source_files_properties(
@@ -17,5 +19,5 @@ if(GRAFT_DEBUG_HOT_FILES_OPTIMIZED AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     ${GRAFT_SRC}/world/MapShapes.cpp
     ${GRAFT_SRC}/world/MapBuilder.cpp
     DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES COMPILE_OPTIONS -O2)
+    PROPERTIES COMPILE_OPTIONS -O2 COMPILE_DEFINITIONS GLM_FORCE_INLINE)
 endif()

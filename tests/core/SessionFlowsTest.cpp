@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 class SessionFlowsTest : public SessionFixture {
  protected:
-  // The whole sessions play on the built-in map: the homeland pick offers its countries.
-  explicit SessionFlowsTest(World world = World::BuiltIn) : SessionFixture(world) {}
+  // The flows play on the fixture world; a test that needs the real countries says so.
+  explicit SessionFlowsTest(World world = World::Fixture) : SessionFixture(world) {}
   // Stops the driver's hands so a test can watch the screens it would close.
   void StopDriving() { engine::Scene::DestroyImmediate(driver_->gameObject()); }
   Win* WinScreen() { return engine::Scene::Find("GameGUI/GameModals/Win")->GetComponent<Win>(); }
@@ -43,6 +43,13 @@ class SessionFlowsTest : public SessionFixture {
     task.Result();
   }
   std::size_t HighscoreEntries() { return DataManagerService::LoadHighscoreData().entries.size(); }
+};
+
+// A session that gets past the homeland pick: its homeland is a country of the built-in
+// map, the only countries a game may start in.
+class SessionOnTheBuiltInMap : public SessionFlowsTest {
+ protected:
+  SessionOnTheBuiltInMap() : SessionFlowsTest(World::BuiltIn) {}
 };
 
 // The saved form of a whole game, with every country of the built-in map.
@@ -75,7 +82,7 @@ TEST_F(SavedGameOfTheBuiltInMap, ASaveAfterTheHomelandPickWritesTheGoldenFile) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '$'), 1);
 }
 
-TEST_F(SessionFlowsTest, QuitAndResumeInANewProcessGiveEqualRecords) {
+TEST_F(SessionOnTheBuiltInMap, QuitAndResumeInANewProcessGiveEqualRecords) {
   StartNewGame(kSessionA);
   PlayerLogService::LogEvent(std::make_shared<CorruptionLogEntry>("CUBA"));
   // The HQ's move settles 0.9 s after it arrives, and a resume clears a move under way:
@@ -103,7 +110,7 @@ TEST_F(SessionFlowsTest, QuitAndResumeInANewProcessGiveEqualRecords) {
 
 // A save that cannot be written is a failure: the call says so, and a run whose final
 // save did not happen ends failed.
-TEST_F(SessionFlowsTest, ASaveThatIsNotWrittenFailsAndSoDoesTheRunItEnds) {
+TEST_F(SessionOnTheBuiltInMap, ASaveThatIsNotWrittenFailsAndSoDoesTheRunItEnds) {
   StartNewGame(kSessionA);
   ASSERT_TRUE(GameEngineService::SaveGame());
   fs::remove_all(DataManagerService::SavesFolder());
@@ -136,7 +143,7 @@ TEST_F(SessionFlowsTest, ASaveDuringTheWelcomeIsRefusedWithTheWarning) {
   EXPECT_EQ(State().day, 1);  // the snapshot was taken all the same
 }
 
-TEST_F(SessionFlowsTest, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
+TEST_F(SessionOnTheBuiltInMap, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
   StartNewGame(kSessionA);
   StopDriving();
   GameEngineService::SaveGame();
@@ -177,7 +184,7 @@ TEST_F(SessionFlowsTest, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
   EXPECT_EQ(HighscoreEntries(), 1u);
 }
 
-TEST_F(SessionFlowsTest, OldAgeThenThePoliceGiveOneGameOverThatEndsTheSession) {
+TEST_F(SessionOnTheBuiltInMap, OldAgeThenThePoliceGiveOneGameOverThatEndsTheSession) {
   StartNewGame(kSessionA);
   StopDriving();
   GameEngineService::SaveGame();
@@ -200,7 +207,7 @@ TEST_F(SessionFlowsTest, OldAgeThenThePoliceGiveOneGameOverThatEndsTheSession) {
   EXPECT_TRUE(GameEngineService::GetGameGUI()->IsMenuShown());
 }
 
-TEST_F(SessionFlowsTest, QuitWritesTheSaveAndThePreferencesBeforeTheEnd) {
+TEST_F(SessionOnTheBuiltInMap, QuitWritesTheSaveAndThePreferencesBeforeTheEnd) {
   StartNewGame(kSessionA);
   fs::remove(dir_ / "preferences.json");
   bool bothBeforeEnd = false;
@@ -230,7 +237,7 @@ TEST_F(SessionFlowsTest, ResumeWithoutAPlayableSaveWarnsOnceAndChangesNothing) {
 
 // A new game over a running one: each step finds what the steps before it did, and the
 // homeland pick opens only after the last.
-TEST_F(SessionFlowsTest, EachNewGameStepFindsTheEffectsOfTheStepsBeforeIt) {
+TEST_F(SessionOnTheBuiltInMap, EachNewGameStepFindsTheEffectsOfTheStepsBeforeIt) {
   StartNewGame(kSessionA);
   StopDriving();
   const std::shared_ptr<GameState> old = Engine()->CurrentGameState;

@@ -1,23 +1,28 @@
 #include "engine/data/FileBytes.h"
 
+#include <algorithm>
 #include <fstream>
+#include <system_error>
 
 namespace engine {
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
   // The size is a hint only: a file that grows or shrinks meanwhile is read as it is.
-  in.seekg(0, std::ios::end);
-  if (const std::streamoff size = in.tellg(); size > 0) bytes.reserve(static_cast<std::size_t>(size));
-  in.seekg(0, std::ios::beg);
-  char buffer[64 * 1024];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (in.eof()) break;
+  std::error_code ec;
+  const auto hint = std::filesystem::file_size(path, ec);
+  constexpr std::size_t kChunk = 64 * 1024;
+  std::vector<std::uint8_t> bytes;
+  std::size_t used = 0;
+  for (;;) {
+    if (bytes.size() - used < kChunk) bytes.resize(used + std::max<std::size_t>(kChunk, ec ? 0 : hint + 1));
+    in.read(reinterpret_cast<char*>(bytes.data() + used), static_cast<std::streamsize>(bytes.size() - used));
+    used += static_cast<std::size_t>(in.gcount());
+    if (!in) break;
   }
   if (in.bad()) return std::nullopt;
+  bytes.resize(used);
   return bytes;
 }
 
