@@ -91,6 +91,38 @@ bool ParseNumber(const std::string& s, double& out) {
 }
 }  // namespace
 
+namespace {
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads the word at or after `at` into `word` and moves `at` past it; false at the end of the
+// line or, with `error` set, on a quote left open or text glued to a closing quote. A word
+// that opens with a double quote runs to the next unescaped one (\" and \\ inside stand for
+// a quote and a backslash), so a path through "Scroll View" stays one word; any other word
+// is taken literally up to the next blank, quotes and backslashes included.
+bool NextWord(const std::string& text, std::size_t& at, std::string& word, std::string& error) {
+  while (at < text.size() && Blank(text[at])) ++at;
+  if (at >= text.size()) return false;
+  word.clear();
+  if (text[at] != '"') {
+    while (at < text.size() && !Blank(text[at])) word += text[at++];
+    return true;
+  }
+  for (++at; at < text.size() && text[at] != '"'; ++at) {
+    if (text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == '"' || text[at + 1] == '\\')) ++at;
+    word += text[at];
+  }
+  if (at >= text.size()) {
+    error = "a quote is not closed";
+    return false;
+  }
+  if (++at < text.size() && !Blank(text[at])) {
+    error = "text follows a closing quote";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool ParseScript(const std::string& source, std::vector<ScriptLine>& lines, std::string& error) {
   std::istringstream in(source);
   std::string text;
@@ -98,24 +130,37 @@ bool ParseScript(const std::string& source, std::vector<ScriptLine>& lines, std:
   while (std::getline(in, text)) {
     ++number;
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    std::istringstream words(text);
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') continue;
     ScriptLine line{number, text, {}};
-    for (std::string w; words >> w;) line.words.push_back(w);
-    if (line.words.empty() || line.words[0][0] == '#') continue;
-    bool known = false;
-    for (const char* c : kCommands) known = known || line.words[0] == c;
-    if (!known || !ArgCountOk(line)) {
-      error = "line " + std::to_string(number) + ": " + text + ": " +
-              (known ? "wrong number of arguments" : "unknown command");
+    std::string why;
+    auto fail = [&](const std::string& reason) {
+      error = "line " + std::to_string(number) + ": " + text + ": " + reason;
       return false;
+    };
+    std::size_t at = 0;
+    // The option text of `select` is the rest of the line, blanks and all, or one quoted word.
+    bool select = false;
+    for (std::string w; !(select && line.words.size() == 2) && NextWord(text, at, w, why);) {
+      line.words.push_back(w);
+      select = line.words[0] == "select";
     }
-    if (line.words[0] == "select") {  // the option text may hold blanks
-      const std::size_t at = text.find(line.words[1]) + line.words[1].size();
+    if (!why.empty()) return fail(why);
+    if (select && line.words.size() == 2) {
       std::string rest = text.substr(at);
       rest.erase(0, rest.find_first_not_of(" \t"));
-      line.words.resize(3);
-      line.words[2] = rest;
+      if (!rest.empty() && rest[0] == '"') {
+        std::size_t end = 0;
+        std::string option, extra;
+        if (!NextWord(rest, end, option, why)) return fail(why);
+        if (NextWord(rest, end, extra, why) || !why.empty()) return fail("text follows the quoted option");
+        rest = option;
+      }
+      if (!rest.empty()) line.words.push_back(rest);
     }
+    bool known = false;
+    for (const char* c : kCommands) known = known || line.words[0] == c;
+    if (!known || !ArgCountOk(line)) return fail(known ? "wrong number of arguments" : "unknown command");
     lines.push_back(std::move(line));
   }
   return true;

@@ -174,20 +174,12 @@ void BuildCountries(HQModal* modal, GameObject* panel) {
 
 GameObject* BuildHQModal(GameObject* modals) {
   engine::Scene::BuildBatch batch;
-  auto* root = ui::CreateRect(modals, "HQModal");
-  root->Stretch(0);
-  root->gameObject()->SetActive(false);
-  kit::Dim(root->gameObject());
-  auto* holder = kit::Panel(root->gameObject(), "Holder");
-  auto* fit = holder->gameObject()->AddComponent<kit::FitInParent>();
-  fit->maxSize = {1760, 1000};
-  fit->margin = {12, 12};
-  auto* column = kit::Column(holder->gameObject(), 10, {16, 16, 12, 12});
-  column->SetChildControlHeight(true);
-  column->SetChildForceExpandHeight(false);
+  const kit::ModalShell shell = kit::ModalShellOf(modals, "HQModal", {1760, 1000}, 10, {16, 16, 12, 12});
+  shell.fit->margin = {12, 12};
+  GameObject* holder = shell.holder;
 
-  auto* modal = root->gameObject()->AddComponent<HQModal>();
-  auto* top = ui::CreateRect(holder->gameObject(), "Top");
+  auto* modal = shell.root->AddComponent<HQModal>();
+  auto* top = ui::CreateRect(holder, "Top");
   kit::Fix(top->gameObject(), kit::ButtonHeight);
   kit::Row(top->gameObject(), 12)->SetChildForceExpandWidth(false);
   auto* nav = kit::Label(top->gameObject(), "NavText", "", 40, ui::TextAnchor::MiddleLeft);
@@ -196,7 +188,7 @@ GameObject* BuildHQModal(GameObject* modals) {
   modal->navText = nav;
   modal->closeButton = kit::ImageTextButton(top->gameObject(), "CloseButton", "Close", kit::ButtonHeight, 200);
 
-  auto* content = ui::CreateRect(holder->gameObject(), "Content");
+  auto* content = ui::CreateRect(holder, "Content");
   content->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
   GameObject* main = Fill(content->gameObject(), "MainDialog");
   GameObject* shop = Fill(content->gameObject(), "ShopDialog");
@@ -211,7 +203,7 @@ GameObject* BuildHQModal(GameObject* modals) {
   modal->bountiesDialog = bounties;
   modal->countriesDialog = countries;
 
-  auto* tabs = ui::CreateRect(holder->gameObject(), "Tabs");
+  auto* tabs = ui::CreateRect(holder, "Tabs");
   kit::Fix(tabs->gameObject(), kit::ButtonHeight);
   kit::Row(tabs->gameObject(), 10);
   modal->mainButton = TabButton(tabs->gameObject(), "MainButton", "Main", false);
@@ -219,10 +211,12 @@ GameObject* BuildHQModal(GameObject* modals) {
   modal->bountiesButton = TabButton(tabs->gameObject(), "BountiesButton", "Bounties", true);
   modal->countriesButton = TabButton(tabs->gameObject(), "CountriesButton", "Countries", false);
   modal->shopButton->gameObject()->GetComponentInChildren<ui::Text>(true)->SetSupportRichText(true);
-  return root->gameObject();
+  return shell.root;
 }
 
 void BuildCorruptionMeter(GameObject* meter) {
+  // The meter reads its parts and pictures when it wakes: it wakes once all are set.
+  engine::Scene::BuildBatch batch;
   if (auto* slot = meter->GetComponent<ui::RectTransform>()) slot->SetSizeDelta({380, slot->sizeDelta().y});
   auto* bg = kit::Panel(meter, "Background", {0.10f, 0.07f, 0.07f, 0.85f});
   bg->rectTransform()->Stretch(0);

@@ -95,6 +95,10 @@ void main() {
 }
 )";
 
+// Compiled once per kind of surface: the renderer puts "#define MODE m" (0 lit, 1 unlit,
+// 2 flow, 3 blend of two textures) and "#define HAS_MAP 0|1" after the first line, so each
+// program carries only its own work and its own inputs (on a software rasteriser every
+// input costs setup per triangle and interpolation per pixel).
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vObject;
@@ -108,9 +112,7 @@ flat in vec4 vFlowParams2;
 flat in vec4 vObjectAxis;
 flat in vec3 vWorldAxis;
 flat in float vDecal;
-uniform int uMode;            // 0 lit, 1 unlit, 2 flow, 3 blend of two textures
 uniform sampler2D uBaseMap;
-uniform int uHasBaseMap;      // 0: plain colour, no texture read
 uniform sampler2D uTextureB;
 uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
@@ -138,7 +140,7 @@ vec2 Flip(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }
 
 void main() {
   vec4 base = vBase;
-  if (uMode == 3) {
+  if (MODE == 3) {
     // At either end of a blend one texture alone gives the same colour.
     float t = clamp(vObjectAxis.w, 0.0, 1.0);
     if (t <= 0.0)
@@ -147,11 +149,11 @@ void main() {
       base *= texture(uTextureB, Flip(vUv));
     else
       base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), t);
-  } else if (uHasBaseMap == 1) {
+  } else if (HAS_MAP == 1) {
     base *= texture(uBaseMap, Flip(vUv));
   }
   vec3 color = base.rgb;
-  if (uMode != 1) {
+  if (MODE != 1) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uLightDir), 0.0);
@@ -164,7 +166,7 @@ void main() {
     color = base.rgb * (uAmbient + uLightColor * diffuse * cookie);
   }
   color += vEmission.rgb;
-  if (uMode == 2) {
+  if (MODE == 2) {
     float s = vFlowParams2.y > 0.5 ? dot(vWorld, vWorldAxis) * vFlowParams2.z - vFlowParams2.w
                                    : dot(vObject, vObjectAxis.xyz);
     float phase = fract(s * vFlowParams.z - uTime * vFlowParams.y * vFlowParams.x);
