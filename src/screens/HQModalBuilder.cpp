@@ -215,6 +215,8 @@ GameObject* BuildHQModal(GameObject* modals) {
 }
 
 void BuildCorruptionMeter(GameObject* meter) {
+  // The meter reads its parts and pictures when it wakes: it wakes once all are set.
+  engine::Scene::BuildBatch batch;
   if (auto* slot = meter->GetComponent<ui::RectTransform>()) slot->SetSizeDelta({380, slot->sizeDelta().y});
   auto* bg = kit::Panel(meter, "Background", {0.10f, 0.07f, 0.07f, 0.85f});
   bg->rectTransform()->Stretch(0);

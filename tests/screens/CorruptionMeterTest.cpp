@@ -161,6 +161,21 @@ TEST_F(CorruptionMeterTest, PicturesAreClaimedAndReleased) {
   for (int n = 2; n <= 5; ++n) EXPECT_EQ(engine::Assets::TextureClaims(House(n)), before) << n;
 }
 
+// A meter built after the scene, with no build batch open, wakes knowing its pictures.
+TEST_F(CorruptionMeterTest, MeterBuiltOutsideASceneBuildShowsItsHouse) {
+  engine::GameObject* slot = ui::CreateRect(engine::Scene::Find("GameGUI/Bottom"), "LateMeter")->gameObject();
+  BuildCorruptionMeter(slot);
+  slot->SetActive(true);
+  Frame();
+  auto* late = slot->GetComponent<CorruptionMeter>();
+  EXPECT_EQ(late->houseSpriteCount(), 5u);
+  late->ShowPercent(85);
+  ASSERT_NE(late->corruptionMeterHouseImage->sprite(), nullptr);
+  EXPECT_EQ(late->corruptionMeterHouseImage->sprite()->name, "house_5");
+  engine::Scene::Destroy(slot);
+  Frame();
+}
+
 TEST_F(CorruptionMeterTest, ClicksOpenTheOverviewOnce) {
   auto* modal = engine::Scene::Find("GameGUI/GameModals/HQModal")->GetComponent<HQModal>();
   auto click = [&](bool onIcon) {
