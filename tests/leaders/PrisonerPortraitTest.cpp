@@ -22,6 +22,9 @@ class PrisonerPortraitTest : public PortraitFixture {
     PortraitFixture::SetUp();
     PortraitAssets::SetLoader({});  // the committed images
     PortraitTemplates::EnsureRegistered();
+    // The clamp box below is measured on a 1280 x 720 screen; the screen size is not a
+    // reset static, so an earlier test in the same process may have left another one.
+    engine::ui::Screen::SetSize(1280, 720);
     canvas_ = engine::ui::CreateCanvas("Canvas", nullptr, {1280, 720});
   }
   PrisonerPortrait* MakePrisoner() {
