@@ -66,7 +66,9 @@ void BM_CashStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CashStep)->Unit(benchmark::kMicrosecond);
 
-// Show on a country and the interface frame that draws it; closed again outside the timing.
+// Show on a country and the interface frame that draws it; closed again outside the timing,
+// with a frame after it, as in play: the rows and portrait the last opening replaced go at a
+// frame's end, and without frames they would pile up under the modal.
 void BM_OpenCountryModal(benchmark::State& state) {
   TheWorld();
   Country* mexico = WorldService::GetCountry("MEXICO");
@@ -75,7 +77,7 @@ void BM_OpenCountryModal(benchmark::State& state) {
     benchmark::DoNotOptimize(engine::ui::Canvas::FrameDrawList().vertices.data());
     state.PauseTiming();
     Modal()->Close();
-    benchmark::DoNotOptimize(engine::ui::Canvas::FrameDrawList().vertices.data());
+    Frame();
     state.ResumeTiming();
   }
 }

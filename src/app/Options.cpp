@@ -162,12 +162,13 @@ const std::array<OptionSpec, 27> kOptions{{
        o.end = v;
        return v == "win" || v == "age" || v == "police";
      }},
-    {"--make-save", "RECIPE", "make a built-in scenario's save (Foothold, Siege, Endgame) into --out FILE",
-     "Foothold, Siege or Endgame",
+    {"--make-save", "RECIPE",
+     "make a built-in scenario's save (Foothold, Siege, Endgame) or the test fixture Midgame into --out FILE",
+     "Foothold, Siege, Endgame or Midgame",
      [](Options& o, std::string_view v) {
        o.makeSave = v;
        o.headless = true;
-       return v == "Foothold" || v == "Siege" || v == "Endgame";
+       return v == "Foothold" || v == "Siege" || v == "Endgame" || v == "Midgame";
      }},
     {"--world-event-test", "[rules]",
      "after the homeland pick show the remaining world events one by one in test mode (with rules: those that hold)",

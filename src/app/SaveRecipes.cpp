@@ -7,6 +7,7 @@
 
 #include "core/GameEngine.h"
 #include "core/GameStateService.h"
+#include "core/Phases.h"
 #include "core/Player.h"
 #include "core/WorldTimer.h"
 #include "core/records/GameState.h"
@@ -14,12 +15,18 @@
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
 #include "engine/data/Record.h"
+#include "headquarters/BuildingService.h"
+#include "headquarters/HQService.h"
+#include "headquarters/HQUpgradesService.h"
+#include "leaders/StatusService.h"
 #include "leaders/WorldLeader.h"
+#include "narration/BountyService.h"
 #include "operations/PoliceService.h"
 #include "operations/Police.h"
 #include "world/AllianceNameService.h"
 #include "world/AllianceService.h"
 #include "world/Country.h"
+#include "world/MineralsService.h"
 #include "world/NeighbourService.h"
 #include "world/World.h"
 #include "world/WorldService.h"
@@ -122,6 +129,68 @@ engine::Task<void> Siege(const std::string& home) {
   }
 }
 
+void Unlock(std::vector<BuildingNames>& list, BuildingNames kind) {
+  if (std::find(list.begin(), list.end(), kind) == list.end()) list.push_back(kind);
+}
+
+// The HQ overview's test fixture: a game some years in, with buildings, upgrades (the
+// relocator among them) and bounties to show.
+engine::Task<void> Midgame(const std::string& home) {
+  SetDate(1964);
+  const auto near = ByDistanceFrom(home);
+  // Where minerals may be found, read before the corruption rules its countries out.
+  const auto candidates = MineralsService::GetMineralCandidates();
+  std::vector<Country*> corrupted;
+  for (std::size_t i = 0; i < near.size() && corrupted.size() < 8; ++i) {
+    Corrupt(near[i]);
+    corrupted.push_back(near[i]);
+  }
+  PhaseService::Unlock(Phases::PROPAGANDA);
+  PhaseService::Unlock(Phases::MINERALS);
+  PhaseService::Unlock(Phases::BOUNTIES);
+  PlayerData* p = PlayerService::GetPlayerData();
+  Unlock(p->buildingsUnlocked, BuildingNames::PROPAGANDA_TOWER);
+  Unlock(p->buildingsUnlocked, BuildingNames::MINERAL_MINE);
+  // The mine on the nearest corrupted country that may hold minerals, a tower on each of
+  // the next two; never on the homeland.
+  Country* mine = nullptr;
+  for (Country* c : corrupted)
+    if (c->data->formatName != home && std::find(candidates.begin(), candidates.end(), c) != candidates.end()) {
+      mine = c;
+      break;
+    }
+  if (mine) {
+    StatusService::AddStatus(mine, CountryStatuses::HAS_MINERALS);
+    co_await BuildingService::Build(mine, BuildingNames::MINERAL_MINE);
+  }
+  int towers = 0;
+  for (Country* c : corrupted) {
+    if (towers == 2) break;
+    if (c == mine || c->data->formatName == home) continue;
+    if (co_await BuildingService::Build(c, BuildingNames::PROPAGANDA_TOWER)) ++towers;
+  }
+  // Five upgrades bought, the relocator among them, and two more on offer.
+  p->money = 10'000'000;
+  for (UpgradeNames u : {UpgradeNames::AUTO_MOVE, UpgradeNames::HQ_PIPES_MK1, UpgradeNames::HQ_PIPES_MK2,
+                         UpgradeNames::ASSASSINS_AIM_MK1, UpgradeNames::ASSASSINS_SPEED_MK1})
+    if (ShopUpgrade* upgrade = HQUpgradesService::GetUpgrade(u)) {
+      HQUpgradesService::UnlockUpgrade(u);
+      HQUpgradesService::BuyUpgrade(upgrade);
+    }
+  HQUpgradesService::UnlockUpgrade(UpgradeNames::HQ_PIPES_MK3);
+  HQUpgradesService::UnlockUpgrade(UpgradeNames::LEADER_ACADEMY);
+  // Bounties on the two nearest democracies.
+  int bounties = 0;
+  for (Country* c : near) {
+    if (bounties == 2) break;
+    WorldLeader* leader = c->GetMyWorldLeader();
+    if (!leader || !leader->data || leader->data->state != PoliticalState::DEMOCRATIC) continue;
+    BountyService::StartBounty(leader, BountyService::GetBountyPrice(c, 1), HQService::GetBossBoss());
+    ++bounties;
+  }
+  p->money = 2'400'000;
+}
+
 engine::Task<void> Endgame(const std::string& home) {
   SetDate(1976);
   const auto near = ByDistanceFrom(home);
@@ -151,6 +220,7 @@ engine::Task<bool> MakeScenarioSave(std::string recipe, std::string outPath) {
   if (recipe == "Foothold") co_await Foothold(home);
   else if (recipe == "Siege") co_await Siege(home);
   else if (recipe == "Endgame") co_await Endgame(home);
+  else if (recipe == "Midgame") co_await Midgame(home);
   else co_return false;
   // The world answers the changes (colours, pipes, statuses) before it is saved.
   co_await Frames(30);

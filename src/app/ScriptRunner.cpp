@@ -23,12 +23,13 @@ namespace {
 constexpr int kFinger = 7;
 constexpr int kDefaultWaitFrames = 600;
 
-const char* kCommands[] = {"wait", "wait-until", "tap", "tap-leader", "hold", "drag", "select", "expect", "screenshot"};
+const char* kCommands[] = {"wait",   "wait-until", "tap",    "tap-leader", "pan-to",
+                           "hold",   "drag",       "select", "expect",     "screenshot"};
 
 bool ArgCountOk(const ScriptLine& l) {
   const std::string& c = l.words[0];
   const std::size_t n = l.words.size();
-  if (c == "wait" || c == "tap" || c == "tap-leader" || c == "screenshot") return n == 2;
+  if (c == "wait" || c == "tap" || c == "tap-leader" || c == "pan-to" || c == "screenshot") return n == 2;
   if (c == "wait-until") return n == 3 || n == 4;
   if (c == "hold" || c == "drag" || c == "expect") return n == 3;
   if (c == "select") return n >= 3;
@@ -56,23 +57,30 @@ bool ScreenPoint(engine::GameObject* o, glm::vec2& out) {
   return true;
 }
 
-bool LeaderPoint(const std::string& formatName, glm::vec2& out, std::string& why) {
+// Where the leader's piece is drawn, in input coordinates, on screen or not; false when there
+// is no such piece or it lies behind the camera.
+bool LeaderProjection(const std::string& formatName, glm::vec2& out, std::string& why) {
   graft::WorldLeader* leader = graft::WorldLeaderService::GetWorldLeader(formatName);
-  if (!leader) {
-    why = "no leader in " + formatName;
-    return false;
-  }
   engine::Camera* camera = engine::Camera::main();
-  if (!camera) {
-    why = "no main camera";
+  if (!leader || !camera) {
+    why = leader ? "no main camera" : "no leader in " + formatName;
     return false;
   }
   const glm::vec3 p = camera->WorldToScreenPoint(leader->gameObject()->transform().position());
-  if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > float(engine::Screen::width()) || p.y > float(engine::Screen::height())) {
-    why = "the leader of " + formatName + " is off screen";
+  if (p.z <= 0) {
+    why = "the leader of " + formatName + " is behind the camera";
     return false;
   }
   out = {p.x, p.y};
+  return true;
+}
+
+bool LeaderPoint(const std::string& formatName, glm::vec2& out, std::string& why) {
+  if (!LeaderProjection(formatName, out, why)) return false;
+  if (out.x < 0 || out.y < 0 || out.x > float(engine::Screen::width()) || out.y > float(engine::Screen::height())) {
+    why = "the leader of " + formatName + " is off screen";
+    return false;
+  }
   return true;
 }
 
@@ -83,6 +91,38 @@ bool ParseNumber(const std::string& s, double& out) {
 }
 }  // namespace
 
+namespace {
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads the word at or after `at` into `word` and moves `at` past it; false at the end of the
+// line or, with `error` set, on a quote left open or text glued to a closing quote. A word
+// that opens with a double quote runs to the next unescaped one (\" and \\ inside stand for
+// a quote and a backslash), so a path through "Scroll View" stays one word; any other word
+// is taken literally up to the next blank, quotes and backslashes included.
+bool NextWord(const std::string& text, std::size_t& at, std::string& word, std::string& error) {
+  while (at < text.size() && Blank(text[at])) ++at;
+  if (at >= text.size()) return false;
+  word.clear();
+  if (text[at] != '"') {
+    while (at < text.size() && !Blank(text[at])) word += text[at++];
+    return true;
+  }
+  for (++at; at < text.size() && text[at] != '"'; ++at) {
+    if (text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == '"' || text[at + 1] == '\\')) ++at;
+    word += text[at];
+  }
+  if (at >= text.size()) {
+    error = "a quote is not closed";
+    return false;
+  }
+  if (++at < text.size() && !Blank(text[at])) {
+    error = "text follows a closing quote";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool ParseScript(const std::string& source, std::vector<ScriptLine>& lines, std::string& error) {
   std::istringstream in(source);
   std::string text;
@@ -90,30 +130,49 @@ bool ParseScript(const std::string& source, std::vector<ScriptLine>& lines, std:
   while (std::getline(in, text)) {
     ++number;
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    std::istringstream words(text);
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') continue;
     ScriptLine line{number, text, {}};
-    for (std::string w; words >> w;) line.words.push_back(w);
-    if (line.words.empty() || line.words[0][0] == '#') continue;
-    bool known = false;
-    for (const char* c : kCommands) known = known || line.words[0] == c;
-    if (!known || !ArgCountOk(line)) {
-      error = "line " + std::to_string(number) + ": " + text + ": " +
-              (known ? "wrong number of arguments" : "unknown command");
+    std::string why;
+    auto fail = [&](const std::string& reason) {
+      error = "line " + std::to_string(number) + ": " + text + ": " + reason;
       return false;
+    };
+    std::size_t at = 0;
+    // The option text of `select` is the rest of the line, blanks and all, or one quoted word.
+    bool select = false;
+    for (std::string w; !(select && line.words.size() == 2) && NextWord(text, at, w, why);) {
+      line.words.push_back(w);
+      select = line.words[0] == "select";
     }
-    if (line.words[0] == "select") {  // the option text may hold blanks
-      const std::size_t at = text.find(line.words[1]) + line.words[1].size();
+    if (!why.empty()) return fail(why);
+    if (select && line.words.size() == 2) {
       std::string rest = text.substr(at);
       rest.erase(0, rest.find_first_not_of(" \t"));
-      line.words.resize(3);
-      line.words[2] = rest;
+      if (!rest.empty() && rest[0] == '"') {
+        std::size_t end = 0;
+        std::string option, extra;
+        if (!NextWord(rest, end, option, why)) return fail(why);
+        if (NextWord(rest, end, extra, why) || !why.empty()) return fail("text follows the quoted option");
+        rest = option;
+      }
+      if (!rest.empty()) line.words.push_back(rest);
     }
+    bool known = false;
+    for (const char* c : kCommands) known = known || line.words[0] == c;
+    if (!known || !ArgCountOk(line)) return fail(known ? "wrong number of arguments" : "unknown command");
     lines.push_back(std::move(line));
   }
   return true;
 }
 
-void ScriptRunner::Start() { StartRoutine(Play()); }
+void ScriptRunner::Start() {
+  // The script's finger is a touchscreen's, as the display reports once a real finger lands:
+  // the camera reads touches only from one.
+  engine::Input::SetDevices(true, engine::Input::mousePresent(), engine::Input::keyboardPresent(),
+                            engine::Input::isMobilePlatform());
+  StartRoutine(Play());
+}
 
 void ScriptRunner::Fail(const ScriptLine& line, const std::string& why) {
   failure_ = "script line " + std::to_string(line.number) + ": " + line.text + ": " + why;
@@ -167,6 +226,33 @@ engine::Routine ScriptRunner::Play() {
       engine::Input::InjectTouchUp(kFinger, p);
       co_await engine::wait::NextFrame{};
       co_await engine::wait::NextFrame{};
+    } else if (cmd == "pan-to") {
+      // Finger drags across the map, each at most a third of the screen, until the leader's
+      // piece stands in the middle half of it.
+      const glm::vec2 screen{float(engine::Screen::width()), float(engine::Screen::height())};
+      const glm::vec2 centre = screen * 0.5f;
+      bool there = false;
+      for (int drag = 0; drag < 12 && !there; ++drag) {
+        glm::vec2 p;
+        std::string why;
+        if (!LeaderProjection(arg, p, why)) co_return Fail(line, why);
+        const glm::vec2 off = p - centre;
+        if (std::abs(off.x) <= screen.x * 0.25f && std::abs(off.y) <= screen.y * 0.25f) {
+          there = true;
+          break;
+        }
+        const glm::vec2 step = glm::clamp(-off, -screen / 3.0f, screen / 3.0f);
+        engine::Input::InjectTouchDown(kFinger, centre);
+        co_await engine::wait::NextFrame{};
+        constexpr int kSteps = 10;
+        for (int i = 1; i <= kSteps; ++i) {
+          engine::Input::InjectTouchMove(kFinger, centre + step * (float(i) / kSteps));
+          co_await engine::wait::NextFrame{};
+        }
+        engine::Input::InjectTouchUp(kFinger, centre + step);
+        for (int i = 0; i < 20; ++i) co_await engine::wait::NextFrame{};  // the camera settles
+      }
+      if (!there) co_return Fail(line, "the map did not bring the leader of " + arg + " to the middle");
     } else if (cmd == "drag") {
       double fraction = 0;
       if (!ParseNumber(line.words[2], fraction) || fraction < 0 || fraction > 1)

@@ -6,12 +6,17 @@
 //   wait-until PATH active|inactive [N]   until the object is so, at most N frames (600)
 //   tap PATH                        a touch on the object's centre, lifted the next frame
 //   tap-leader FORMAT               a touch on that country's leader piece, through the main camera
+//   pan-to FORMAT                   drags the map with a finger until that leader's piece is mid-screen
 //   hold PATH|leader:FORMAT SECONDS a touch held that long
 //   drag PATH FRACTION              a slider's handle dragged to that place of its track (0..1)
 //   select PATH TEXT                opens a dropdown and taps the first option containing TEXT
+//                                   (the rest of the line, or one quoted word)
 //   expect PATH active|inactive|text~REGEX
 //   screenshot FILE                 the next drawn frame as a PNG (needs a display)
-// Blank lines and lines starting with "#" are skipped. A failed line stops the script and
+// A word in double quotes may hold blanks, as paths through a "Scroll View" do:
+//   tap "GameGUI/Panel/Scroll View/Viewport/Content/Row"
+// and inside the quotes \" is a quote and \\ a backslash; unquoted words are taken as they
+// stand. Blank lines and lines starting with "#" are skipped. A failed line stops the script and
 // names itself; the runner then asks for exit status 1.
 #include <functional>
 #include <string>

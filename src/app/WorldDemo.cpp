@@ -1,6 +1,8 @@
 #include "app/WorldDemo.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "core/GameEngine.h"
 #include "session/GameScene.h"
@@ -12,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "headquarters/HQ.h"
 #include "leaders/WorldLeader.h"
+#include "presentation/CameraModel.h"
 #include "presentation/CameraService.h"
 #include "screens/GameGUI.h"
 #include "world/Country.h"
@@ -35,6 +38,10 @@ class WorldDemoDriver : public engine::Component {
         lateCorruption_ = true;
         Corrupt("MEXICO");
       }
+      if (!zoomed_ && engine::Time::time() >= startedAt_ + 2.0) {
+        zoomed_ = true;
+        ZoomFromEnvironment();
+      }
       return;
     }
     if (!GameEngineService::IsGameSetup()) return;
@@ -51,6 +58,17 @@ class WorldDemoDriver : public engine::Component {
   }
 
  private:
+  // GRAFT_DEMO_ZOOM=near or far: the camera at its closest or widest zoom over Cuba, for
+  // comparing the map's looks at both ends.
+  static void ZoomFromEnvironment() {
+    const char* zoom = std::getenv("GRAFT_DEMO_ZOOM");
+    auto* object = zoom ? engine::Scene::Find("Main Camera") : nullptr;
+    auto* model = object ? object->GetComponent<CameraModel>() : nullptr;
+    if (!model) return;
+    glm::vec3 p = object->transform().position();
+    p.y = std::string_view(zoom) == "near" ? model->MinZoom() : model->MaxZoom();
+    object->transform().SetPosition(p);
+  }
   static void Corrupt(const char* formatName) {
     if (Country* country = WorldService::GetCountry(formatName))
       if (auto* leader = country->GetMyWorldLeader()) leader->ChangePoliticalState(PoliticalState::CORRUPTED);
@@ -93,6 +111,7 @@ class WorldDemoDriver : public engine::Component {
 
   bool started_ = false;
   bool lateCorruption_ = false;
+  bool zoomed_ = false;
   double startedAt_ = 0;
   std::shared_ptr<GameState> state_;
 };

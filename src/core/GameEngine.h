@@ -116,6 +116,9 @@ class GameEngineService {
   // The reset's steps in their order; the observer is told each as it begins.
   static const std::vector<std::string_view>& ResetStepNames();
   static void SetResetObserver(std::function<void(std::string_view)> observer);
+  // The same for a new game's steps (after its scenario redirect and its id check).
+  static const std::vector<std::string_view>& NewGameStepNames();
+  static void SetNewGameObserver(std::function<void(std::string_view)> observer);
 };
 
 }  // namespace graft

@@ -2,7 +2,10 @@
 // A flow made of named steps that run in order (the set-up of a saved game, the reset of a
 // session): one table both runs each step and names it, so what an observer is told is
 // always the step that runs next. A step is plain or awaits; each finishes before the next
-// begins, and a step that throws ends the flow with its exception.
+// begins, and a step that throws ends the flow with its exception. A context that can end
+// early (its engine went with a reset of the scene during an await) says so with `Ended()`:
+// the flow stops before the next step, which no observer is told of.
+#include <concepts>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -23,10 +26,20 @@ struct Step {
 
 using StepObserver = std::function<void(std::string_view)>;
 
+template <class Context>
+bool FlowEnded(const Context& context) {
+  if constexpr (requires { { context.Ended() } -> std::convertible_to<bool>; }) {
+    return context.Ended();
+  } else {
+    return false;
+  }
+}
+
 // The observer is copied: it may be replaced while a step waits.
 template <class Context>
 engine::Task<void> RunSteps(std::span<const Step<Context>> steps, Context& context, StepObserver observer) {
   for (const Step<Context>& step : steps) {
+    if (FlowEnded(context)) co_return;
     if (observer) observer(step.name);
     if (const auto* plain = std::get_if<typename Step<Context>::Plain>(&step.run)) {
       (*plain)(context);

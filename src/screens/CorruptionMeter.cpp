@@ -136,6 +136,9 @@ void CorruptionMeter::OnDestroy() {
   ++_textBumpVersion;
   ++_aggressionShakeVersion;
   ++_houseInitVersion;
+  for (auto& handle : _houseSpriteHandles)
+    if (handle.IsValid()) handle.Release();
+  _houseSpriteHandles.clear();
   _sortedHouseSprites.clear();
   _houseSpritesLoaded = false;
   upgradeBadgeCircleSprite_.reset();
@@ -162,7 +165,11 @@ void CorruptionMeter::LeaderChangedState(StateChangeEvent) { RecalculateCorrupti
 
 void CorruptionMeter::RecalculateCorruption() {
   if (!corruptionMeterText) return;
-  const int p = WorldService::GetCorruptedCountriesPercent(false);
+  ShowPercent(WorldService::GetCorruptedCountriesPercent(false));
+}
+
+void CorruptionMeter::ShowPercent(int p) {
+  if (!corruptionMeterText) return;
   if (lastPercent_ != -1 && p != lastPercent_) {
     ShowCorruptionChange(p - lastPercent_);
     if (p < 100) BumpText();
@@ -387,16 +394,21 @@ engine::Task<void> CorruptionMeter::LoadHouseSpritesAsync(engine::Handle<Corrupt
   std::vector<std::shared_ptr<const ui::Sprite>> loaded;
   for (const std::string& key : keys) {
     if (engine::IsBlank(key) || !engine::Assets::HasKey(key)) continue;
-    auto texture = co_await engine::Assets::LoadTextureAsync(key);
-    if (!meter || meter->_houseInitVersion != version) co_return;
-    if (!texture) {
+    engine::TextureHandle handle = co_await engine::Assets::AcquireTextureAsync(key);
+    if (!meter || meter->_houseInitVersion != version) {
+      handle.Release();
+      co_return;
+    }
+    if (!handle.Succeeded()) {
       engine::Log::Warning("Could not load corruption meter house sprite: " + key);
+      handle.Release();
       continue;
     }
-    auto sprite = ui::Sprite::FromTexture(texture);
+    auto sprite = ui::Sprite::FromTexture(handle.Result());
     std::string name = key.substr(key.find_last_of('/') + 1);
     sprite->name = name.substr(0, name.find('.'));
     loaded.push_back(sprite);
+    meter->_houseSpriteHandles.push_back(std::move(handle));
   }
   SortHouseSprites(loaded);
   meter->_sortedHouseSprites = loaded;

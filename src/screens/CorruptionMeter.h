@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "engine/assets/Assets.h"
 #include "core/records/GameEvents.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
@@ -44,6 +45,9 @@ class CorruptionMeter : public engine::Component, public engine::ui::IPointerCli
   void OpenHQMainModal();
   void LeaderChangedState(StateChangeEvent);
   void RecalculateCorruption();
+  // The recalculation's work for the percentage p: popup and bump on a change, the house,
+  // the pulse at 100 %.
+  void ShowPercent(int p);
   void ShowCorruptionChange(int delta);
   void UpdateAggressionDisplay();
   void AddAggressionShake(int points);
@@ -64,6 +68,7 @@ class CorruptionMeter : public engine::Component, public engine::ui::IPointerCli
   std::size_t popupCount() const { return activePopups_.size(); }
   const std::vector<engine::Handle<engine::GameObject>>& popups() const { return activePopups_; }
   int currentHouseIndex() const { return _currentHouseIndex; }
+  std::size_t houseSpriteCount() const { return _sortedHouseSprites.size(); }
   engine::ui::Text* upgradeCountText() const { return upgradeCountText_.get(); }
   engine::ui::Color fullHouseColor() const { return fullHouseColor_; }
   engine::ui::Color textColor() const { return textColor_; }
@@ -108,6 +113,7 @@ class CorruptionMeter : public engine::Component, public engine::ui::IPointerCli
   float _aggressionShakeTimeRemaining = 0;
   bool _houseSpritesLoaded = false;
   std::vector<std::shared_ptr<const engine::ui::Sprite>> _sortedHouseSprites;
+  std::vector<engine::TextureHandle> _houseSpriteHandles;  // the pictures' claims, released when the meter goes
   int _currentHouseIndex = -1;
   EventManager::Subscription onStateChange_;
 };

@@ -87,17 +87,9 @@ CorruptedSlider* PriceSlider(GameObject* dialog, ui::Slider*& out) {
 
 GameObject* BuildCountryModal(GameObject* modals) {
   engine::Scene::BuildBatch batch;  // Awake sees the whole modal with its fields set
-  auto* rootRect = ui::CreateRect(modals, "CountryModal");
-  rootRect->Stretch(0);
-  GameObject* root = rootRect->gameObject();
-  root->SetActive(false);
-  kit::Dim(root);
-
-  auto* holder = kit::Panel(root, "Holder");
-  auto* fit = holder->gameObject()->AddComponent<kit::FitInParent>();
-  fit->maxSize = {1000, 900};
-  kit::Column(holder->gameObject(), 12, {20, 20, 16, 16});
-  GameObject* h = holder->gameObject();
+  const kit::ModalShell shell = kit::ModalShellOf(modals, "CountryModal", {1000, 900}, 12, {20, 20, 16, 16});
+  GameObject* root = shell.root;
+  GameObject* h = shell.holder;
 
   auto* header = ui::CreateRect(h, "Header");
   kit::Fix(header->gameObject(), 64);

@@ -14,7 +14,7 @@ using engine::GameObject;
 namespace {
 // A view over the start view: opaque, so the description under it does not show through.
 GameObject* Cover(GameObject* parent, const char* name) {
-  auto* img = ui::CreateImage(parent, name, kit::PanelColor);
+  auto* img = ui::CreateImage(parent, name, {kit::PanelColor.r, kit::PanelColor.g, kit::PanelColor.b, 1});
   img->rectTransform()->Stretch(0);
   return img->gameObject();
 }

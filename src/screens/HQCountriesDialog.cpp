@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/EconomyService.h"
+#include "engine/async/Scheduler.h"
 #include "engine/core/Format.h"
 #include "engine/core/Strings.h"
 #include "engine/scene/GameObject.h"
@@ -264,6 +265,15 @@ void HQCountriesDialog::ApplyButtonState(ui::Button* button, bool active) {
 void HQCountriesDialog::ToggleCorruptedFilter() {
   showCorrupted_ = !showCorrupted_;
   Setup();
+  engine::Forget(SettleAfterFilter(engine::Handle<HQCountriesDialog>(this)));
+}
+
+engine::Task<void> HQCountriesDialog::SettleAfterFilter(engine::Handle<HQCountriesDialog> self) {
+  co_await engine::NextFrame();
+  if (!self) co_return;
+  if (GameObject* parent = self->countryParent.get())
+    if (auto* rt = parent->GetComponent<ui::RectTransform>()) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+  if (self->scrollbar) self->scrollbar->SetValue(1);
 }
 
 void HQCountriesDialog::OnSortButtonClicked(ui::Button* button) {

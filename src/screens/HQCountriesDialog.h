@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/async/Task.h"
 #include "engine/data/RecordEnum.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -62,6 +63,8 @@ class HQCountriesDialog : public engine::Component {
   void RefreshButtons();
   void ApplyButtonState(engine::ui::Button* button, bool active);
   void MakeCard(Country* country);
+  // A frame after a filter change: the grid laid out, the list back at its top.
+  static engine::Task<void> SettleAfterFilter(engine::Handle<HQCountriesDialog> self);
   std::map<const engine::ui::Button*, std::string> originalButtonTexts_;
   bool showCorrupted_ = true;
   SortMode currentSortMode_ = SortMode::Alphabetical;

@@ -61,7 +61,9 @@ GameObject* TextColumn(GameObject* row, const char* first, const char* second) {
   auto* a = Wrapped(text->gameObject(), first, 30, ui::TextAnchor::MiddleLeft);
   a->SetBold(true);
   kit::Fix(a->gameObject(), 40);
-  kit::Fix(Wrapped(text->gameObject(), second, 22, ui::TextAnchor::UpperLeft)->gameObject(), 44);
+  auto* b = Wrapped(text->gameObject(), second, 22, ui::TextAnchor::UpperLeft);
+  b->SetBestFit(true, 14, 22);  // two lines at phone width rather than one cut short
+  kit::Fix(b->gameObject(), 44);
   return text->gameObject();
 }
 
@@ -159,6 +161,7 @@ void BuildCountries(HQModal* modal, GameObject* panel) {
   kit::Column(card->gameObject(), 2, {12, 8, 8, 8});
   auto* first = Wrapped(card->gameObject(), "NameAndIncome", 24, ui::TextAnchor::MiddleLeft);
   first->SetBold(true);
+  first->SetBestFit(true, 14, 24);  // a long name keeps its income in sight
   kit::Fix(first->gameObject(), 40);
   kit::Fix(Wrapped(card->gameObject(), "SecondRow", 22, ui::TextAnchor::MiddleLeft)->gameObject(), 34);
   kit::Fix(Wrapped(card->gameObject(), "ThirdRow", 22, ui::TextAnchor::MiddleLeft)->gameObject(), 34);
@@ -171,20 +174,12 @@ void BuildCountries(HQModal* modal, GameObject* panel) {
 
 GameObject* BuildHQModal(GameObject* modals) {
   engine::Scene::BuildBatch batch;
-  auto* root = ui::CreateRect(modals, "HQModal");
-  root->Stretch(0);
-  root->gameObject()->SetActive(false);
-  kit::Dim(root->gameObject());
-  auto* holder = kit::Panel(root->gameObject(), "Holder");
-  auto* fit = holder->gameObject()->AddComponent<kit::FitInParent>();
-  fit->maxSize = {1760, 1000};
-  fit->margin = {12, 12};
-  auto* column = kit::Column(holder->gameObject(), 10, {16, 16, 12, 12});
-  column->SetChildControlHeight(true);
-  column->SetChildForceExpandHeight(false);
+  const kit::ModalShell shell = kit::ModalShellOf(modals, "HQModal", {1760, 1000}, 10, {16, 16, 12, 12});
+  shell.fit->margin = {12, 12};
+  GameObject* holder = shell.holder;
 
-  auto* modal = root->gameObject()->AddComponent<HQModal>();
-  auto* top = ui::CreateRect(holder->gameObject(), "Top");
+  auto* modal = shell.root->AddComponent<HQModal>();
+  auto* top = ui::CreateRect(holder, "Top");
   kit::Fix(top->gameObject(), kit::ButtonHeight);
   kit::Row(top->gameObject(), 12)->SetChildForceExpandWidth(false);
   auto* nav = kit::Label(top->gameObject(), "NavText", "", 40, ui::TextAnchor::MiddleLeft);
@@ -193,7 +188,7 @@ GameObject* BuildHQModal(GameObject* modals) {
   modal->navText = nav;
   modal->closeButton = kit::ImageTextButton(top->gameObject(), "CloseButton", "Close", kit::ButtonHeight, 200);
 
-  auto* content = ui::CreateRect(holder->gameObject(), "Content");
+  auto* content = ui::CreateRect(holder, "Content");
   content->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
   GameObject* main = Fill(content->gameObject(), "MainDialog");
   GameObject* shop = Fill(content->gameObject(), "ShopDialog");
@@ -208,7 +203,7 @@ GameObject* BuildHQModal(GameObject* modals) {
   modal->bountiesDialog = bounties;
   modal->countriesDialog = countries;
 
-  auto* tabs = ui::CreateRect(holder->gameObject(), "Tabs");
+  auto* tabs = ui::CreateRect(holder, "Tabs");
   kit::Fix(tabs->gameObject(), kit::ButtonHeight);
   kit::Row(tabs->gameObject(), 10);
   modal->mainButton = TabButton(tabs->gameObject(), "MainButton", "Main", false);
@@ -216,10 +211,12 @@ GameObject* BuildHQModal(GameObject* modals) {
   modal->bountiesButton = TabButton(tabs->gameObject(), "BountiesButton", "Bounties", true);
   modal->countriesButton = TabButton(tabs->gameObject(), "CountriesButton", "Countries", false);
   modal->shopButton->gameObject()->GetComponentInChildren<ui::Text>(true)->SetSupportRichText(true);
-  return root->gameObject();
+  return shell.root;
 }
 
 void BuildCorruptionMeter(GameObject* meter) {
+  // The meter reads its parts and pictures when it wakes: it wakes once all are set.
+  engine::Scene::BuildBatch batch;
   if (auto* slot = meter->GetComponent<ui::RectTransform>()) slot->SetSizeDelta({380, slot->sizeDelta().y});
   auto* bg = kit::Panel(meter, "Background", {0.10f, 0.07f, 0.07f, 0.85f});
   bg->rectTransform()->Stretch(0);

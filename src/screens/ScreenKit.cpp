@@ -123,6 +123,20 @@ ui::HorizontalLayoutGroup* Row(GameObject* object, float spacing, ui::Padding pa
   return g;
 }
 
+ModalShell ModalShellOf(GameObject* parent, const std::string& name, glm::vec2 maxSize, float spacing,
+                        ui::Padding padding, ui::Color dim) {
+  auto* rootRect = ui::CreateRect(parent, name);
+  rootRect->Stretch(0);
+  GameObject* root = rootRect->gameObject();
+  root->SetActive(false);
+  Dim(root)->SetColor(dim);
+  auto* holder = Panel(root, "Holder");
+  auto* fit = holder->gameObject()->AddComponent<FitInParent>();
+  fit->maxSize = maxSize;
+  Column(holder->gameObject(), spacing, padding);
+  return {root, holder->gameObject(), fit};
+}
+
 void FillButton(ui::Button* button) { AddFill(button); }
 
 ui::Toggle* StyledToggle(GameObject* parent, const std::string& name, const std::string& label) {

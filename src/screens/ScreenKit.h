@@ -38,6 +38,19 @@ ui::Toggle* StyledToggle(GameObject* parent, const std::string& name, const std:
 ui::VerticalLayoutGroup* Column(GameObject* object, float spacing, ui::Padding padding = {});
 ui::HorizontalLayoutGroup* Row(GameObject* object, float spacing, ui::Padding padding = {});
 
+class FitInParent;
+
+// The shell of a centred modal: `root`, named `name` under `parent`, stretched over it and
+// inactive, with a dim of `dim` and the "Holder" panel that keeps within the screen at most
+// `maxSize` and lays out its children as a column.
+struct ModalShell {
+  GameObject* root;
+  GameObject* holder;
+  FitInParent* fit;
+};
+ModalShell ModalShellOf(GameObject* parent, const std::string& name, glm::vec2 maxSize, float spacing,
+                        ui::Padding padding, ui::Color dim = DimColor);
+
 // Icons, white shapes meant to be tinted.
 GameObject* PauseIcon(GameObject* parent, const std::string& name);
 GameObject* PlayIcon(GameObject* parent, const std::string& name);

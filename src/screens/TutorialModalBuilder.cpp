@@ -47,20 +47,14 @@ class GuideLayout : public engine::Component {
 }  // namespace
 
 TutorialModal* BuildTutorialModal(GameObject* modals) {
-  auto* rootRect = ui::CreateRect(modals, "TutorialModal");
-  rootRect->Stretch(0);
-  GameObject* root = rootRect->gameObject();
-  root->SetActive(false);
-  kit::Dim(root);
-  auto* holder = kit::Panel(root, "Holder");
-  auto* fit = holder->gameObject()->AddComponent<kit::FitInParent>();
-  fit->maxSize = {1500, 940};
-  kit::Column(holder->gameObject(), 12, {20, 20, 16, 16});
-  auto* title = kit::Label(holder->gameObject(), "Title", "Guide", 44, ui::TextAnchor::MiddleCenter);
+  const kit::ModalShell shell = kit::ModalShellOf(modals, "TutorialModal", {1500, 940}, 12, {20, 20, 16, 16});
+  GameObject* root = shell.root;
+  GameObject* holder = shell.holder;
+  auto* title = kit::Label(holder, "Title", "Guide", 44, ui::TextAnchor::MiddleCenter);
   title->SetBold(true);
   kit::Fix(title->gameObject(), 60);
 
-  auto* body = ui::CreateRect(holder->gameObject(), "Body");
+  auto* body = ui::CreateRect(holder, "Body");
   body->gameObject()->AddComponent<ui::LayoutElement>()->SetFlexibleHeight(1);
   body->gameObject()->AddComponent<GuideLayout>();
   auto* nav = ui::CreateRect(body->gameObject(), "Navigation");
@@ -87,7 +81,7 @@ TutorialModal* BuildTutorialModal(GameObject* modals) {
   auto* text = kit::Label(content, "TutorialText", "", 26, ui::TextAnchor::UpperLeft);
   text->SetSupportRichText(true);
 
-  auto* bottom = ui::CreateRect(holder->gameObject(), "Bottom");
+  auto* bottom = ui::CreateRect(holder, "Bottom");
   kit::Fix(bottom->gameObject(), kit::ButtonHeight);
   kit::Row(bottom->gameObject(), 16);
   ui::Toggle* toggle = kit::StyledToggle(bottom->gameObject(), "ToggleTutorial", "Tutorial memos");

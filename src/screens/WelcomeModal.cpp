@@ -211,16 +211,10 @@ void WelcomeModal::Cancel() {
 
 GameObject* BuildWelcomeModal(GameObject* gui) {
   engine::Scene::BuildBatch batch;
-  auto* rootRect = ui::CreateRect(gui, "WelcomeModal");
-  rootRect->Stretch(0);
-  GameObject* root = rootRect->gameObject();
-  root->SetActive(false);
-  kit::Dim(root)->SetColor({0, 0, 0, 0.35f});
-  auto* holder = kit::Panel(root, "Holder");
-  auto* fit = holder->gameObject()->AddComponent<kit::FitInParent>();
-  fit->maxSize = {860, 640};
-  kit::Column(holder->gameObject(), 18, {32, 32, 28, 28});
-  GameObject* h = holder->gameObject();
+  const kit::ModalShell shell =
+      kit::ModalShellOf(gui, "WelcomeModal", {860, 640}, 18, {32, 32, 28, 28}, {0, 0, 0, 0.35f});
+  GameObject* root = shell.root;
+  GameObject* h = shell.holder;
   auto* title = kit::Label(h, "Title", "Choose your homeland", 44, ui::TextAnchor::MiddleCenter);
   title->SetBold(true);
   title->SetBestFit(true, 20, 44);

@@ -40,6 +40,7 @@ struct FlowState {
   bool isGameOverTriggered = false;
   bool isWinTriggered = false;
   std::function<void(std::string_view)> resetObserver;
+  std::function<void(std::string_view)> newGameObserver;
   bool quitSaveFailed = false;
 };
 engine::StaticState<FlowState> g_flows;
@@ -160,6 +161,41 @@ engine::Task<void> GameOverSequence(GameOverKind kind) {
     }
   }
 }
+
+// A new game: the reset, a fresh state for the mode and the given session id, its set-up,
+// then the homeland pick. The scenario redirect and the id check come before the table.
+struct NewGameRun {
+  engine::Handle<GameEngine> engine;
+  GameMode mode;
+  std::optional<std::string> sessionId;
+  std::shared_ptr<GameState> state;
+  // A reset of the scene during an await took the engine: the flow ends there.
+  bool Ended() const { return !engine; }
+};
+
+engine::Task<void> ResetForNewGame(NewGameRun&) { co_await GameEngineService::ResetGame(); }
+engine::Task<void> SetUpNewState(NewGameRun& run) { co_await GameStateService::Setup(run.state); }
+
+const Step<NewGameRun> kNewGameSteps[] = {
+    {"StopRunning", +[](NewGameRun& run) { run.engine->GameIsRunning = false; }},
+    {"Reset", ResetForNewGame},
+    {"NewState",
+     +[](NewGameRun& run) {
+       run.state = std::make_shared<GameState>();
+       run.state->playerData->gameMode = run.mode;
+       if (run.sessionId) run.state->sessionId = *run.sessionId;
+       run.engine->CurrentGameState = run.state;
+       TutorialService::ResetForNewGame(run.state->playerData.get());
+     }},
+    {"Setup", SetUpNewState},
+    {"Running",
+     +[](NewGameRun& run) {
+       run.engine->IsLoading = false;
+       run.engine->GameIsRunning = true;
+       if (auto* gui = GameEngineService::GetGameGUI()) gui->ToggleGameMenu(false);
+     }},
+    {"Welcome", +[](NewGameRun&) { PhaseService::StartWelcomePhase(); }},
+};
 }  // namespace
 
 engine::Task<void> GameEngineService::StartNewGame(GameMode mode, std::optional<std::string> sessionId) {
@@ -182,22 +218,9 @@ engine::Task<void> GameEngineService::StartNewGame(GameMode mode, std::optional<
   }
   if (sessionId && !GameStateService::IsValidSessionId(*sessionId))
     throw std::invalid_argument("StartNewGame: session id '" + *sessionId + "' is not of the form the game makes");
-  engine::Handle<GameEngine> engine(e);
-  e->GameIsRunning = false;
+  NewGameRun run{engine::Handle<GameEngine>(e), mode, std::move(sessionId), nullptr};
   LoadingScope loading(e);
-  co_await ResetGame();
-  if (!engine) co_return;
-  auto state = std::make_shared<GameState>();
-  state->playerData->gameMode = mode;
-  if (sessionId) state->sessionId = *sessionId;
-  engine->CurrentGameState = state;
-  TutorialService::ResetForNewGame(state->playerData.get());
-  co_await GameStateService::Setup(state);
-  if (!engine) co_return;
-  engine->IsLoading = false;
-  engine->GameIsRunning = true;
-  if (auto* gui = GetGameGUI()) gui->ToggleGameMenu(false);
-  PhaseService::StartWelcomePhase();
+  co_await RunSteps<NewGameRun>(kNewGameSteps, run, g_flows->newGameObserver);
 }
 
 engine::Task<void> GameEngineService::ResumeGame() {
@@ -412,6 +435,15 @@ const std::vector<std::string_view>& GameEngineService::ResetStepNames() {
 
 void GameEngineService::SetResetObserver(std::function<void(std::string_view)> observer) {
   g_flows->resetObserver = std::move(observer);
+}
+
+const std::vector<std::string_view>& GameEngineService::NewGameStepNames() {
+  static const std::vector<std::string_view> names = StepNames<NewGameRun>(kNewGameSteps);
+  return names;
+}
+
+void GameEngineService::SetNewGameObserver(std::function<void(std::string_view)> observer) {
+  g_flows->newGameObserver = std::move(observer);
 }
 
 }  // namespace graft

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 #include "SessionSupport.h"
@@ -19,6 +20,7 @@
 #include "screens/EndScreens.h"
 #include "screens/GameGUI.h"
 #include "screens/WelcomeModal.h"
+#include "world/WorldService.h"
 
 using namespace graft;
 using namespace graft::testing;
@@ -29,8 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 class SessionFlowsTest : public SessionFixture {
  protected:
-  // The whole sessions play on the built-in map: the homeland pick offers its countries.
-  explicit SessionFlowsTest(World world = World::BuiltIn) : SessionFixture(world) {}
+  // The flows play on the fixture world; a test that needs the real countries says so.
+  explicit SessionFlowsTest(World world = World::Fixture) : SessionFixture(world) {}
   // Stops the driver's hands so a test can watch the screens it would close.
   void StopDriving() { engine::Scene::DestroyImmediate(driver_->gameObject()); }
   Win* WinScreen() { return engine::Scene::Find("GameGUI/GameModals/Win")->GetComponent<Win>(); }
@@ -41,6 +43,13 @@ class SessionFlowsTest : public SessionFixture {
     task.Result();
   }
   std::size_t HighscoreEntries() { return DataManagerService::LoadHighscoreData().entries.size(); }
+};
+
+// A session that gets past the homeland pick: its homeland is a country of the built-in
+// map, the only countries a game may start in.
+class SessionOnTheBuiltInMap : public SessionFlowsTest {
+ protected:
+  SessionOnTheBuiltInMap() : SessionFlowsTest(World::BuiltIn) {}
 };
 
 // The saved form of a whole game, with every country of the built-in map.
@@ -73,7 +82,7 @@ TEST_F(SavedGameOfTheBuiltInMap, ASaveAfterTheHomelandPickWritesTheGoldenFile) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '$'), 1);
 }
 
-TEST_F(SessionFlowsTest, QuitAndResumeInANewProcessGiveEqualRecords) {
+TEST_F(SessionOnTheBuiltInMap, QuitAndResumeInANewProcessGiveEqualRecords) {
   StartNewGame(kSessionA);
   PlayerLogService::LogEvent(std::make_shared<CorruptionLogEntry>("CUBA"));
   // The HQ's move settles 0.9 s after it arrives, and a resume clears a move under way:
@@ -101,7 +110,7 @@ TEST_F(SessionFlowsTest, QuitAndResumeInANewProcessGiveEqualRecords) {
 
 // A save that cannot be written is a failure: the call says so, and a run whose final
 // save did not happen ends failed.
-TEST_F(SessionFlowsTest, ASaveThatIsNotWrittenFailsAndSoDoesTheRunItEnds) {
+TEST_F(SessionOnTheBuiltInMap, ASaveThatIsNotWrittenFailsAndSoDoesTheRunItEnds) {
   StartNewGame(kSessionA);
   ASSERT_TRUE(GameEngineService::SaveGame());
   fs::remove_all(DataManagerService::SavesFolder());
@@ -134,7 +143,7 @@ TEST_F(SessionFlowsTest, ASaveDuringTheWelcomeIsRefusedWithTheWarning) {
   EXPECT_EQ(State().day, 1);  // the snapshot was taken all the same
 }
 
-TEST_F(SessionFlowsTest, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
+TEST_F(SessionOnTheBuiltInMap, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
   StartNewGame(kSessionA);
   StopDriving();
   GameEngineService::SaveGame();
@@ -175,7 +184,7 @@ TEST_F(SessionFlowsTest, AWinEndsTheSessionOnceWithOneHighscoreEntry) {
   EXPECT_EQ(HighscoreEntries(), 1u);
 }
 
-TEST_F(SessionFlowsTest, OldAgeThenThePoliceGiveOneGameOverThatEndsTheSession) {
+TEST_F(SessionOnTheBuiltInMap, OldAgeThenThePoliceGiveOneGameOverThatEndsTheSession) {
   StartNewGame(kSessionA);
   StopDriving();
   GameEngineService::SaveGame();
@@ -198,7 +207,7 @@ TEST_F(SessionFlowsTest, OldAgeThenThePoliceGiveOneGameOverThatEndsTheSession) {
   EXPECT_TRUE(GameEngineService::GetGameGUI()->IsMenuShown());
 }
 
-TEST_F(SessionFlowsTest, QuitWritesTheSaveAndThePreferencesBeforeTheEnd) {
+TEST_F(SessionOnTheBuiltInMap, QuitWritesTheSaveAndThePreferencesBeforeTheEnd) {
   StartNewGame(kSessionA);
   fs::remove(dir_ / "preferences.json");
   bool bothBeforeEnd = false;
@@ -224,6 +233,56 @@ TEST_F(SessionFlowsTest, ResumeWithoutAPlayableSaveWarnsOnceAndChangesNothing) {
   EXPECT_FALSE(Engine()->GameIsRunning);
   EXPECT_FALSE(Engine()->CurrentGameState);
   EXPECT_TRUE(GameEngineService::GetGameGUI()->IsMenuShown());
+}
+
+// A new game over a running one: each step finds what the steps before it did, and the
+// homeland pick opens only after the last.
+TEST_F(SessionOnTheBuiltInMap, EachNewGameStepFindsTheEffectsOfTheStepsBeforeIt) {
+  StartNewGame(kSessionA);
+  StopDriving();
+  const std::shared_ptr<GameState> old = Engine()->CurrentGameState;
+  const auto oldCountries = WorldService::GetCountryDataList();
+  ASSERT_FALSE(oldCountries.empty());
+  auto* welcome = engine::Scene::Find("GameGUI/WelcomeModal")->GetComponent<WelcomeModal>();
+  std::vector<std::string> told;
+  std::map<std::string, bool> held;
+  GameEngineService::SetNewGameObserver([&](std::string_view step) {
+    const std::string name(step);
+    told.push_back(name);
+    GameEngine* e = Engine();
+    const GameState* now = e->CurrentGameState.get();
+    if (name == "StopRunning") held[name] = e->IsLoading && e->GameIsRunning;
+    if (name == "Reset") held[name] = !e->GameIsRunning && now == old.get();
+    if (name == "NewState") held[name] = now == old.get() && WorldService::GetCountryDataList().front() != oldCountries.front();
+    if (name == "Setup")
+      held[name] = now != old.get() && now->playerData->gameMode == GameMode::NGPlus &&
+                   now->sessionId.value_or("") == kSessionB && now->seed == 0;
+    if (name == "Running")
+      held[name] = now->seed == GameStateService::GenerateSeed(kSessionB) &&
+                   PlayerService::GetPlayerData() == now->playerData.get() && e->IsLoading && !e->GameIsRunning;
+    if (name == "Welcome") held[name] = !e->IsLoading && e->GameIsRunning && !welcome->IsShown();
+  });
+  Await(GameEngineService::StartNewGame(GameMode::NGPlus, std::string(kSessionB)));
+  for (const auto& name : GameEngineService::NewGameStepNames()) EXPECT_TRUE(held[std::string(name)]) << name;
+  EXPECT_EQ(told, std::vector<std::string>(GameEngineService::NewGameStepNames().begin(),
+                                           GameEngineService::NewGameStepNames().end()));
+  EXPECT_TRUE(welcome->IsShown());
+}
+
+// The engine gone with the reset ends the new game there: no state is made on a scene
+// without it.
+TEST_F(SessionFlowsTest, ANewGameWhoseEngineGoesDuringTheResetStopsThere) {
+  std::vector<std::string> told;
+  GameEngineService::SetNewGameObserver([&](std::string_view step) {
+    told.emplace_back(step);
+    if (step == "Reset") engine::Scene::DestroyImmediate(Engine()->gameObject());
+  });
+  auto task = GameEngineService::StartNewGame(GameMode::Normal, std::string(kSessionA));
+  ASSERT_TRUE(RunFramesUntil([&] { return task.IsDone(); }));
+  EXPECT_FALSE(task.IsFaulted());
+  EXPECT_EQ(GameEngine::Instance(), nullptr);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), "Reset");
 }
 
 TEST_F(SessionFlowsTest, AFailedStartLeavesTheEngineNotLoading) {

@@ -91,3 +91,35 @@ TEST_F(AssetsTest, TexturesAreDecodedOnceAndTemplatesListedByLabel) {
   EXPECT_EQ(Assets::TemplateKeys("prefab_worldleader"), std::vector<std::string>{"prefab_worldleader"});
   EXPECT_TRUE(Assets::TemplateKeys("nothing").empty());
 }
+
+TEST_F(AssetsTest, TextureHandlesShareOneTextureUntilTheLastRelease) {
+  const std::string key = "portraitpart/eyes--a.png";
+  TextureHandle a = Assets::AcquireTexture(key);
+  TextureHandle b = Assets::AcquireTexture(key);
+  ASSERT_TRUE(a.Succeeded() && b.Succeeded());
+  EXPECT_EQ(a.Result(), b.Result());
+  EXPECT_EQ(Assets::TextureClaims(key), 2);
+  TextureHandle moved = std::move(b);
+  EXPECT_FALSE(b.IsValid());
+  EXPECT_EQ(Assets::TextureClaims(key), 2);
+  moved.Release();
+  moved.Release();  // twice counts once
+  EXPECT_EQ(Assets::TextureClaims(key), 1);
+  const auto first = a.Result();
+  { TextureHandle scoped = std::move(a); }  // a handle that goes releases its claim
+  EXPECT_EQ(Assets::TextureClaims(key), 0);
+  // Forgotten after the last release: the next claim decodes it again.
+  TextureHandle again = Assets::AcquireTexture(key);
+  EXPECT_NE(again.Result(), first);
+  // A plain load takes the claimed texture, and a claim after it shares the cached one.
+  EXPECT_EQ(Assets::LoadTexture(key), again.Result());
+  again.Release();
+  EXPECT_EQ(Assets::AcquireTexture(key).Result(), Assets::LoadTexture(key));
+  // A failed load is a valid handle without a texture and claims nothing.
+  TextureHandle missing = Assets::AcquireTexture("portraitpart/missing.png");
+  EXPECT_TRUE(missing.IsValid());
+  EXPECT_FALSE(missing.Succeeded());
+  EXPECT_EQ(Assets::TextureClaims("portraitpart/missing.png"), 0);
+  missing.Release();
+  EXPECT_FALSE(missing.IsValid());
+}

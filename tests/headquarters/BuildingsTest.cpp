@@ -306,5 +306,53 @@ TEST_F(BuildingsTest, TapsLinesAndIdles) {
   engine::Time::SetTimeScale(1);
 }
 
+TEST_F(BuildingsTest, MineTapsDigAndReplayTheirIdle) {
+  ASSERT_TRUE(Run(BuildingService::Build(C("ALPHA"), B::MINERAL_MINE)));
+  auto* mineObject = Instance("ALPHA", B::MINERAL_MINE);
+  auto* mine = mineObject->GetComponent<MineralMine>();
+  auto* animator = mineObject->GetComponentInChildren<engine::Animator>(true);
+  ASSERT_TRUE(mine && animator);
+  auto tap = [&] {
+    engine::PointerEvent e;
+    e.position = {300, 300};
+    mine->OnPointerDown(e);
+    mine->OnPointerUp(e);
+  };
+  // A thousand seeded taps: each shows a line of the six, never the one before, with the
+  // country's name filled in.
+  engine::Random::InitState(7);
+  log_.Clear();
+  for (int i = 0; i < 1000; ++i) tap();
+  const std::string prefix = "[BubbleService] " + mineObject->name() + ": ";
+  std::vector<std::string> lines;
+  for (const auto& entry : log_.Entries())
+    if (entry.message.rfind(prefix, 0) == 0) lines.push_back(entry.message.substr(prefix.size()));
+  ASSERT_EQ(lines.size(), 1000u);
+  const std::set<std::string> six{"Digging a hole!", "Can we at least get a candle down here?",
+                                  C("ALPHA")->data->name + " is rich in minerals!", "Diggity diggy!",
+                                  "Treasure, treasure, treasure!", "Working hard underground!"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(six.count(lines[i])) << lines[i];
+    if (i > 0) {
+      EXPECT_NE(lines[i], lines[i - 1]) << i;
+    }
+  }
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), six);
+
+  // A tap starts the idle from its beginning, but not while it still plays.
+  const auto idle = [&] { return animator->GetCurrentAnimatorStateInfo(0); };
+  ASSERT_TRUE(idle().IsName(MineralMine::IdleState));
+  Frames(0.2);
+  const float played = idle().normalizedTime;
+  ASSERT_GT(played, 0.0f);
+  ASSERT_LT(played, 1.0f);
+  tap();
+  EXPECT_GE(idle().normalizedTime, played);
+  for (int k = 0; k < 100 && idle().IsName(MineralMine::IdleState) && idle().normalizedTime < 1.0f; ++k) Frames(0.1);
+  tap();
+  EXPECT_TRUE(idle().IsName(MineralMine::IdleState));
+  EXPECT_FLOAT_EQ(idle().normalizedTime, 0);
+}
+
 }  // namespace
 }  // namespace graft::testing

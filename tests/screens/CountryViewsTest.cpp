@@ -2,7 +2,7 @@
 // modal's buttons.
 #include <gtest/gtest.h>
 
-#include "../world/WorldFixture.h"
+#include "ScreenFixture.h"
 #include "core/EconomyService.h"
 #include "core/GUIService.h"
 #include "core/GameEngine.h"
@@ -26,27 +26,19 @@ namespace graft::testing {
 namespace {
 using PS = PoliticalState;
 
-void Frames(int n) {
-  for (int i = 0; i < n; ++i) engine::FrameLoop::RunFrame(1.0 / 60);
-}
-
-class CountryViewsTest : public WorldFixture {
+class CountryViewsTest : public ScreenFixture {
  protected:
   void SetUp() override {
-    WorldFixture::SetUp();
+    ScreenFixture::SetUp();
     BuildWorld();
-    NewGame(7);
-    SetHomeland("FOXTROT");
+    NewGameAt("FOXTROT");
     for (Country* c : WorldService::GetCountries()) c->GetMyWorldLeader()->ChangePoliticalState(PS::DEMOCRATIC);
     FinishExits();
     for (const char* f : {"FOXTROT", "ALPHA", "ECHO"}) L(f)->ChangePoliticalState(PS::CORRUPTED);
     FinishExits();
-    GameEngineService::Engine()->GameIsRunning = true;
-    Gui()->ToggleGameMenu(false);
     Money() = 10'000'000;
-    Frames(1);
+    Run();
   }
-  static GameGUI* Gui() { return engine::Scene::Find(paths::GameGUI)->GetComponent<GameGUI>(); }
   static CountryModal* Modal() { return engine::Scene::Find(paths::CountryModal)->GetComponent<CountryModal>(); }
   static long long& Money() { return PlayerService::GetPlayerData()->money; }
   static std::vector<std::string> Options(const engine::ui::Dropdown* d) {
@@ -115,6 +107,18 @@ TEST_F(CountryViewsTest, PlantingListsOthersByRankAndPlantsOnce) {
   EXPECT_EQ(C("BRAVO")->data->plantedLeader->firstname + " " + C("BRAVO")->data->plantedLeader->lastname, alpha);
   EXPECT_FALSE(m->plantButton->gameObject()->activeSelf());  // a plant waits now
   EXPECT_TRUE(m->IsOpen());
+}
+
+// The start view stays active under its dialogs: each covers it, or its description shows
+// through the dialog's text.
+TEST_F(CountryViewsTest, DialogsOverTheStartViewHideIt) {
+  for (const char* name : {"BribeDialog", "AssassinateDialog", "PlantDialog", "MoveHQDialog"}) {
+    auto* o = engine::Scene::Find(std::string(paths::CountryModal) + "/Holder/MainDialog/Main/Right/" + name);
+    ASSERT_NE(o, nullptr) << name;
+    auto* backing = o->GetComponent<engine::ui::Image>();
+    ASSERT_NE(backing, nullptr) << name;
+    EXPECT_EQ(backing->color().a, 1.0f) << name;
+  }
 }
 
 TEST_F(CountryViewsTest, NoCandidateShowsADisabledConfirm) {

@@ -2,7 +2,7 @@
 // columns, the fade that keeps the menu button inert, and one close for two presses.
 #include <gtest/gtest.h>
 
-#include "../world/WorldFixture.h"
+#include "ScreenFixture.h"
 #include "core/GUIService.h"
 #include "core/GameEngine.h"
 #include "core/Player.h"
@@ -23,25 +23,14 @@
 
 namespace graft::testing {
 namespace {
-using PS = PoliticalState;
 
-void Frames(int n) {
-  for (int i = 0; i < n; ++i) engine::FrameLoop::RunFrame(1.0 / 60);
-}
-
-class EndScreensTest : public WorldFixture {
+class EndScreensTest : public ScreenFixture {
  protected:
   void SetUp() override {
-    WorldFixture::SetUp();
+    ScreenFixture::SetUp();
     BuildWorld();
-    NewGame(7);
-    SetHomeland("FOXTROT");
-    L("FOXTROT")->ChangePoliticalState(PS::CORRUPTED);
-    GameEngineService::Engine()->GameIsRunning = true;
-    Gui()->ToggleGameMenu(false);
-    Frames(1);
+    Play("FOXTROT");
   }
-  static GameGUI* Gui() { return engine::Scene::Find(paths::GameGUI)->GetComponent<GameGUI>(); }
   static Win* WinScreen() { return engine::Scene::Find(paths::Win)->GetComponent<Win>(); }
   static GameOver* Over() { return engine::Scene::Find(paths::GameOver)->GetComponent<GameOver>(); }
   static std::string TextAt(const char* path) {

@@ -3,6 +3,7 @@
 #include "../operations/CovertFixture.h"
 #include "core/GUIService.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "headquarters/BuildingService.h"
 #include "headquarters/HQUpgradesService.h"
@@ -156,12 +157,22 @@ TEST_F(HQScreensTest, CountryCardsSortAndFilter) {
   ButtonAt(base + "Top/DisciplineSortButton")->onClick.Invoke();
   EXPECT_EQ(TextAt(base + "Top/DisciplineSortButton"), "Discipline \u2191");
   EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA", "BRAVO", "ECHO"}));
-  // The other countries: discipline is not offered, the sort falls back to names.
+  // The other countries: discipline is not offered, the sort falls back to names. Cards
+  // taller than the view, so that the list scrolls.
+  auto* grid = tab->countryParent->GetComponent<ui::GridLayoutGroup>();
+  const glm::vec2 cell = grid->cellSize();
+  grid->SetCellSize({cell.x, 2000});
   ButtonAt(base + "Top/CorruptedButton")->onClick.Invoke();
   EXPECT_EQ(tab->currentSortMode(), HQCountriesDialog::SortMode::Alphabetical);
   EXPECT_FALSE(At(base + "Top/DisciplineSortButton")->activeSelf());
   EXPECT_TRUE(At(base + "Top/PrisonersSortButton")->activeSelf());
   EXPECT_EQ(TextAt(base + "Top/CorruptedButton"), "Show Corrupted");
+  // The next frame lays the new grid out and puts the list back at its top, even when it
+  // was scrolled in between.
+  tab->scrollbar->SetValue(0);
+  engine::FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_FLOAT_EQ(tab->scrollbar->value(), 1);
+  grid->SetCellSize(cell);
   const auto cards = Rows(base + "GridPanel/Scroll View/Viewport/Content");
   ASSERT_EQ(cards.size(), 5u);
   EXPECT_EQ(cards[0]->FindDescendant("SecondRow")->GetComponent<ui::Text>()->text(), "Prisoners: 0");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/SessionSupport.h"
-#include "../world/WorldFixture.h"
+#include "ScreenFixture.h"
 #include "core/GUIService.h"
 #include "core/Player.h"
 #include "engine/data/Record.h"
@@ -17,18 +17,13 @@ namespace {
 namespace ui = engine::ui;
 namespace fs = std::filesystem;
 
-void Frames(int n) {
-  for (int i = 0; i < n; ++i) engine::FrameLoop::RunFrame(1.0 / 60);
-}
-
-class MenuScreensTest : public WorldFixture {
+class MenuScreensTest : public ScreenFixture {
  protected:
   void SetUp() override {
-    WorldFixture::SetUp();
+    ScreenFixture::SetUp();
     BuildWorld();
     Frames(1);
   }
-  static GameGUI* Gui() { return engine::Scene::Find(paths::GameGUI)->GetComponent<GameGUI>(); }
   template <class T>
   static T* Screen(std::string_view path) {
     return engine::Scene::Find(path)->GetComponent<T>();

@@ -2,7 +2,7 @@
 // modal's rule table, the modal count, the homeland pick and the layout at three sizes.
 #include <gtest/gtest.h>
 
-#include "../world/WorldFixture.h"
+#include "ScreenFixture.h"
 #include "core/GUIService.h"
 #include "core/GameEngine.h"
 #include "core/Player.h"
@@ -120,23 +120,9 @@ T* At(std::string_view path) {
   return o ? o->GetComponent<T>() : nullptr;
 }
 
-void Frames(int n) {
-  for (int i = 0; i < n; ++i) engine::FrameLoop::RunFrame(1.0 / 60);
-}
-
-class ScreensTest : public WorldFixture {
+class ScreensTest : public ScreenFixture {
  protected:
-  GameGUI* Gui() { return At<GameGUI>(paths::GameGUI); }
   CountryModal* Modal() { return At<CountryModal>(paths::CountryModal); }
-  // A running game with `homeland` corrupted, the menu hidden.
-  void Play(const std::string& homeland = "FOXTROT") {
-    NewGame(7);
-    SetHomeland(homeland);
-    L(homeland)->ChangePoliticalState(PS::CORRUPTED);
-    GameEngineService::Engine()->GameIsRunning = true;
-    Gui()->ToggleGameMenu(false);
-    Frames(1);
-  }
 };
 
 TEST_F(ScreensTest, ModalCountNestsAndNeverGoesBelowZero) {

@@ -21,6 +21,11 @@ struct Catalogue {
   bool scanned = false;
   std::vector<AssetEntry> entries;  // sorted by key
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
+  struct Claimed {
+    std::shared_ptr<Texture> texture;
+    int claims = 0;
+  };
+  std::map<std::string, Claimed, std::less<>> claimed;  // textures held by handles only
   std::map<std::string, std::vector<std::string>, std::less<>> templateLabels;  // key -> labels
 };
 
@@ -72,6 +77,7 @@ void Assets::Rescan() {
   auto& c = Cat();
   c.scanned = false;
   c.textures.clear();
+  c.claimed.clear();
 }
 
 std::vector<AssetEntry> Assets::List(std::string_view label) {
@@ -120,10 +126,9 @@ Task<void> Assets::LoadTextAssetsAsync(std::string label, std::function<void(con
   co_return;
 }
 
-std::shared_ptr<Texture> Assets::LoadTexture(std::string_view key) {
-  auto& c = Cat();
-  if (auto it = c.textures.find(key); it != c.textures.end()) return it->second;
-  const AssetEntry* e = Find(key);
+namespace {
+std::shared_ptr<Texture> DecodeTexture(std::string_view key) {
+  const AssetEntry* e = Assets::Find(key);
   if (!e) return nullptr;
   auto bytes = Files::ReadText(e->path);
   if (!bytes) return nullptr;
@@ -138,11 +143,77 @@ std::shared_ptr<Texture> Assets::LoadTexture(std::string_view key) {
   auto& dst = tex->MutablePixels();
   std::copy(pixels, pixels + static_cast<std::size_t>(w) * h * 4, dst.begin());
   stbi_image_free(pixels);
-  c.textures.emplace(std::string(key), tex);
+  return tex;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Assets::LoadTexture(std::string_view key) {
+  auto& c = Cat();
+  if (auto it = c.textures.find(key); it != c.textures.end()) return it->second;
+  // A texture held by handles becomes the cached one: one texture per key.
+  auto claimed = c.claimed.find(key);
+  auto tex = claimed != c.claimed.end() ? claimed->second.texture : DecodeTexture(key);
+  if (tex) c.textures.emplace(std::string(key), tex);
   return tex;
 }
 
 Task<std::shared_ptr<Texture>> Assets::LoadTextureAsync(std::string key) { co_return LoadTexture(key); }
+
+TextureHandle Assets::AcquireTexture(std::string_view key) {
+  auto& c = Cat();
+  TextureHandle handle;
+  handle.key_ = std::string(key);
+  handle.valid_ = true;
+  auto& claim = c.claimed[handle.key_];
+  if (!claim.texture) {
+    auto cached = c.textures.find(key);
+    claim.texture = cached != c.textures.end() ? cached->second : DecodeTexture(key);
+  }
+  if (!claim.texture) {
+    if (claim.claims == 0) c.claimed.erase(handle.key_);
+    return handle;  // valid, without a texture: the holder still releases it
+  }
+  ++claim.claims;
+  handle.texture_ = claim.texture;
+  return handle;
+}
+
+Task<TextureHandle> Assets::AcquireTextureAsync(std::string key) { co_return AcquireTexture(key); }
+
+int Assets::TextureClaims(std::string_view key) {
+  auto& c = Cat();
+  auto it = c.claimed.find(key);
+  return it == c.claimed.end() ? 0 : it->second.claims;
+}
+
+TextureHandle::TextureHandle(TextureHandle&& other) noexcept
+    : key_(std::move(other.key_)), texture_(std::move(other.texture_)), valid_(other.valid_) {
+  other.valid_ = false;
+  other.texture_.reset();
+}
+
+TextureHandle& TextureHandle::operator=(TextureHandle&& other) noexcept {
+  if (this != &other) {
+    Release();
+    key_ = std::move(other.key_);
+    texture_ = std::move(other.texture_);
+    valid_ = other.valid_;
+    other.valid_ = false;
+    other.texture_.reset();
+  }
+  return *this;
+}
+
+void TextureHandle::Release() {
+  if (!valid_) return;
+  valid_ = false;
+  if (!texture_) return;
+  auto& c = Cat();
+  auto it = c.claimed.find(key_);
+  // Only a claim on the texture the catalogue still holds counts (a rescan forgets them all).
+  if (it != c.claimed.end() && it->second.texture == texture_ && --it->second.claims <= 0) c.claimed.erase(it);
+  texture_.reset();
+}
 
 std::optional<std::string> Assets::LoadTextResource(std::string_view path) {
   for (const char* ext : {".json", ".txt", ""}) {

@@ -9,7 +9,9 @@
 // the catalogue's keys; it never becomes a path.
 //
 // Loads read whole files on the main thread; what was loaded once is cached for the
-// process (nothing the game loads is released).
+// process. A holder that only needs a texture while it lives acquires it through a
+// TextureHandle instead: the catalogue keeps such a texture while some handle holds it and
+// forgets it after the last release.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +25,31 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+// A claim on one texture of the catalogue, released explicitly or when the handle goes.
+// Move-only; a released or moved-from handle is not valid.
+class TextureHandle {
+ public:
+  TextureHandle() = default;
+  TextureHandle(const TextureHandle&) = delete;
+  TextureHandle& operator=(const TextureHandle&) = delete;
+  TextureHandle(TextureHandle&& other) noexcept;
+  TextureHandle& operator=(TextureHandle&& other) noexcept;
+  ~TextureHandle() { Release(); }
+
+  // Not yet released (a failed load is valid until released, without a texture).
+  bool IsValid() const { return valid_; }
+  bool Succeeded() const { return valid_ && texture_ != nullptr; }
+  const std::shared_ptr<Texture>& Result() const { return texture_; }
+  const std::string& key() const { return key_; }
+  void Release();
+
+ private:
+  friend class Assets;
+  std::string key_;
+  std::shared_ptr<Texture> texture_;
+  bool valid_ = false;
+};
 
 struct AssetEntry {
   std::string key;    // primary key
@@ -53,6 +80,11 @@ class Assets {
   // RGBA8 from a PNG (or any format stb_image reads); null when missing or unreadable.
   static std::shared_ptr<Texture> LoadTexture(std::string_view key);
   static Task<std::shared_ptr<Texture>> LoadTextureAsync(std::string key);
+  // A claim on the texture of `key`: one texture for all live claims of a key.
+  static TextureHandle AcquireTexture(std::string_view key);
+  static Task<TextureHandle> AcquireTextureAsync(std::string key);
+  // Live claims on the texture of `key`.
+  static int TextureClaims(std::string_view key);
 
   // Built-in text resources by path without extension ("Scenarios/Tutorial" reads
   // "Scenarios/Tutorial.json" or ".txt"); only paths the catalogue lists.

@@ -2,11 +2,10 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Log.h"
+#include "engine/data/FileBytes.h"
 
 namespace engine {
 namespace {
@@ -135,15 +134,14 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const s
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) {
     error = "cannot open " + path;
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (auto dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
-  return Decode(std::move(name), bytes, error);
+  return Decode(std::move(name), *bytes, error);
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
+
 
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -21,6 +21,24 @@ struct Grid {
   std::vector<float> height;  // NaN: not walkable
   std::vector<std::int16_t> blocked;
   std::vector<std::uint8_t> uncarved;  // cells of links that obstacles never close
+  // What the path search reads, per cell of the grid with a closed ring round it (so that a
+  // neighbour needs no bounds test): kPassOpen where Walkable, kPassCarved where Carved.
+  // Kept in step by every change of height, blocked or uncarved through Refresh.
+  std::vector<std::uint8_t> pass;
+  static constexpr std::uint8_t kPassOpen = 1, kPassCarved = 2;
+
+  int Padded(int x, int z) const { return (z + 1) * (width + 2) + (x + 1); }
+  void Refresh(int x, int z) {
+    const int i = Index(x, z);
+    const bool carved = blocked[i] > 0 && !uncarved[i];
+    pass[Padded(x, z)] = static_cast<std::uint8_t>((!std::isnan(height[i]) && !carved ? kPassOpen : 0) |
+                                                   (carved ? kPassCarved : 0));
+  }
+  void RefreshAll() {
+    pass.assign(static_cast<std::size_t>(width + 2) * (depth + 2), 0);
+    for (int z = 0; z < depth; ++z)
+      for (int x = 0; x < width; ++x) Refresh(x, z);
+  }
 
   bool InBounds(int x, int z) const { return x >= 0 && z >= 0 && x < width && z < depth; }
   int Index(int x, int z) const { return z * width + x; }
@@ -122,6 +140,7 @@ void NavMesh::Build(std::uint32_t layerMask, float cellSize) {
         }
       }
   }
+  g.RefreshAll();
   g.built = true;
   g.generation = g_nextGeneration++;
   *g_grid = std::move(g);
@@ -151,6 +170,7 @@ void NavMesh::AddLink(const glm::vec3& a, const glm::vec3& b, float width, bool 
           float& h = g.height[g.Index(c.x + dx, c.y + dz)];
           if (std::isnan(h)) h = p.y;
           if (!obstaclesCarve) g.uncarved[g.Index(c.x + dx, c.y + dz)] = 1;
+          g.Refresh(c.x + dx, c.y + dz);
         }
   }
 }
@@ -172,51 +192,136 @@ bool NavMesh::IsWalkable(const glm::vec3& position) {
   return g.built && g.Walkable(c.x, c.y);
 }
 
+namespace {
+// Step costs in millionths of a cell, so that equal paths cost exactly the same and the
+// search can prefer the deeper of two equal candidates (which expands far fewer cells on open
+// ground) without giving up the shortest path.
+constexpr std::int64_t kStraight = 1'000'000, kDiagonal = 1'414'214;
+
+// Scratch of the path search, kept between calls and sized to the grid: a cell's cost and
+// parent count only when its mark is the current search's, so a call touches only the
+// cells it reaches and allocates nothing once warm.
+struct SearchScratch {
+  struct Cell {
+    std::uint32_t mark;  // 2 * search when reached, 2 * search + 1 once settled
+    int came;
+    std::int64_t cost;
+  };
+  struct Node {
+    std::int64_t f;
+    std::int32_t h;  // under 2^31 for any grid under two thousand cells a side
+    int cell;
+  };
+  std::vector<Cell> cells;  // per padded cell
+  std::vector<Node> heap;
+  // Cells reached at the f of the cell being expanded, which no open cell undercuts: they
+  // are expanded next without going through the heap (most steps on open ground are such).
+  std::vector<int> lane;
+  std::uint32_t search = 0;
+
+  void Begin(std::size_t count) {
+    if (cells.size() != count) {
+      cells.assign(count, Cell{0, -1, 0});
+      search = 0;
+    }
+    if (++search >= 0x7fffffffu) {  // marks would wrap: old ones could match again
+      std::fill(cells.begin(), cells.end(), Cell{0, -1, 0});
+      search = 1;
+    }
+    heap.clear();
+    lane.clear();
+  }
+};
+StaticState<SearchScratch> g_search(1);
+
+// Octile distance: the exact cost on open ground, so never more than any path.
+std::int64_t Octile(int dx, int dz) {
+  dx = std::abs(dx);
+  dz = std::abs(dz);
+  const int lo = std::min(dx, dz), hi = std::max(dx, dz);
+  return kStraight * (hi - lo) + kDiagonal * lo;
+}
+
+// A* over the padded cells from s to t; fills `cells` with the path from t back to s, or
+// returns false when t cannot be reached.
+bool SearchCells(const Grid& g, glm::ivec2 s, glm::ivec2 t, std::vector<glm::ivec2>& cells) {
+  SearchScratch& w = *g_search;
+  const int pw = g.width + 2;
+  w.Begin(g.pass.size());
+  const std::uint32_t reached = 2 * w.search, settled = reached + 1;
+  const int start = g.Padded(s.x, s.y), goal = g.Padded(t.x, t.y);
+  const std::uint8_t* pass = g.pass.data();
+  SearchScratch::Cell* info = w.cells.data();
+  // The worse of two open nodes: larger f, or on equal f the one farther from the goal.
+  const auto worse = [](const SearchScratch::Node& a, const SearchScratch::Node& b) {
+    return a.f > b.f || (a.f == b.f && a.h > b.h);
+  };
+  struct Step {
+    int offset, dx, dz;
+    std::int64_t cost;
+  };
+  const Step steps[8] = {{-pw - 1, -1, -1, kDiagonal}, {-pw, 0, -1, kStraight}, {-pw + 1, 1, -1, kDiagonal},
+                         {-1, -1, 0, kStraight},        {1, 1, 0, kStraight},     {pw - 1, -1, 1, kDiagonal},
+                         {pw, 0, 1, kStraight},         {pw + 1, 1, 1, kDiagonal}};
+  std::int64_t expandingF = -1;
+  auto reach = [&](int cell, std::int64_t cost, int from, int x, int z) {
+    info[cell] = {reached, from, cost};
+    const std::int64_t h = Octile(t.x - x, t.y - z);
+    if (cost + h == expandingF) {
+      w.lane.push_back(cell);
+      return;
+    }
+    w.heap.push_back({cost + h, static_cast<std::int32_t>(h), cell});
+    std::push_heap(w.heap.begin(), w.heap.end(), worse);
+  };
+  reach(start, 0, -1, s.x, s.y);
+  bool found = false;
+  while (!w.lane.empty() || !w.heap.empty()) {
+    int i;
+    if (!w.lane.empty()) {
+      i = w.lane.back();
+      w.lane.pop_back();
+    } else {
+      std::pop_heap(w.heap.begin(), w.heap.end(), worse);
+      i = w.heap.back().cell;
+      expandingF = w.heap.back().f;
+      w.heap.pop_back();
+    }
+    if (info[i].mark == settled) continue;  // an older, costlier entry of a settled cell
+    info[i].mark = settled;
+    if (i == goal) {
+      found = true;
+      break;
+    }
+    const int x = i % pw - 1, z = i / pw - 1;
+    const std::int64_t here = info[i].cost;
+    for (const Step& st : steps) {
+      const int j = i + st.offset;
+      if (!(pass[j] & Grid::kPassOpen)) continue;
+      // No corner of a carved obstacle is cut. Open ground may be: a strait, an isthmus or
+      // a link narrower than a cell leaves only diagonal steps through it.
+      if (st.dx && st.dz && ((pass[i + st.dx] | pass[i + st.dz * pw]) & Grid::kPassCarved)) continue;
+      const std::int64_t next = here + st.cost;
+      const SearchScratch::Cell& c = info[j];
+      if (c.mark == settled || (c.mark == reached && c.cost <= next)) continue;
+      reach(j, next, i, x + st.dx, z + st.dz);
+    }
+  }
+  if (!found) return false;
+  cells.clear();
+  for (int i = goal; i != -1; i = info[i].came) cells.push_back({i % pw - 1, i / pw - 1});
+  return true;
+}
+}  // namespace
+
 std::vector<glm::vec3> NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to) {
   const Grid& g = *g_grid;
   if (!g.built) return {};
   auto s = NearestWalkable(g, from, 2.0f);
   auto t = NearestWalkable(g, to, 2.0f);
   if (!s || !t) return {};
-  const int n = g.width * g.depth;
-  std::vector<float> cost(n, std::numeric_limits<float>::max());
-  std::vector<int> came(n, -1);
-  using Item = std::pair<float, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  int start = g.Index(s->x, s->y), goal = g.Index(t->x, t->y);
-  auto heuristic = [&](int i) {
-    int x = i % g.width, z = i / g.width;
-    float dx = std::abs(x - t->x), dz = std::abs(z - t->y);
-    return (dx + dz) + (1.41421356f - 2.0f) * std::min(dx, dz);
-  };
-  cost[start] = 0;
-  open.push({heuristic(start), start});
-  while (!open.empty()) {
-    auto [f, i] = open.top();
-    open.pop();
-    if (i == goal) break;
-    if (f - heuristic(i) > cost[i] + 1e-4f) continue;  // stale entry
-    int x = i % g.width, z = i / g.width;
-    for (int dz = -1; dz <= 1; ++dz)
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (!dx && !dz) continue;
-        int nx = x + dx, nz = z + dz;
-        if (!g.Walkable(nx, nz)) continue;
-        // No corner of a carved obstacle is cut. Open ground may be: a strait, an isthmus or
-        // a link narrower than a cell leaves only diagonal steps through it.
-        if (dx && dz && (g.Carved(x + dx, z) || g.Carved(x, z + dz))) continue;
-        float step = dx && dz ? 1.41421356f : 1.0f;
-        int j = g.Index(nx, nz);
-        if (cost[i] + step < cost[j]) {
-          cost[j] = cost[i] + step;
-          came[j] = i;
-          open.push({cost[j] + heuristic(j), j});
-        }
-      }
-  }
-  if (start != goal && came[goal] < 0) return {};
   std::vector<glm::ivec2> cells;
-  for (int i = goal; i != -1; i = i == start ? -1 : came[i]) cells.push_back({i % g.width, i / g.width});
+  if (!SearchCells(g, *s, *t, cells)) return {};
   std::reverse(cells.begin(), cells.end());
   // Keep only the corners that line of sight cannot skip.
   std::vector<glm::ivec2> corners{cells.front()};
@@ -239,7 +344,10 @@ void NavMesh::SetBlocked(const glm::vec3& center, const glm::vec3& halfExtents, 
   if (!g.built) return;
   glm::ivec2 lo = g.CellOf(center - halfExtents), hi = g.CellOf(center + halfExtents);
   for (int z = std::max(lo.y, 0); z <= std::min(hi.y, g.depth - 1); ++z)
-    for (int x = std::max(lo.x, 0); x <= std::min(hi.x, g.width - 1); ++x) g.blocked[g.Index(x, z)] += delta;
+    for (int x = std::max(lo.x, 0); x <= std::min(hi.x, g.width - 1); ++x) {
+      g.blocked[g.Index(x, z)] += delta;
+      g.Refresh(x, z);
+    }
 }
 
 // ---- agent -------------------------------------------------------------------------

@@ -96,6 +96,8 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 
 struct Program {
   GLuint id = 0;
+  std::uint64_t pass = 0;  // the mesh pass whose uniforms it holds
+  bool failed = false;     // did not build: draws with it are skipped
   std::unordered_map<const char*, GLint> locations;  // keyed by the literal's address
   GLint operator[](const char* name) {
     auto it = locations.find(name);
@@ -292,6 +294,10 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<const StaticBatch*> batches;     // the static batches in view
     std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
+    // The view's first decal, laid over its receivers by the opaque pass itself; any
+    // further decals are drawn by the decal pass.
+    DecalProjector* decal = nullptr;
+    glm::mat4 worldToDecal{1.0f};
   };
 
   // The passes, in the order a frame runs them.
@@ -303,6 +309,9 @@ class GlRendererImpl final : public GlRenderer {
   void Prepare(ViewDraw& d, const Camera& camera, int width, int height, bool withGlow);
   void UploadInstances();
   void DrawOpaque(const ViewDraw& d);
+  static bool DrawsDecal(const View& v, const DecalProjector& decal);
+  static glm::mat4 DecalToWorld(const DecalProjector& decal);
+  void SetDecal(Program& program, const ViewDraw& d);
   void DrawOutlines(const View& v);
   void DrawDecals(const ViewDraw& d);
   void DrawTransparent(const ViewDraw& d);
@@ -312,14 +321,23 @@ class GlRendererImpl final : public GlRenderer {
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
-  void SetLight() { SetLight(mesh_); }
+  // The sun of this frame: direction and colour (no GL).
+  void ReadLight();
   void SetLight(Program& program);
+  // The surface programs, one per kind of surface (built on first use).
+  Program& Surface(Program& program, const char* vertex, int mode, bool hasMap);
+  Program& MeshProgram(int mode, bool hasMap);
+  Program& BatchProgram(bool unlit, bool hasMap);
+  static int ModeOf(ShaderKind kind);
+  // Starts a run of mesh draws for one view: the programs take the view's uniforms (light,
+  // matrix, glow or scene, decal) when first used in it.
+  void BeginMeshPass(const ViewDraw& d, bool glowPass);
+  Program& UseSurface(Program& program);
   static bool Batchable(const MeshRenderer& r);
   static bool BatchKeyOf(MeshRenderer& r, BatchKey& key);
   void UpdateBatches();
   void BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members);
   void ReleaseBatch(StaticBatch& b);
-  void UseBatchProgram(const View& v, bool glowPass);
   void DrawBatch(const StaticBatch& b, bool glowPass);
   Instance MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB);
   void DrawGroup(const MeshGroup& g, bool transparent);
@@ -331,7 +349,13 @@ class GlRendererImpl final : public GlRenderer {
   void FullscreenPass();
 
   std::map<BatchKey, StaticBatch> batches_;
-  Program mesh_, batch_, outline_, decal_, decalBatch_, sprite_, overlay_, blur_;
+  Program mesh_[4][2], batch_[2][2];
+  Program outline_, decal_, decalBatch_, sprite_, overlay_, blur_;
+  struct MeshPass {
+    const ViewDraw* d = nullptr;
+    bool glow = false;
+    std::uint64_t id = 0;
+  } pass_;
   GLuint white_ = 0;
   GLuint emptyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
@@ -367,9 +391,13 @@ class GlRendererImpl final : public GlRenderer {
 };
 
 bool GlRendererImpl::Init(std::string& error) {
-  if (!mesh_.Build(glsl::kMeshVertex, glsl::kMeshFragment, error) ||
-      !batch_.Build(glsl::kBatchVertex, glsl::kMeshFragment, error) ||
-      !outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
+  // The plain lit surface now, so that a shader that does not build fails the set-up; the
+  // other kinds when first drawn (each compiled program costs memory in a software driver).
+  if (!MeshProgram(0, false).id) {
+    error = "the surface shader did not build (the log says why)";
+    return false;
+  }
+  if (!outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
       !decal_.Build(glsl::kDecalVertex, glsl::kDecalFragment, error) ||
       !decalBatch_.Build(glsl::kDecalBatchVertex, glsl::kDecalFragment, error) ||
       !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
@@ -491,8 +519,11 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
                tex->pixels().data());
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  // The nearest level, filtered: a software rasteriser samples one level several times
+  // faster than it blends two, and at the sizes the map and the interface are drawn (rarely
+  // below half their texels) it picks the full-size level, so it looks the same.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  tex->filterLinear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+                  tex->filterLinear ? (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->filterLinear ? GL_LINEAR : GL_NEAREST);
   GLint wrap = (tex->wrapRepeat || repeat) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -531,7 +562,7 @@ bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
   return true;
 }
 
-void GlRendererImpl::SetLight(Program& program) {
+void GlRendererImpl::ReadLight() {
   sun_ = Light::sun();
   if (sun_) {
     lightDir_ = -glm::normalize(sun_->transform().forward());
@@ -540,7 +571,53 @@ void GlRendererImpl::SetLight(Program& program) {
     lightDir_ = {0, 1, 0};
     lightColor_ = glm::vec3(0.0f);
   }
-  glUseProgram(program.id);
+}
+
+Program& GlRendererImpl::Surface(Program& program, const char* vertex, int mode, bool hasMap) {
+  if (program.id || program.failed) return program;
+  std::string fragment = glsl::kMeshFragment, error;
+  fragment.insert(fragment.find('\n') + 1,
+                  "#define MODE " + std::to_string(mode) + "\n#define HAS_MAP " + (hasMap ? "1" : "0") + "\n");
+  if (!program.Build(vertex, fragment.c_str(), error)) {
+    Log::Error(error);
+    program.id = 0;
+    program.failed = true;
+  }
+  return program;
+}
+
+Program& GlRendererImpl::MeshProgram(int mode, bool hasMap) {
+  mode = std::clamp(mode, 0, 3);
+  return Surface(mesh_[mode][hasMap ? 1 : 0], glsl::kMeshVertex, mode, hasMap);
+}
+
+Program& GlRendererImpl::BatchProgram(bool unlit, bool hasMap) {
+  return Surface(batch_[unlit ? 1 : 0][hasMap ? 1 : 0], glsl::kBatchVertex, unlit ? 1 : 0, hasMap);
+}
+
+int GlRendererImpl::ModeOf(ShaderKind kind) {
+  return kind == ShaderKind::Unlit ? 1 : kind == ShaderKind::Flow ? 2 : kind == ShaderKind::BlendTwo ? 3 : 0;
+}
+
+void GlRendererImpl::BeginMeshPass(const ViewDraw& d, bool glowPass) {
+  static std::uint64_t passes = 0;
+  pass_ = {&d, glowPass, ++passes};
+}
+
+Program& GlRendererImpl::UseSurface(Program& p) {
+  glUseProgram(p.id);
+  if (p.pass == pass_.id) return p;
+  p.pass = pass_.id;
+  SetLight(p);
+  glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(pass_.d->view.viewProj));
+  glUniform1i(p["uGlowPass"], pass_.glow ? 1 : 0);
+  glUniform1f(p["uGlowThreshold"], Graphics::bloomThreshold);
+  glUniform1i(p["uTable"], 3);
+  SetDecal(p, *pass_.d);
+  return p;
+}
+
+void GlRendererImpl::SetLight(Program& program) {
   glUniform3fv(program["uLightDir"], 1, glm::value_ptr(lightDir_));
   glUniform3fv(program["uLightColor"], 1, glm::value_ptr(lightColor_));
   auto& a = Graphics::ambientColor;
@@ -594,6 +671,7 @@ Instance GlRendererImpl::MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>&
     in.objectAxis = {axis.x, axis.y, axis.z, 0.0f};
     in.worldAxis = r.ResolveVector(ids.worldFlowAxis);
   }
+  in.worldAxis.w = 0.0f;  // receives no decal
   return in;
 }
 
@@ -602,11 +680,11 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   GpuMesh* g = MeshFor(r.mesh);
   if (!g || g->count == 0 || group.count == 0) return;
   const auto& mat = r.sharedMaterial();
-  ShaderKind kind = mat->shader()->kind();
-  int mode = kind == ShaderKind::Unlit ? 1 : kind == ShaderKind::Flow ? 2 : kind == ShaderKind::BlendTwo ? 3 : 0;
-  glUniform1i(mesh_["uMode"], mode);
-  glUniform1f(mesh_["uAlpha"], transparent ? 1.0f : 0.0f);
-  glUniform1i(mesh_["uHasBaseMap"], group.a ? 1 : 0);
+  const int mode = ModeOf(mat->shader()->kind());
+  Program& surface = MeshProgram(mode, mode != 3 && group.a);
+  if (!surface.id) return;
+  Program& program = UseSurface(surface);
+  glUniform1f(program["uAlpha"], transparent ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureFor(group.a));
   if (mode == 3) {
@@ -846,10 +924,14 @@ void GlRendererImpl::UpdateBatches() {
 void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
   if (b.count == 0) return;
   const auto& mat = b.key.material;
-  glUniform1i(batch_["uMode"], mat->shader()->kind() == ShaderKind::Unlit ? 1 : 0);
-  glUniform1f(batch_["uAlpha"], 0.0f);
-  glUniform1i(batch_["uGlowPass"], glowPass ? 1 : 0);
-  glUniform1i(batch_["uHasBaseMap"], b.key.texture ? 1 : 0);
+  Program& surface = BatchProgram(mat->shader()->kind() == ShaderKind::Unlit, b.key.texture != nullptr);
+  if (!surface.id) return;
+  Program& program = UseSurface(surface);
+  glUniform1f(program["uAlpha"], 0.0f);
+  const DecalProjector* decal = pass_.d->decal;
+  const int layer = b.key.layer;
+  glUniform1f(program["uBatchDecal"],
+              decal && layer >= 0 && layer <= 31 && ((decal->receiverMask >> layer) & 1u) ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureFor(b.key.texture));
   glActiveTexture(GL_TEXTURE3);
@@ -864,14 +946,6 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
   ++stats_.drawCalls;
   stats_.triangles += b.count / 3;
   if (!glowPass) stats_.meshes += int(b.shown);
-}
-
-void GlRendererImpl::UseBatchProgram(const View& v, bool glowPass) {
-  SetLight(batch_);
-  glUniformMatrix4fv(batch_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-  glUniform1i(batch_["uTable"], 3);
-  glUniform1f(batch_["uGlowThreshold"], Graphics::bloomThreshold);
-  glUniform1i(batch_["uGlowPass"], glowPass ? 1 : 0);
 }
 
 // ---- the scene passes ------------------------------------------------------------------
@@ -1001,6 +1075,7 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
   for (auto* r : d.opaque) {
     std::shared_ptr<Texture> a, b;
     Instance in = MakeInstance(*r, a, b);
+    in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
       // May this renderer be brighter than the threshold somewhere? Lit colour at full light
       // plus emission plus the flow's ring: an upper bound, so nothing that glows is left out.
@@ -1046,8 +1121,40 @@ void GlRendererImpl::Prepare(ViewDraw& d, const Camera& camera, int width, int h
   d.view = MakeView(camera, width, height);
   d.camera = &camera;
   d.transparentGroups.clear();
+  d.decal = nullptr;
+  for (auto* decal : RenderRegistry::Get().decals)
+    if (DrawsDecal(d.view, *decal)) {
+      d.decal = decal;
+      d.worldToDecal = glm::inverse(DecalToWorld(*decal));
+      break;
+    }
   Gather(d);
   BuildInstances(d, withGlow);
+}
+
+bool GlRendererImpl::DrawsDecal(const View& v, const DecalProjector& decal) {
+  return decal.material && decal.fadeFactor > 0 && InMask(v.mask, *decal.gameObject());
+}
+
+glm::mat4 GlRendererImpl::DecalToWorld(const DecalProjector& decal) {
+  return decal.transform().localToWorldMatrix() * glm::scale(glm::mat4(1.0f), decal.size);
+}
+
+void GlRendererImpl::SetDecal(Program& program, const ViewDraw& d) {
+  glUniform1i(program["uDecal"], d.decal ? 1 : 0);
+  if (!d.decal) return;
+  const auto& ids = PropIds();
+  const DecalProjector& decal = *d.decal;
+  auto tex = decal.material->GetTexture(ids.baseMap);
+  if (!tex) tex = decal.material->GetTexture(ids.mainTex);
+  glUniformMatrix4fv(program["uWorldToDecal"], 1, GL_FALSE, glm::value_ptr(d.worldToDecal));
+  glUniform4fv(program["uDecalColor"], 1, glm::value_ptr(decal.material->GetVector(ids.baseColor)));
+  glUniform4f(program["uDecalUv"], decal.uvScale.x, decal.uvScale.y, decal.uvOffset.x, decal.uvOffset.y);
+  glUniform1f(program["uDecalFade"], decal.fadeFactor);
+  glUniform1i(program["uDecalMap"], 4);
+  glActiveTexture(GL_TEXTURE4);
+  glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRendererImpl::DrawOpaque(const ViewDraw& d) {
@@ -1056,12 +1163,8 @@ void GlRendererImpl::DrawOpaque(const ViewDraw& d) {
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_CULL_FACE);
-  if (!d.batches.empty()) {
-    UseBatchProgram(d.view, false);
-    for (const StaticBatch* b : d.batches) DrawBatch(*b, false);
-  }
-  SetLight();
-  glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(d.view.viewProj));
+  BeginMeshPass(d, false);
+  for (const StaticBatch* b : d.batches) DrawBatch(*b, false);
   for (auto& g : d.groups) DrawGroup(g, false);
 }
 
@@ -1123,8 +1226,8 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   for (auto* decal : decals) {
-    if (!decal->material || decal->fadeFactor <= 0 || !InMask(d.view.mask, *decal->gameObject())) continue;
-    glm::mat4 toWorld = decal->transform().localToWorldMatrix() * glm::scale(glm::mat4(1.0f), decal->size);
+    if (decal == d.decal || !DrawsDecal(d.view, *decal)) continue;
+    glm::mat4 toWorld = DecalToWorld(*decal);
     Bounds box = Bounds{glm::vec3(0.0f), glm::vec3(0.5f)}.Transformed(toWorld);
     glm::mat4 toDecal = glm::inverse(toWorld);
     auto tex = decal->material->GetTexture(ids.baseMap);
@@ -1216,8 +1319,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
   for (auto& op : ops_) {
     if (op.mesh >= 0) {
       if (!meshState) {
-        SetLight();
-        glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+        BeginMeshPass(d, false);
         meshState = true;
         spriteState = false;
       }
@@ -1376,19 +1478,11 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
-  SetLight();
-  glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, glm::value_ptr(d.view.viewProj));
-  glUniform1i(mesh_["uGlowPass"], 1);
-  glUniform1f(mesh_["uGlowThreshold"], Graphics::bloomThreshold);
+  BeginMeshPass(d, true);
   int meshes = stats_.meshes;
   for (auto& g : d.glowGroups) DrawGroup(g, false);
-  if (!d.glowBatches.empty()) {
-    UseBatchProgram(d.view, true);
-    for (const StaticBatch* b : d.glowBatches) DrawBatch(*b, true);
-    glUseProgram(mesh_.id);
-  }
+  for (const StaticBatch* b : d.glowBatches) DrawBatch(*b, true);
   stats_.meshes = meshes;
-  glUniform1i(mesh_["uGlowPass"], 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -1412,7 +1506,7 @@ void GlRendererImpl::RenderFrame() {
   bool glow = Graphics::bloomIntensity > 0;
   views_.resize(cams.size());
   instances_.clear();
-  SetLight();
+  ReadLight();
   UpdateBatches();
   for (std::size_t i = 0; i < cams.size(); ++i) Prepare(views_[i], *cams[i], w, h, glow);
   UploadInstances();
@@ -1479,7 +1573,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   rtTarget_.Ensure(target.width(), target.height(), GL_RGBA8, true);
   glBindFramebuffer(GL_FRAMEBUFFER, rtTarget_.fbo);
   instances_.clear();
-  SetLight();
+  ReadLight();
   UpdateBatches();
   Prepare(textureView_, camera, target.width(), target.height(), false);
   UploadInstances();

@@ -15,7 +15,7 @@ layout(location = 9) in vec4 iFlowColor;
 layout(location = 10) in vec4 iFlowParams;   // direction, speed, frequency, width
 layout(location = 11) in vec4 iFlowParams2;  // intensity, use world axis, world scale, offset
 layout(location = 12) in vec4 iObjectAxis;   // xyz: object flow axis, w: blend of the two textures
-layout(location = 13) in vec4 iWorldAxis;
+layout(location = 13) in vec4 iWorldAxis;    // xyz: world flow axis, w: 1 when it receives the decal
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vObject;
@@ -28,6 +28,7 @@ flat out vec4 vFlowParams;
 flat out vec4 vFlowParams2;
 flat out vec4 vObjectAxis;
 flat out vec3 vWorldAxis;
+flat out float vDecal;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -44,6 +45,7 @@ void main() {
   vFlowParams2 = iFlowParams2;
   vObjectAxis = iObjectAxis;
   vWorldAxis = iWorldAxis.xyz;
+  vDecal = iWorldAxis.w;
   gl_Position = uViewProj * world;
 }
 )";
@@ -58,6 +60,7 @@ layout(location = 3) in float aMember;   // row of the member table
 uniform sampler2D uTable;
 uniform mat4 uViewProj;
 uniform int uGlowPass;
+uniform float uBatchDecal;  // 1 when the batch's layer receives the decal
 out vec3 vWorld;
 out vec3 vObject;
 out vec3 vNormal;
@@ -69,6 +72,7 @@ flat out vec4 vFlowParams;
 flat out vec4 vFlowParams2;
 flat out vec4 vObjectAxis;
 flat out vec3 vWorldAxis;
+flat out float vDecal;
 void main() {
   int row = int(aMember + 0.5);
   vec4 flags = texelFetch(uTable, ivec2(2, row), 0);
@@ -83,6 +87,7 @@ void main() {
   vFlowParams2 = vec4(0.0);
   vObjectAxis = vec4(0.0);
   vWorldAxis = vec3(0.0);
+  vDecal = uBatchDecal;
   gl_Position = uViewProj * vec4(aPosition, 1.0);
   // A member not shown (or not glowing, in the glow pass): beyond the far plane, so its
   // triangles are dropped before they are rasterised.
@@ -90,6 +95,10 @@ void main() {
 }
 )";
 
+// Compiled once per kind of surface: the renderer puts "#define MODE m" (0 lit, 1 unlit,
+// 2 flow, 3 blend of two textures) and "#define HAS_MAP 0|1" after the first line, so each
+// program carries only its own work and its own inputs (on a software rasteriser every
+// input costs setup per triangle and interpolation per pixel).
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vObject;
@@ -102,9 +111,8 @@ flat in vec4 vFlowParams;
 flat in vec4 vFlowParams2;
 flat in vec4 vObjectAxis;
 flat in vec3 vWorldAxis;
-uniform int uMode;            // 0 lit, 1 unlit, 2 flow, 3 blend of two textures
+flat in float vDecal;
 uniform sampler2D uBaseMap;
-uniform int uHasBaseMap;      // 0: plain colour, no texture read
 uniform sampler2D uTextureB;
 uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
@@ -118,19 +126,34 @@ uniform float uTime;
 uniform float uAlpha;         // 0 opaque; 1: transparent materials keep the colour's alpha
 uniform int uGlowPass;        // 1: write only what is brighter than the threshold
 uniform float uGlowThreshold;
+// The first decal of the view, laid over its receivers here rather than in a pass of its
+// own: the same blend over the clamped colour, without drawing the receivers again.
+uniform int uDecal;
+uniform mat4 uWorldToDecal;  // to the unit box: -0.5..0.5 on each axis
+uniform sampler2D uDecalMap;
+uniform vec4 uDecalColor;
+uniform vec4 uDecalUv;       // scale.xy, offset.xy
+uniform float uDecalFade;
 out vec4 oColor;
 
 vec2 Flip(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }
 
 void main() {
   vec4 base = vBase;
-  if (uMode == 3) {
-    base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), clamp(vObjectAxis.w, 0.0, 1.0));
-  } else if (uHasBaseMap == 1) {
+  if (MODE == 3) {
+    // At either end of a blend one texture alone gives the same colour.
+    float t = clamp(vObjectAxis.w, 0.0, 1.0);
+    if (t <= 0.0)
+      base *= texture(uBaseMap, Flip(vUv));
+    else if (t >= 1.0)
+      base *= texture(uTextureB, Flip(vUv));
+    else
+      base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), t);
+  } else if (HAS_MAP == 1) {
     base *= texture(uBaseMap, Flip(vUv));
   }
   vec3 color = base.rgb;
-  if (uMode != 1) {
+  if (MODE != 1) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uLightDir), 0.0);
@@ -143,7 +166,7 @@ void main() {
     color = base.rgb * (uAmbient + uLightColor * diffuse * cookie);
   }
   color += vEmission.rgb;
-  if (uMode == 2) {
+  if (MODE == 2) {
     float s = vFlowParams2.y > 0.5 ? dot(vWorld, vWorldAxis) * vFlowParams2.z - vFlowParams2.w
                                    : dot(vObject, vObjectAxis.xyz);
     float phase = fract(s * vFlowParams.z - uTime * vFlowParams.y * vFlowParams.x);
@@ -153,9 +176,16 @@ void main() {
   }
   if (uGlowPass == 1) {  // 8-bit glow target: a quarter of the excess, so up to 4 above fits
     oColor = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)) * 0.25, 1.0);
-  } else {
-    oColor = vec4(color, mix(1.0, base.a, uAlpha));
+    return;
   }
+  if (uDecal == 1 && vDecal > 0.5) {  // the same for the whole triangle
+    vec3 p = (uWorldToDecal * vec4(vWorld, 1.0)).xyz;
+    vec2 uv = (p.xy + 0.5) * uDecalUv.xy + uDecalUv.zw;
+    vec4 c = texture(uDecalMap, vec2(uv.x, 1.0 - uv.y)) * uDecalColor;
+    c.a *= clamp(uDecalFade, 0.0, 1.0);
+    if (all(lessThanEqual(abs(p), vec3(0.5))) && c.a > 0.002) color = mix(clamp(color, 0.0, 1.0), c.rgb, c.a);
+  }
+  oColor = vec4(color, mix(1.0, base.a, uAlpha));
 }
 )";
 

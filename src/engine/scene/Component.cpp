@@ -54,6 +54,7 @@ RoutineId Component::StartRoutine(Routine routine) {
   entry->hostHandle = Handle<Component>(this);
   entry->id = s.nextRoutineId++;
   entry->slot = s.routines.size();
+  ++routineCount_;
   handle.promise().entry = entry.get();
   RoutineEntry& e = *entry;
   s.routines.push_back(std::move(entry));

@@ -83,6 +83,9 @@ class Component : public Object {
   bool live_ = false;        // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
   std::size_t sceneIndex_ = 0;  // slot in the scene's component list
+  // Routines hosted and not yet destroyed, so that a disable without routines (nearly all
+  // of them) skips the scan of the scene's routine list.
+  std::uint32_t routineCount_ = 0;
 };
 
 }  // namespace engine

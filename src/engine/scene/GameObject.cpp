@@ -62,6 +62,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   // A callback may change this object's activity, reorder or remove children, or destroy
   // things: walk copies, and stop as soon as the state this walk spreads is out of date.
   std::vector<Handle<Component>> comps;
+  comps.reserve(components_.size());
   for (auto& c : components_) comps.emplace_back(c.get());
   for (auto& h : comps) {
     Component* c = h.get();
@@ -70,6 +71,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     if (!self || activeInHierarchy_ != now) return;
   }
   std::vector<Handle<GameObject>> kids;
+  kids.reserve(children_.size());
   for (auto& ch : children_) kids.emplace_back(ch.get());
   for (auto& h : kids) {
     GameObject* ch = h.get();

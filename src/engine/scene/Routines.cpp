@@ -52,6 +52,7 @@ Awaiter Routine::promise_type::await_transform(wait::Until w) {
 void SceneInternals::DestroyRoutine(RoutineEntry& e) {
   if (!e.handle) return;
   auto& s = GetSceneState();
+  if (Component* host = e.hostHandle.get(); host && host->routineCount_ > 0) --host->routineCount_;
   e.handle.destroy();
   e.handle = nullptr;
   // Free the slot; the vector keeps its order until compaction.
@@ -63,6 +64,7 @@ void SceneInternals::DestroyRoutine(RoutineEntry& e) {
 }
 
 void SceneInternals::StopRoutinesOf(Component* c) {
+  if (c->routineCount_ == 0) return;
   auto& s = GetSceneState();
   for (std::size_t i = 0; i < s.routines.size(); ++i) {
     RoutineEntry* e = s.routines[i].get();

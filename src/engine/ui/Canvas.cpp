@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Statics.h"
 #include "engine/loop/FrameLoop.h"
@@ -72,11 +74,19 @@ void EnsureRenderHook() {
   FrameLoop::AddHook(LoopPhase::Render, [] { CanvasInternals::UpdateLayouts(false); });
 }
 
+// Every enable, disable and property change of a UI piece asks this, so it must be cheap:
+// only an object that carries a live canvas can answer, and those are few and all listed,
+// so each ancestor is compared against the list instead of casting all its components.
 Canvas* TopCanvasOf(const GameObject* o) {
+  const auto& live = g_ui->canvases;
+  if (live.empty()) return nullptr;
   Canvas* top = nullptr;
   for (; o; o = o->parent())
-    if (auto* c = o->GetComponent<Canvas>())
-      if (Live(c)) top = c;
+    for (const Handle<Canvas>& h : live)
+      if (Canvas* c = h.get(); c && c->gameObject() == o && Live(c)) {
+        top = c;
+        break;
+      }
   return top;
 }
 
@@ -113,19 +123,50 @@ CanvasInternals::SuppressDirty::SuppressDirty() { ++g_ui->suppressDirty; }
 CanvasInternals::SuppressDirty::~SuppressDirty() { --g_ui->suppressDirty; }
 Canvas::Stats& CanvasInternals::MutableStats() { return g_ui->stats; }
 
+namespace {
+// Which of the roles a component's class plays. Roles are refreshed on every enable and
+// disable of a UI piece, and most classes play one or two of the nine: each class is cast
+// once to all of them, and from then on only to the roles it has.
+enum RoleBit : unsigned {
+  kLayoutElementRole = 1u << 0, kGroupRole = 1u << 1, kFitterRole = 1u << 2, kGraphicRole = 1u << 3,
+  kCanvasGroupRole = 1u << 4, kMaskRole = 1u << 5, kRaycasterRole = 1u << 6, kScrollRectRole = 1u << 7,
+  kElementRole = 1u << 8, kRolesKnown = 1u << 9
+};
+
+unsigned RolesOfClass(Component* c) {
+  // Facts about classes, not about a session: kept for the whole process.
+  static std::unordered_map<std::type_index, unsigned> known;
+  auto [it, added] = known.try_emplace(std::type_index(typeid(*c)), 0u);
+  if (!added) return it->second;
+  unsigned bits = kRolesKnown;
+  if (dynamic_cast<ILayoutElement*>(c)) bits |= kLayoutElementRole;
+  if (dynamic_cast<LayoutGroup*>(c)) bits |= kGroupRole;
+  if (dynamic_cast<ContentSizeFitter*>(c)) bits |= kFitterRole;
+  if (dynamic_cast<Graphic*>(c)) bits |= kGraphicRole;
+  if (dynamic_cast<CanvasGroup*>(c)) bits |= kCanvasGroupRole;
+  if (dynamic_cast<RectMask2D*>(c)) bits |= kMaskRole;
+  if (dynamic_cast<GraphicRaycaster*>(c)) bits |= kRaycasterRole;
+  if (dynamic_cast<ScrollRect*>(c)) bits |= kScrollRectRole;
+  if (dynamic_cast<LayoutElement*>(c)) bits |= kElementRole;
+  it->second = bits;
+  return bits;
+}
+}  // namespace
+
 void CanvasInternals::RefreshRoles(RectTransform* rt) {
   RectTransform::Roles r;
   for (auto& owned : rt->gameObject()->components()) {
     Component* c = owned.get();
-    if (auto* e = dynamic_cast<ILayoutElement*>(c)) r.layoutElements.emplace_back(e, c);
-    if (auto* g = dynamic_cast<LayoutGroup*>(c); g && !r.group) r.group = g;
-    if (auto* f = dynamic_cast<ContentSizeFitter*>(c); f && !r.fitter) r.fitter = f;
-    if (auto* g = dynamic_cast<Graphic*>(c); g && !r.graphic) r.graphic = g;
-    if (auto* g = dynamic_cast<CanvasGroup*>(c); g && !r.canvasGroup) r.canvasGroup = g;
-    if (auto* m = dynamic_cast<RectMask2D*>(c); m && !r.mask) r.mask = m;
-    if (auto* g = dynamic_cast<GraphicRaycaster*>(c); g && !r.raycaster) r.raycaster = g;
-    if (auto* s = dynamic_cast<ScrollRect*>(c); s && !r.scrollRect) r.scrollRect = s;
-    if (auto* e = dynamic_cast<LayoutElement*>(c); e && !r.layoutElement) r.layoutElement = e;
+    const unsigned bits = RolesOfClass(c);
+    if (bits & kLayoutElementRole) r.layoutElements.emplace_back(dynamic_cast<ILayoutElement*>(c), c);
+    if ((bits & kGroupRole) && !r.group) r.group = dynamic_cast<LayoutGroup*>(c);
+    if ((bits & kFitterRole) && !r.fitter) r.fitter = dynamic_cast<ContentSizeFitter*>(c);
+    if ((bits & kGraphicRole) && !r.graphic) r.graphic = dynamic_cast<Graphic*>(c);
+    if ((bits & kCanvasGroupRole) && !r.canvasGroup) r.canvasGroup = dynamic_cast<CanvasGroup*>(c);
+    if ((bits & kMaskRole) && !r.mask) r.mask = dynamic_cast<RectMask2D*>(c);
+    if ((bits & kRaycasterRole) && !r.raycaster) r.raycaster = dynamic_cast<GraphicRaycaster*>(c);
+    if ((bits & kScrollRectRole) && !r.scrollRect) r.scrollRect = dynamic_cast<ScrollRect*>(c);
+    if ((bits & kElementRole) && !r.layoutElement) r.layoutElement = dynamic_cast<LayoutElement*>(c);
   }
   rt->roles_ = std::move(r);
 }

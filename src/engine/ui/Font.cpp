@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/data/FileBytes.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -19,11 +18,10 @@ namespace engine::ui {
 class FontFace {
  public:
   static std::shared_ptr<FontFace> Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
+    auto bytes = ReadFileBytes(path);
+    if (!bytes || bytes->empty()) return nullptr;
     auto face = std::shared_ptr<FontFace>(new FontFace);
-    face->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face->data_.empty()) return nullptr;
+    face->data_ = std::move(*bytes);
     int offset = stbtt_GetFontOffsetForIndex(face->data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&face->info_, face->data_.data(), offset)) return nullptr;
     static int nextId = 1;
