@@ -153,7 +153,9 @@ void Animator::Update() {
 }
 
 void Animator::Step(float dt) {
-  Handle<Animator> self(this);
+  // Watched from the first event on: a handler may destroy this animator.
+  Handle<Animator> self;
+  bool watching = false;
   const bool checkTransitions = transitionsDue_;
   transitionsDue_ = false;
   for (std::size_t li = 0; li < layers_.size(); ++li) {
@@ -195,6 +197,10 @@ void Animator::Step(float dt) {
         float at = cycle + e.normalizedTime;
         bool crossed = (at > before || (before == 0 && at == 0 && cycle == 0)) && at <= after;
         if (!crossed) continue;
+        if (!watching) {
+          self = Handle<Animator>(this);
+          watching = true;
+        }
         Fire(e);
         if (!self) return;  // destroyed by the handler
         if (l.entries != entry) break;  // the handler played a state (the same one included)
