@@ -43,7 +43,7 @@ void BM_CountriesTabSetupAllCountries(benchmark::State& state) {
   auto* modal = engine::Scene::Find("GameGUI/GameModals/HQModal")->GetComponent<HQModal>();
   modal->ShowCountriesDialog();
   auto* tab = modal->countriesDialogScript.get();
-  tab->ToggleCorruptedFilter();  // every country but the homeland
+  if (tab->Setup() < 2) tab->ToggleCorruptedFilter();  // every country but the homeland
   int cards = 0;
   for (auto _ : state) {
     cards = tab->Setup();

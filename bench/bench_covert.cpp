@@ -105,6 +105,8 @@ void PathFromCuba(benchmark::State& state, WorldLeader* to) {
   }
   state.SetLabel("to " + to->GetMyCountry()->data->formatName);
   state.counters["corners"] = static_cast<double>(corners);
+  if (auto cells = engine::NavMesh::GridPathLength(cuba->transform().position(), to->transform().position()))
+    state.counters["cells"] = *cells;
 }
 
 // Across the Atlantic to Europe, and the worst case: the farthest leader a path reaches.
@@ -119,6 +121,21 @@ void BM_PathFromCubaToTheFarthestLeader(benchmark::State& state) {
   PathFromCuba(state, FarLeader(WorldService::GetCountry("CUBA")->GetMyWorldLeader()));
 }
 BENCHMARK(BM_PathFromCubaToTheFarthestLeader)->Unit(benchmark::kMicrosecond);
+
+// The first path after the grid is built, which also lays out the search's landmark bounds.
+void BM_FirstPathAfterBuild(benchmark::State& state) {
+  TheWorld();
+  WorldLeader* cuba = WorldService::GetCountry("CUBA")->GetMyWorldLeader();
+  WorldLeader* france = WorldService::GetCountry("FRANCE")->GetMyWorldLeader();
+  for (auto _ : state) {
+    state.PauseTiming();
+    WorldNavigation::Build();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(
+        engine::NavMesh::CalculatePath(cuba->transform().position(), france->transform().position()));
+  }
+}
+BENCHMARK(BM_FirstPathAfterBuild)->Unit(benchmark::kMillisecond);
 
 // Ten assassins on their way to ten different democracies, their paths planned: one fixed
 // step of each, then one walk of each agent over that step.

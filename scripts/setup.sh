@@ -50,6 +50,9 @@ case "$mode" in
   asan)
     install_packages
     build asan
+    # The asan test preset caps the software renderer at 8 threads: with more, LeakSanitizer's
+    # exit-time scan crashes reading the dynamic TLS of the renderer's worker threads (the tests
+    # pass; the scanner dies), which turns the GL tests red for no fault of ours.
     ctest --preset asan
     ;;
   *) echo "usage: bash scripts/setup.sh play|test|asan|install" >&2; exit 2 ;;

@@ -3,30 +3,25 @@
 #include <algorithm>
 
 #include "core/records/Tuning.h"
-#include "engine/core/Statics.h"
+#include "core/records/ModeTuning.h"
 
 namespace graft {
 namespace {
 
-engine::StaticState<GameMode> currentMode;  // starts (and resets to) Normal
+ModeTuning<WorldDifficultyConfig> g_tuning([] {
+  return ModeTuning<WorldDifficultyConfig>::Records{
+      {GameMode::Normal, WorldDifficultyConfig{}},
+      {GameMode::NGPlus, WorldDifficultyConfig{0.9f, 0.8f, 0.7f, 0.75f, 0.75f, 0.75f, 1.35f, 1.25f, 1.25f, 1.25f}},
+  };
+});
 
 const WorldDifficultyConfig& Multipliers() { return WorldConfig::CurrentModeConfig(); }
 
 }  // namespace
 
-const std::map<GameMode, WorldDifficultyConfig>& WorldConfig::ModeConfigs() {
-  static const std::map<GameMode, WorldDifficultyConfig> configs{
-      {GameMode::Normal, WorldDifficultyConfig{}},
-      {GameMode::NGPlus, WorldDifficultyConfig{0.9f, 0.8f, 0.7f, 0.75f, 0.75f, 0.75f, 1.35f, 1.25f, 1.25f, 1.25f}},
-  };
-  return configs;
-}
-
-const WorldDifficultyConfig& WorldConfig::CurrentModeConfig() { return ModeConfigs().at(*currentMode); }
-
-void WorldConfig::SetGameMode(GameMode mode) {
-  if (ModeConfigs().contains(mode)) *currentMode = mode;
-}
+const std::map<GameMode, WorldDifficultyConfig>& WorldConfig::ModeConfigs() { return g_tuning.records(); }
+const WorldDifficultyConfig& WorldConfig::CurrentModeConfig() { return g_tuning.Current(); }
+void WorldConfig::SetGameMode(GameMode mode) { g_tuning.SetMode(mode, true); }
 
 float WorldConfig::ContinentBonus() { return continentBonus * Multipliers().continentBonusMultiplier; }
 int WorldConfig::MaxLostCountriesAtStart() {

@@ -114,3 +114,51 @@ TEST_F(NavMeshTest, DiagonalStraitsAndUncarvedLinks) {
   EXPECT_FALSE(NavMesh::CalculatePath({-8, 0, 0}, {8, 0, 0}).empty());
   EXPECT_FALSE(NavMesh::IsWalkable({0, 0, 0.6f}));  // beside the link the obstacle still carves
 }
+
+// The search's bounds must never make a path longer or lose one: on a field of islands
+// joined by links, with carving obstacles, after more ground is laid and after a rebuild,
+// every pair of points gets the same grid length as the plain search.
+TEST_F(NavMeshTest, BoundedSearchKeepsTheShortestPaths) {
+  std::vector<glm::vec3> points;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 4; ++col) {
+      const float x = -30 + col * 16.0f, z = 10 + row * 12.0f;
+      Island("Field", x, x + 10 + row, z, z + 8 - col);
+      points.push_back({x + 2 + row, 0, z + 1.5f});
+      points.push_back({x + 8, 0, z + 6 - col});
+    }
+  NavMesh::Build(Layers::GetMask({"NavMeshTerrain"}), 0.25f);
+  // A chain of links that wanders: the short way between neighbours is often not the straight one.
+  NavMesh::AddLink({-20, 0, 14}, {-14, 0, 14});
+  NavMesh::AddLink({-4, 0, 13}, {2, 0, 13});
+  NavMesh::AddLink({-25, 0, 18}, {-25, 0, 22});
+  NavMesh::AddLink({-9, 0, 27}, {-9, 0, 34});
+  NavMesh::AddLink({7, 0, 30}, {13, 0, 30});
+  NavMesh::AddLink({-20, 0, 38}, {-14, 0, 38});
+  for (float z : {14.0f, 30.0f}) {
+    auto* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({-22, 0, z + 2});
+    wall->AddComponent<NavMeshObstacle>()->size = {0.5f, 1, 5};
+  }
+  auto compare = [&](const char* when) {
+    int reachable = 0;
+    for (std::size_t a = 0; a < points.size(); ++a)
+      for (std::size_t b = a + 1; b < points.size(); b += 3) {
+        NavMesh::SetLandmarkBounds(false);
+        const auto plain = NavMesh::GridPathLength(points[a], points[b]);
+        NavMesh::SetLandmarkBounds(true);
+        const auto bounded = NavMesh::GridPathLength(points[a], points[b]);
+        ASSERT_EQ(plain.has_value(), bounded.has_value()) << when << " " << a << "-" << b;
+        if (!plain) continue;
+        ++reachable;
+        EXPECT_NEAR(*plain, *bounded, 1e-6) << when << " " << a << "-" << b;
+        EXPECT_EQ(NavMesh::CalculatePath(points[a], points[b]).empty(), false);
+      }
+    EXPECT_GT(reachable, 10) << when;
+  };
+  compare("first");
+  NavMesh::AddLink({23, 0, 14}, {23, 0, 23});  // new ground: an island joins the rest
+  compare("after a link");
+  NavMesh::Build(Layers::GetMask({"NavMeshTerrain"}), 0.25f);
+  compare("after a rebuild");
+}

@@ -3,36 +3,26 @@
 #include <algorithm>
 
 #include "engine/core/Rounding.h"
-#include "engine/core/Statics.h"
+#include "core/records/ModeTuning.h"
 
 namespace graft {
 namespace {
-struct AssassinTuning {
-  GameMode mode = GameMode::Normal;
-};
-engine::StaticState<AssassinTuning> g_assassinTuning;
+ModeTuning<AssassinDifficultyConfig> g_assassinTuning([] {
+  return ModeTuning<AssassinDifficultyConfig>::Records{
+      {GameMode::Normal, AssassinDifficultyConfig{}},
+      {GameMode::NGPlus, AssassinDifficultyConfig{1.1f, 1.25f, 0.85f, 1.5f, 1.5f, 1.3f}},
+  };
+});
 
 int Scaled(int constant, float multiplier) {
   return engine::RoundToIntHalfEven(static_cast<float>(constant) * multiplier);
 }
 }  // namespace
 
-const std::map<GameMode, AssassinDifficultyConfig>& AssassinConfig::ModeConfigs() {
-  static const std::map<GameMode, AssassinDifficultyConfig> configs{
-      {GameMode::Normal, AssassinDifficultyConfig{}},
-      {GameMode::NGPlus, AssassinDifficultyConfig{1.1f, 1.25f, 0.85f, 1.5f, 1.5f, 1.3f}},
-  };
-  return configs;
-}
-
-const AssassinDifficultyConfig& AssassinConfig::CurrentModeConfig() {
-  const auto& configs = ModeConfigs();
-  auto it = configs.find(g_assassinTuning->mode);
-  return it != configs.end() ? it->second : configs.at(GameMode::Normal);
-}
-
-GameMode AssassinConfig::Mode() { return g_assassinTuning->mode; }
-void AssassinConfig::SetGameMode(GameMode mode) { g_assassinTuning->mode = mode; }
+const std::map<GameMode, AssassinDifficultyConfig>& AssassinConfig::ModeConfigs() { return g_assassinTuning.records(); }
+const AssassinDifficultyConfig& AssassinConfig::CurrentModeConfig() { return g_assassinTuning.Current(); }
+GameMode AssassinConfig::Mode() { return g_assassinTuning.mode(); }
+void AssassinConfig::SetGameMode(GameMode mode) { g_assassinTuning.SetMode(mode); }
 
 float AssassinConfig::BaseSpeed() { return 3.0f * CurrentModeConfig().baseSpeedMultiplier; }
 int AssassinConfig::PriceModifierMin() { return Scaled(1300, CurrentModeConfig().priceMultiplier); }

@@ -2,9 +2,7 @@
 // The employer's bounty tuning: each constant times the current mode's multiplier record,
 // whole numbers rounded half to even. Nothing switches the mode from Normal, whose
 // multipliers are all 1; the second mode's record is kept for when something does.
-#include <map>
-
-#include "core/records/SharedTypes.h"
+#include "core/records/ModeTuning.h"
 #include "core/records/Tuning.h"
 
 namespace graft {
@@ -24,13 +22,8 @@ class BossBossConfig {
   static constexpr int bountyPriceMultiplier = 68;
   static constexpr float bountyChanceAfterFirst = 0.12f;
 
-  static void SetGameMode(GameMode mode) { gameMode() = mode; }
-  static const BossBossDifficultyConfig& CurrentModeConfig() {
-    static const std::map<GameMode, BossBossDifficultyConfig> modeConfigs{
-        {GameMode::Normal, {}}, {GameMode::NGPlus, {0.75f, 1.0f, 0.85f, 1.0f}}};
-    auto it = modeConfigs.find(gameMode());
-    return it != modeConfigs.end() ? it->second : modeConfigs.at(GameMode::Normal);
-  }
+  static void SetGameMode(GameMode mode) { tuning().SetMode(mode); }
+  static const BossBossDifficultyConfig& CurrentModeConfig() { return tuning().Current(); }
 
   static int MaxMonthsUntilBountyHunts() {
     return ScaledWhole(maxMonthsUntilBountyHunts, CurrentModeConfig().bountyHuntTimeMultiplier);
@@ -45,9 +38,12 @@ class BossBossConfig {
   }
 
  private:
-  static GameMode& gameMode() {
-    static GameMode mode = GameMode::Normal;
-    return mode;
+  static ModeTuning<BossBossDifficultyConfig>& tuning() {
+    static ModeTuning<BossBossDifficultyConfig> t([] {
+      return ModeTuning<BossBossDifficultyConfig>::Records{{GameMode::Normal, {}},
+                                                          {GameMode::NGPlus, {0.75f, 1.0f, 0.85f, 1.0f}}};
+    });
+    return t;
   }
 };
 

@@ -1,19 +1,12 @@
 #include "core/records/CountryConfig.h"
 
 #include "core/records/Tuning.h"
-#include "engine/core/Statics.h"
+#include "core/records/ModeTuning.h"
 
 namespace graft {
 namespace {
 
-engine::StaticState<GameMode> currentMode;  // starts (and resets to) Normal
-
-const CountryDifficultyConfig& Multipliers() { return CountryConfig::CurrentModeConfig(); }
-
-}  // namespace
-
-const std::map<GameMode, CountryDifficultyConfig>& CountryConfig::ModeConfigs() {
-  static const std::map<GameMode, CountryDifficultyConfig> configs = [] {
+ModeTuning<CountryDifficultyConfig>::Records BuiltInModes() {
     CountryDifficultyConfig ngPlus;
     ngPlus.populationGrowthMultiplier = 0.9f;
     ngPlus.populationShrinkMultiplier = 1.2f;
@@ -36,18 +29,17 @@ const std::map<GameMode, CountryDifficultyConfig>& CountryConfig::ModeConfigs() 
     ngPlus.democraticDisciplineRecoveryMultiplier = 0.8f;
     ngPlus.disciplineRewardMultiplier = 0.85f;
     ngPlus.populationDamageMultiplier = 1.15f;
-    return std::map<GameMode, CountryDifficultyConfig>{{GameMode::Normal, CountryDifficultyConfig{}},
-                                                        {GameMode::NGPlus, ngPlus}};
-  }();
-  return configs;
+    return {{GameMode::Normal, CountryDifficultyConfig{}}, {GameMode::NGPlus, ngPlus}};
 }
+ModeTuning<CountryDifficultyConfig> g_tuning(BuiltInModes);
 
-const CountryDifficultyConfig& CountryConfig::CurrentModeConfig() { return ModeConfigs().at(*currentMode); }
+const CountryDifficultyConfig& Multipliers() { return CountryConfig::CurrentModeConfig(); }
 
-void CountryConfig::SetGameMode(GameMode mode) {
-  // Only a member can be the mode: at() would throw on anything else.
-  if (ModeConfigs().contains(mode)) *currentMode = mode;
-}
+}  // namespace
+
+const std::map<GameMode, CountryDifficultyConfig>& CountryConfig::ModeConfigs() { return g_tuning.records(); }
+const CountryDifficultyConfig& CountryConfig::CurrentModeConfig() { return g_tuning.Current(); }
+void CountryConfig::SetGameMode(GameMode mode) { g_tuning.SetMode(mode, true); }
 
 float CountryConfig::PopulationGrowthRate() { return 2.5f * Multipliers().populationGrowthMultiplier; }
 float CountryConfig::PopulationShrinkRate() { return 2.5f * Multipliers().populationShrinkMultiplier; }

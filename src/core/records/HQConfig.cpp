@@ -1,11 +1,11 @@
 #include "core/records/HQConfig.h"
 
 #include "core/records/Tuning.h"
-#include "engine/core/Statics.h"
+#include "core/records/ModeTuning.h"
 
 namespace graft {
 namespace {
-std::map<GameMode, HQDifficultyConfig> BuiltInModes() {
+ModeTuning<HQDifficultyConfig>::Records BuiltInModes() {
   HQDifficultyConfig ngPlus;
   ngPlus.movingHQCostMultiplier = 1.25f;
   ngPlus.autoMoveTimeMultiplier = 1.15f;
@@ -19,25 +19,15 @@ std::map<GameMode, HQDifficultyConfig> BuiltInModes() {
   return {{GameMode::Normal, HQDifficultyConfig{}}, {GameMode::NGPlus, ngPlus}};
 }
 
-struct HQTuning {
-  GameMode mode = GameMode::Normal;
-  std::map<GameMode, HQDifficultyConfig> modes = BuiltInModes();
-};
-engine::StaticState<HQTuning> g_hqTuning;
+ModeTuning<HQDifficultyConfig> g_hqTuning(BuiltInModes);
 
 const HQDifficultyConfig& M() { return HQConfig::CurrentModeConfig(); }
 }  // namespace
 
-std::map<GameMode, HQDifficultyConfig>& HQConfig::ModeConfigs() { return g_hqTuning->modes; }
-
-const HQDifficultyConfig& HQConfig::CurrentModeConfig() {
-  static const HQDifficultyConfig kNormal{};
-  auto it = g_hqTuning->modes.find(g_hqTuning->mode);
-  return it != g_hqTuning->modes.end() ? it->second : kNormal;
-}
-
-GameMode HQConfig::GameMode() { return g_hqTuning->mode; }
-void HQConfig::SetGameMode(graft::GameMode mode) { g_hqTuning->mode = mode; }
+std::map<GameMode, HQDifficultyConfig>& HQConfig::ModeConfigs() { return g_hqTuning.records(); }
+const HQDifficultyConfig& HQConfig::CurrentModeConfig() { return g_hqTuning.Current(); }
+GameMode HQConfig::GameMode() { return g_hqTuning.mode(); }
+void HQConfig::SetGameMode(graft::GameMode mode) { g_hqTuning.SetMode(mode); }
 
 int HQConfig::MovingHQBaseCost() { return ScaledWhole(35000, M().movingHQCostMultiplier); }
 int HQConfig::MonthsUntilUpgradeAutoMove() { return ScaledWhole(26, M().autoMoveTimeMultiplier); }

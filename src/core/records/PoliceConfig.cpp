@@ -4,35 +4,25 @@
 
 #include "core/records/CountryConfig.h"
 #include "core/records/Tuning.h"
-#include "engine/core/Statics.h"
+#include "core/records/ModeTuning.h"
 
 namespace graft {
 namespace {
-struct PoliceTuning {
-  GameMode mode = GameMode::Normal;
-};
-engine::StaticState<PoliceTuning> g_policeTuning;
-
-const PoliceDifficultyConfig& M() { return PoliceConfig::CurrentModeConfig(); }
-}  // namespace
-
-const std::map<GameMode, PoliceDifficultyConfig>& PoliceConfig::modeConfigs() {
-  static const std::map<GameMode, PoliceDifficultyConfig> configs{
+ModeTuning<PoliceDifficultyConfig> g_policeTuning([] {
+  return ModeTuning<PoliceDifficultyConfig>::Records{
       {GameMode::Normal, PoliceDifficultyConfig{}},
       {GameMode::NGPlus,
        PoliceDifficultyConfig{1.3f, 1.25f, 1.35f, 0.8f, 0.85f, 1.5f, 0.85f, 0.85f, 0.85f, 0.85f, 0.85f}},
   };
-  return configs;
-}
+});
 
-const PoliceDifficultyConfig& PoliceConfig::CurrentModeConfig() {
-  const auto& configs = modeConfigs();
-  auto it = configs.find(g_policeTuning->mode);
-  return it != configs.end() ? it->second : configs.at(GameMode::Normal);
-}
+const PoliceDifficultyConfig& M() { return PoliceConfig::CurrentModeConfig(); }
+}  // namespace
 
-GameMode PoliceConfig::gameMode() { return g_policeTuning->mode; }
-void PoliceConfig::SetGameMode(GameMode mode) { g_policeTuning->mode = mode; }
+const std::map<GameMode, PoliceDifficultyConfig>& PoliceConfig::modeConfigs() { return g_policeTuning.records(); }
+const PoliceDifficultyConfig& PoliceConfig::CurrentModeConfig() { return g_policeTuning.Current(); }
+GameMode PoliceConfig::gameMode() { return g_policeTuning.mode(); }
+void PoliceConfig::SetGameMode(GameMode mode) { g_policeTuning.SetMode(mode); }
 
 float PoliceConfig::BaseSpeed() { return 5.3f * M().baseSpeedMultiplier; }
 int PoliceConfig::PriceBribeCountryPoliceModifier() { return ScaledWhole(7200, M().bribePriceMultiplier); }

@@ -1,31 +1,26 @@
 #include "core/records/WorldLeaderConfig.h"
 
 #include "core/records/Tuning.h"
-#include "engine/core/Statics.h"
+#include "core/records/ModeTuning.h"
 
 namespace graft {
 namespace {
 
-engine::StaticState<GameMode> currentMode;  // starts (and resets to) Normal
+ModeTuning<WorldLeaderDifficultyConfig> g_tuning([] {
+  return ModeTuning<WorldLeaderDifficultyConfig>::Records{
+      {GameMode::Normal, WorldLeaderDifficultyConfig{}},
+      {GameMode::NGPlus,
+       WorldLeaderDifficultyConfig{1.25f, 1.0f, 1.5f, 1.5f, 1.5f, 1.3f, 0.8f, 1.25f, 1.2f, 0.85f, 1.25f}},
+  };
+});
 
 const WorldLeaderDifficultyConfig& Multipliers() { return WorldLeaderConfig::CurrentModeConfig(); }
 
 }  // namespace
 
-const std::map<GameMode, WorldLeaderDifficultyConfig>& WorldLeaderConfig::ModeConfigs() {
-  static const std::map<GameMode, WorldLeaderDifficultyConfig> configs{
-      {GameMode::Normal, WorldLeaderDifficultyConfig{}},
-      {GameMode::NGPlus,
-       WorldLeaderDifficultyConfig{1.25f, 1.0f, 1.5f, 1.5f, 1.5f, 1.3f, 0.8f, 1.25f, 1.2f, 0.85f, 1.25f}},
-  };
-  return configs;
-}
-
-const WorldLeaderDifficultyConfig& WorldLeaderConfig::CurrentModeConfig() { return ModeConfigs().at(*currentMode); }
-
-void WorldLeaderConfig::SetGameMode(GameMode mode) {
-  if (ModeConfigs().contains(mode)) *currentMode = mode;
-}
+const std::map<GameMode, WorldLeaderDifficultyConfig>& WorldLeaderConfig::ModeConfigs() { return g_tuning.records(); }
+const WorldLeaderDifficultyConfig& WorldLeaderConfig::CurrentModeConfig() { return g_tuning.Current(); }
+void WorldLeaderConfig::SetGameMode(GameMode mode) { g_tuning.SetMode(mode, true); }
 
 const std::map<int, std::string>& WorldLeaderConfig::corruptedTitles() {
   static const std::map<int, std::string> titles{

@@ -22,17 +22,20 @@ struct Grid {
   std::vector<std::int16_t> blocked;
   std::vector<std::uint8_t> uncarved;  // cells of links that obstacles never close
   // What the path search reads, per cell of the grid with a closed ring round it (so that a
-  // neighbour needs no bounds test): kPassOpen where Walkable, kPassCarved where Carved.
-  // Kept in step by every change of height, blocked or uncarved through Refresh.
+  // neighbour needs no bounds test): kPassOpen where Walkable, kPassCarved where Carved,
+  // kPassGround where there is ground at all, carved or not. Kept in step by every change of
+  // height, blocked or uncarved through Refresh.
   std::vector<std::uint8_t> pass;
-  static constexpr std::uint8_t kPassOpen = 1, kPassCarved = 2;
+  static constexpr std::uint8_t kPassOpen = 1, kPassCarved = 2, kPassGround = 4;
+  std::uint64_t groundEdits = 0;  // bumped whenever a link lays new ground
 
   int Padded(int x, int z) const { return (z + 1) * (width + 2) + (x + 1); }
   void Refresh(int x, int z) {
     const int i = Index(x, z);
     const bool carved = blocked[i] > 0 && !uncarved[i];
-    pass[Padded(x, z)] = static_cast<std::uint8_t>((!std::isnan(height[i]) && !carved ? kPassOpen : 0) |
-                                                   (carved ? kPassCarved : 0));
+    const bool ground = !std::isnan(height[i]);
+    pass[Padded(x, z)] = static_cast<std::uint8_t>((ground && !carved ? kPassOpen : 0) | (carved ? kPassCarved : 0) |
+                                                   (ground ? kPassGround : 0));
   }
   void RefreshAll() {
     pass.assign(static_cast<std::size_t>(width + 2) * (depth + 2), 0);
@@ -168,7 +171,10 @@ void NavMesh::AddLink(const glm::vec3& a, const glm::vec3& b, float width, bool 
       for (int dx = -half; dx <= half; ++dx)
         if (g.InBounds(c.x + dx, c.y + dz)) {
           float& h = g.height[g.Index(c.x + dx, c.y + dz)];
-          if (std::isnan(h)) h = p.y;
+          if (std::isnan(h)) {
+            h = p.y;
+            ++g.groundEdits;
+          }
           if (!obstaclesCarve) g.uncarved[g.Index(c.x + dx, c.y + dz)] = 1;
           g.Refresh(c.x + dx, c.y + dz);
         }
@@ -208,8 +214,7 @@ struct SearchScratch {
     std::int64_t cost;
   };
   struct Node {
-    std::int64_t f;
-    std::int32_t h;  // under 2^31 for any grid under two thousand cells a side
+    std::int64_t f, h;
     int cell;
   };
   std::vector<Cell> cells;  // per padded cell
@@ -242,6 +247,73 @@ std::int64_t Octile(int dx, int dz) {
   return kStraight * (hi - lo) + kDiagonal * lo;
 }
 
+// Landmark distances: from a few cells at the far corners of the ground, the exact cost to
+// every cell over all ground with no obstacle carved. Obstacles only take cells and corners
+// away, so by the triangle inequality |d(L, t) - d(L, v)| never exceeds the cost from v to t
+// on the grid as it is, and it falls by at most a step's cost per step: a consistent bound,
+// far tighter than the octile one where seas force detours. Made again after a build or a
+// link that lays new ground, on the first search that needs them.
+struct Landmarks {
+  static constexpr int kCount = 4;
+  static constexpr std::int64_t kUnreached = std::numeric_limits<std::int64_t>::max();
+  std::uint64_t generation = 0, groundEdits = 0;
+  std::vector<std::int64_t> distance;  // per padded cell, kCount in a row
+};
+StaticState<Landmarks> g_landmarks(1);
+bool g_landmarkBounds = true;
+const bool kLandmarkBoundsReset = RegisterResetToInitial(g_landmarkBounds);
+
+void GroundDistances(const Grid& g, int from, std::vector<std::int64_t>& out, int slot) {
+  const int pw = g.width + 2;
+  const std::uint8_t* pass = g.pass.data();
+  const int offsets[8] = {-pw - 1, -pw, -pw + 1, -1, 1, pw - 1, pw, pw + 1};
+  using Item = std::pair<std::int64_t, int>;
+  std::vector<Item> heap{{0, from}};
+  out[static_cast<std::size_t>(from) * Landmarks::kCount + slot] = 0;
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+    const auto [d, i] = heap.back();
+    heap.pop_back();
+    if (d > out[static_cast<std::size_t>(i) * Landmarks::kCount + slot]) continue;
+    for (int k = 0; k < 8; ++k) {
+      const int j = i + offsets[k];
+      if (!(pass[j] & Grid::kPassGround)) continue;
+      const std::int64_t next = d + (k == 1 || k == 3 || k == 4 || k == 6 ? kStraight : kDiagonal);
+      std::int64_t& dj = out[static_cast<std::size_t>(j) * Landmarks::kCount + slot];
+      if (next < dj) {
+        dj = next;
+        heap.push_back({next, j});
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+      }
+    }
+  }
+}
+
+const Landmarks& LandmarksOf(const Grid& g) {
+  Landmarks& l = *g_landmarks;
+  if (l.generation == g.generation && l.groundEdits == g.groundEdits && !l.distance.empty()) return l;
+  l.generation = g.generation;
+  l.groundEdits = g.groundEdits;
+  l.distance.assign(g.pass.size() * Landmarks::kCount, Landmarks::kUnreached);
+  // The ground cell nearest each corner of the grid.
+  const glm::ivec2 corners[Landmarks::kCount] = {{0, 0}, {g.width - 1, 0}, {0, g.depth - 1}, {g.width - 1, g.depth - 1}};
+  for (int k = 0; k < Landmarks::kCount; ++k) {
+    int best = -1;
+    std::int64_t bestDistance = Landmarks::kUnreached;
+    for (int z = 0; z < g.depth; ++z)
+      for (int x = 0; x < g.width; ++x)
+        if (g.pass[g.Padded(x, z)] & Grid::kPassGround) {
+          const std::int64_t d = Octile(x - corners[k].x, z - corners[k].y);
+          if (d < bestDistance) {
+            bestDistance = d;
+            best = g.Padded(x, z);
+          }
+        }
+    if (best >= 0) GroundDistances(g, best, l.distance, k);
+  }
+  return l;
+}
+
 // A* over the padded cells from s to t; fills `cells` with the path from t back to s, or
 // returns false when t cannot be reached.
 bool SearchCells(const Grid& g, glm::ivec2 s, glm::ivec2 t, std::vector<glm::ivec2>& cells) {
@@ -263,15 +335,25 @@ bool SearchCells(const Grid& g, glm::ivec2 s, glm::ivec2 t, std::vector<glm::ive
   const Step steps[8] = {{-pw - 1, -1, -1, kDiagonal}, {-pw, 0, -1, kStraight}, {-pw + 1, 1, -1, kDiagonal},
                          {-1, -1, 0, kStraight},        {1, 1, 0, kStraight},     {pw - 1, -1, 1, kDiagonal},
                          {pw, 0, 1, kStraight},         {pw + 1, 1, 1, kDiagonal}};
+  const Landmarks* marks = g_landmarkBounds ? &LandmarksOf(g) : nullptr;
+  const std::int64_t* toGoal = marks ? &marks->distance[static_cast<std::size_t>(goal) * Landmarks::kCount] : nullptr;
   std::int64_t expandingF = -1;
   auto reach = [&](int cell, std::int64_t cost, int from, int x, int z) {
+    std::int64_t h = Octile(t.x - x, t.y - z);
+    if (marks) {
+      const std::int64_t* here = &marks->distance[static_cast<std::size_t>(cell) * Landmarks::kCount];
+      for (int k = 0; k < Landmarks::kCount; ++k) {
+        const bool cellReached = here[k] != Landmarks::kUnreached, goalReached = toGoal[k] != Landmarks::kUnreached;
+        if (cellReached != goalReached) return;  // no ground at all joins this cell to the goal
+        if (cellReached) h = std::max(h, here[k] > toGoal[k] ? here[k] - toGoal[k] : toGoal[k] - here[k]);
+      }
+    }
     info[cell] = {reached, from, cost};
-    const std::int64_t h = Octile(t.x - x, t.y - z);
     if (cost + h == expandingF) {
       w.lane.push_back(cell);
       return;
     }
-    w.heap.push_back({cost + h, static_cast<std::int32_t>(h), cell});
+    w.heap.push_back({cost + h, h, cell});
     std::push_heap(w.heap.begin(), w.heap.end(), worse);
   };
   reach(start, 0, -1, s.x, s.y);
@@ -312,6 +394,13 @@ bool SearchCells(const Grid& g, glm::ivec2 s, glm::ivec2 t, std::vector<glm::ive
   for (int i = goal; i != -1; i = info[i].came) cells.push_back({i % pw - 1, i / pw - 1});
   return true;
 }
+
+double CellsLength(const std::vector<glm::ivec2>& cells) {
+  std::int64_t total = 0;
+  for (std::size_t k = 1; k < cells.size(); ++k)
+    total += cells[k].x != cells[k - 1].x && cells[k].y != cells[k - 1].y ? kDiagonal : kStraight;
+  return static_cast<double>(total) / static_cast<double>(kStraight);
+}
 }  // namespace
 
 std::vector<glm::vec3> NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to) {
@@ -338,6 +427,18 @@ std::vector<glm::vec3> NavMesh::CalculatePath(const glm::vec3& from, const glm::
   if (NavMesh::IsWalkable(to)) out.back() = glm::vec3(to.x, out.back().y, to.z);
   return out;
 }
+
+std::optional<double> NavMesh::GridPathLength(const glm::vec3& from, const glm::vec3& to) {
+  const Grid& g = *g_grid;
+  if (!g.built) return std::nullopt;
+  auto s = NearestWalkable(g, from, 2.0f);
+  auto t = NearestWalkable(g, to, 2.0f);
+  std::vector<glm::ivec2> cells;
+  if (!s || !t || !SearchCells(g, *s, *t, cells)) return std::nullopt;
+  return CellsLength(cells);
+}
+
+void NavMesh::SetLandmarkBounds(bool on) { g_landmarkBounds = on; }
 
 void NavMesh::SetBlocked(const glm::vec3& center, const glm::vec3& halfExtents, int delta) {
   Grid& g = *g_grid;

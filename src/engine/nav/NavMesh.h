@@ -38,6 +38,12 @@ class NavMesh {
   static bool IsWalkable(const glm::vec3& position);
   static float cellSize();
 
+  // For tests and benchmarks: the length in cells of the grid path that CalculatePath
+  // straightens (none when there is no way), and a switch for the landmark bounds that
+  // speed the search up without changing how short its paths are.
+  static std::optional<double> GridPathLength(const glm::vec3& from, const glm::vec3& to);
+  static void SetLandmarkBounds(bool on);
+
   // Carving, used by NavMeshObstacle.
   static void SetBlocked(const glm::vec3& center, const glm::vec3& halfExtents, int delta);
 };

@@ -28,6 +28,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -325,7 +326,8 @@ class GlRendererImpl final : public GlRenderer {
   void ReadLight();
   void SetLight(Program& program);
   // The surface programs, one per kind of surface (built on first use).
-  Program& Surface(Program& program, const char* vertex, int mode, bool hasMap);
+  int SurfaceKey(int mode, bool hasMap) const;
+  Program& Surface(Program& program, const char* vertex, int key);
   Program& MeshProgram(int mode, bool hasMap);
   Program& BatchProgram(bool unlit, bool hasMap);
   static int ModeOf(ShaderKind kind);
@@ -349,7 +351,8 @@ class GlRendererImpl final : public GlRenderer {
   void FullscreenPass();
 
   std::map<BatchKey, StaticBatch> batches_;
-  Program mesh_[4][2], batch_[2][2];
+  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow.
+  std::array<Program, 64> mesh_, batch_;
   Program outline_, decal_, decalBatch_, sprite_, overlay_, blur_;
   struct MeshPass {
     const ViewDraw* d = nullptr;
@@ -573,11 +576,19 @@ void GlRendererImpl::ReadLight() {
   }
 }
 
-Program& GlRendererImpl::Surface(Program& program, const char* vertex, int mode, bool hasMap) {
+// The bits of a surface program: kind (2), base map, cookie, decal, glow pass.
+int GlRendererImpl::SurfaceKey(int mode, bool hasMap) const {
+  const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal && !pass_.glow;
+  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0);
+}
+
+Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) {
   if (program.id || program.failed) return program;
   std::string fragment = glsl::kMeshFragment, error;
-  fragment.insert(fragment.find('\n') + 1,
-                  "#define MODE " + std::to_string(mode) + "\n#define HAS_MAP " + (hasMap ? "1" : "0") + "\n");
+  auto bit = [&](int b) { return (key & b) ? std::string("1\n") : std::string("0\n"); };
+  fragment.insert(fragment.find('\n') + 1, "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
+                                               "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) +
+                                               "#define GLOW " + bit(32));
   if (!program.Build(vertex, fragment.c_str(), error)) {
     Log::Error(error);
     program.id = 0;
@@ -587,12 +598,13 @@ Program& GlRendererImpl::Surface(Program& program, const char* vertex, int mode,
 }
 
 Program& GlRendererImpl::MeshProgram(int mode, bool hasMap) {
-  mode = std::clamp(mode, 0, 3);
-  return Surface(mesh_[mode][hasMap ? 1 : 0], glsl::kMeshVertex, mode, hasMap);
+  const int key = SurfaceKey(mode, hasMap);
+  return Surface(mesh_[std::size_t(key)], glsl::kMeshVertex, key);
 }
 
 Program& GlRendererImpl::BatchProgram(bool unlit, bool hasMap) {
-  return Surface(batch_[unlit ? 1 : 0][hasMap ? 1 : 0], glsl::kBatchVertex, unlit ? 1 : 0, hasMap);
+  const int key = SurfaceKey(unlit ? 1 : 0, hasMap);
+  return Surface(batch_[std::size_t(key)], glsl::kBatchVertex, key);
 }
 
 int GlRendererImpl::ModeOf(ShaderKind kind) {
@@ -626,9 +638,7 @@ void GlRendererImpl::SetLight(Program& program) {
   glUniform1i(program["uBaseMap"], 0);
   glUniform1i(program["uTextureB"], 1);
   glUniform1i(program["uCookie"], 2);
-  bool cookie = sun_ && sun_->cookie;
-  glUniform1i(program["uHasCookie"], cookie ? 1 : 0);
-  if (cookie) {
+  if (sun_ && sun_->cookie) {
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, TextureFor(sun_->cookie, true));
     glActiveTexture(GL_TEXTURE0);
@@ -1141,7 +1151,6 @@ glm::mat4 GlRendererImpl::DecalToWorld(const DecalProjector& decal) {
 }
 
 void GlRendererImpl::SetDecal(Program& program, const ViewDraw& d) {
-  glUniform1i(program["uDecal"], d.decal ? 1 : 0);
   if (!d.decal) return;
   const auto& ids = PropIds();
   const DecalProjector& decal = *d.decal;

@@ -95,10 +95,15 @@ void main() {
 }
 )";
 
-// Compiled once per kind of surface: the renderer puts "#define MODE m" (0 lit, 1 unlit,
-// 2 flow, 3 blend of two textures) and "#define HAS_MAP 0|1" after the first line, so each
-// program carries only its own work and its own inputs (on a software rasteriser every
-// input costs setup per triangle and interpolation per pixel).
+// Compiled once per kind of surface and pass: the renderer puts after the first line
+//   #define MODE m      0 lit, 1 unlit, 2 flow, 3 blend of two textures
+//   #define HAS_MAP b   the base map is read
+//   #define COOKIE b    the sun casts its cookie
+//   #define DECAL b     the view's first decal is laid over the receivers
+//   #define GLOW b      the glow pass: only what is brighter than the threshold
+// so that each program carries only its own work and inputs. A software rasteriser runs
+// both sides of a branch it cannot prove uniform, so a switch by uniform would cost every
+// pixel the work of every kind.
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vObject;
@@ -117,18 +122,15 @@ uniform sampler2D uTextureB;
 uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uHasCookie;
 uniform sampler2D uCookie;
 uniform vec3 uCookieRight;
 uniform vec3 uCookieUp;
 uniform vec4 uCookieTransform;  // 1/size.x, 1/size.y, offset.x, offset.y
 uniform float uTime;
 uniform float uAlpha;         // 0 opaque; 1: transparent materials keep the colour's alpha
-uniform int uGlowPass;        // 1: write only what is brighter than the threshold
 uniform float uGlowThreshold;
-// The first decal of the view, laid over its receivers here rather than in a pass of its
-// own: the same blend over the clamped colour, without drawing the receivers again.
-uniform int uDecal;
+// The decal is laid over its receivers here rather than in a pass of its own: the same
+// blend over the clamped colour, without drawing the receivers again.
 uniform mat4 uWorldToDecal;  // to the unit box: -0.5..0.5 on each axis
 uniform sampler2D uDecalMap;
 uniform vec4 uDecalColor;
@@ -140,52 +142,47 @@ vec2 Flip(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }
 
 void main() {
   vec4 base = vBase;
-  if (MODE == 3) {
-    // At either end of a blend one texture alone gives the same colour.
-    float t = clamp(vObjectAxis.w, 0.0, 1.0);
-    if (t <= 0.0)
-      base *= texture(uBaseMap, Flip(vUv));
-    else if (t >= 1.0)
-      base *= texture(uTextureB, Flip(vUv));
-    else
-      base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), t);
-  } else if (HAS_MAP == 1) {
-    base *= texture(uBaseMap, Flip(vUv));
-  }
+#if MODE == 3
+  base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), clamp(vObjectAxis.w, 0.0, 1.0));
+#elif HAS_MAP
+  base *= texture(uBaseMap, Flip(vUv));
+#endif
   vec3 color = base.rgb;
-  if (MODE != 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, uLightDir), 0.0);
-    float cookie = 1.0;
-    if (uHasCookie == 1) {
-      vec2 cuv = vec2(dot(vWorld, uCookieRight), dot(vWorld, uCookieUp)) * uCookieTransform.xy + uCookieTransform.zw;
-      vec4 c = texture(uCookie, cuv);
-      cookie = c.r * c.a;
-    }
-    color = base.rgb * (uAmbient + uLightColor * diffuse * cookie);
-  }
+#if MODE != 1
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  float cookie = 1.0;
+#if COOKIE
+  vec2 cuv = vec2(dot(vWorld, uCookieRight), dot(vWorld, uCookieUp)) * uCookieTransform.xy + uCookieTransform.zw;
+  vec4 shade = texture(uCookie, cuv);
+  cookie = shade.r * shade.a;
+#endif
+  color = base.rgb * (uAmbient + uLightColor * diffuse * cookie);
+#endif
   color += vEmission.rgb;
-  if (MODE == 2) {
-    float s = vFlowParams2.y > 0.5 ? dot(vWorld, vWorldAxis) * vFlowParams2.z - vFlowParams2.w
-                                   : dot(vObject, vObjectAxis.xyz);
-    float phase = fract(s * vFlowParams.z - uTime * vFlowParams.y * vFlowParams.x);
-    float d = min(phase, 1.0 - phase);
-    float ring = 1.0 - smoothstep(0.0, max(vFlowParams.w, 1e-3), d);
-    color += vFlowColor.rgb * ring * vFlowParams2.x;
-  }
-  if (uGlowPass == 1) {  // 8-bit glow target: a quarter of the excess, so up to 4 above fits
-    oColor = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)) * 0.25, 1.0);
-    return;
-  }
-  if (uDecal == 1 && vDecal > 0.5) {  // the same for the whole triangle
-    vec3 p = (uWorldToDecal * vec4(vWorld, 1.0)).xyz;
-    vec2 uv = (p.xy + 0.5) * uDecalUv.xy + uDecalUv.zw;
-    vec4 c = texture(uDecalMap, vec2(uv.x, 1.0 - uv.y)) * uDecalColor;
-    c.a *= clamp(uDecalFade, 0.0, 1.0);
-    if (all(lessThanEqual(abs(p), vec3(0.5))) && c.a > 0.002) color = mix(clamp(color, 0.0, 1.0), c.rgb, c.a);
-  }
+#if MODE == 2
+  float s = vFlowParams2.y > 0.5 ? dot(vWorld, vWorldAxis) * vFlowParams2.z - vFlowParams2.w
+                                 : dot(vObject, vObjectAxis.xyz);
+  float phase = fract(s * vFlowParams.z - uTime * vFlowParams.y * vFlowParams.x);
+  float d = min(phase, 1.0 - phase);
+  float ring = 1.0 - smoothstep(0.0, max(vFlowParams.w, 1e-3), d);
+  color += vFlowColor.rgb * ring * vFlowParams2.x;
+#endif
+#if GLOW
+  // 8-bit glow target: a quarter of the excess, so up to 4 above fits.
+  oColor = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)) * 0.25, 1.0);
+#else
+#if DECAL
+  vec3 p = (uWorldToDecal * vec4(vWorld, 1.0)).xyz;
+  vec2 uv = (p.xy + 0.5) * uDecalUv.xy + uDecalUv.zw;
+  vec4 c = texture(uDecalMap, vec2(uv.x, 1.0 - uv.y)) * uDecalColor;
+  c.a *= clamp(uDecalFade, 0.0, 1.0);
+  if (vDecal > 0.5 && all(lessThanEqual(abs(p), vec3(0.5))) && c.a > 0.002)
+    color = mix(clamp(color, 0.0, 1.0), c.rgb, c.a);
+#endif
   oColor = vec4(color, mix(1.0, base.a, uAlpha));
+#endif
 }
 )";
 
