@@ -3,6 +3,7 @@
 // freezes the camera; the last closing unfreezes it and resumes the game only when the
 // pause was its own.
 #include <string>
+#include <utility>
 
 namespace engine {
 class GameObject;
@@ -39,6 +40,29 @@ class GUIService {
   static bool OverlayIsActive();
   // Stretches a rectangle over the screen with 2 pixels to spare on each side.
   static void OverscanFullscreenRect(engine::GameObject* rect);
+};
+
+// A modal's word to the count: the opening is counted once however often it is shown, and
+// the closing only when it was open, so that Show twice and Close once leave the count as
+// it was.
+class ModalReport {
+ public:
+  explicit ModalReport(std::string name) : name_(std::move(name)) {}
+  void Opened() {
+    if (open_) return;
+    open_ = true;
+    GUIService::ModalOpened(name_);
+  }
+  void Closed() {
+    if (!open_) return;
+    open_ = false;
+    GUIService::ModalClosed(name_);
+  }
+  bool open() const { return open_; }
+
+ private:
+  std::string name_;
+  bool open_ = false;
 };
 
 }  // namespace graft

@@ -87,8 +87,7 @@ void AssassinModal::SetupButtons() {
 }
 
 void AssassinModal::Show(engine::GameObject* object) {
-  GUIService::ModalOpened("AssassinModal");
-  shown_ = true;
+  report_.Opened();
   gameObject()->SetActive(true);
   ResetMainDialog();
   if (!object) return;
@@ -126,9 +125,7 @@ void AssassinModal::AbortMissionClicked() {
 void AssassinModal::Close() {
   gameObject()->SetActive(false);
   ResetMainDialog();
-  if (!shown_) return;
-  shown_ = false;
-  GUIService::ModalClosed("AssassinModal");
+  report_.Closed();
 }
 
 std::string AssassinModal::TitleText() const { return title_ ? title_->text() : std::string(); }

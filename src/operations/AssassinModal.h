@@ -5,6 +5,7 @@
 // "Holder/Bottom/Panel/AbortButton" and "Holder/Bottom/RightHolder/CloseButton".
 #include <string>
 
+#include "core/GUIService.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/UiTypes.h"
@@ -34,7 +35,7 @@ class AssassinModal : public engine::Component {
   void SetTitle(const std::string& text);
   void CacheRefs();
   void SetupButtons();
-  bool IsShown() const { return shown_; }
+  bool IsShown() const { return report_.open(); }
   std::string TitleText() const;
   std::string DescriptionText() const;
   engine::ui::Button* AbortButton() const { return abortButton_.get(); }
@@ -52,7 +53,7 @@ class AssassinModal : public engine::Component {
   engine::Handle<engine::ui::Text> title_, description_;
   engine::Handle<engine::ui::Button> abortButton_, closeButton_;
   engine::ui::ListenerToken abortToken_, closeToken_;
-  bool shown_ = false;
+  ModalReport report_{"AssassinModal"};
 };
 
 }  // namespace graft

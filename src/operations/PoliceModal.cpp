@@ -118,8 +118,7 @@ void PoliceModal::HideMainDialogOptions() {
 }
 
 void PoliceModal::Show(GameObject* object) {
-  GUIService::ModalOpened("PoliceModal");
-  shown_ = true;
+  report_.Opened();
   gameObject()->SetActive(true);
   ResetMainDialog();
   if (!object) return;
@@ -230,9 +229,7 @@ void PoliceModal::CloseClicked() {
 void PoliceModal::Close() {
   gameObject()->SetActive(false);
   ResetMainDialog();
-  if (!shown_) return;
-  shown_ = false;
-  GUIService::ModalClosed("PoliceModal");
+  report_.Closed();
 }
 
 bool PoliceModal::IsActive() const { return gameObject()->activeSelf(); }

@@ -5,6 +5,7 @@
 // none, the default layout is made when the component is created.
 #include <string>
 
+#include "core/GUIService.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/UiTypes.h"
@@ -55,7 +56,7 @@ class PoliceModal : public engine::Component {
   void CacheRefs();
   void SetupButtons();
   engine::ui::ListenerToken closeToken_, bribeToken_, executeToken_;
-  bool shown_ = false;
+  ModalReport report_{"PoliceModal"};
 };
 
 }  // namespace graft

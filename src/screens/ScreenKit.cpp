@@ -101,26 +101,27 @@ ui::LayoutElement* Fix(GameObject* object, float height, float width) {
   return le;
 }
 
-ui::VerticalLayoutGroup* Column(GameObject* object, float spacing, ui::Padding padding) {
-  auto* g = object->AddComponent<ui::VerticalLayoutGroup>();
+namespace {
+// A line of children that sizes them: along it each keeps its own size, across it each fills.
+template <class Group>
+Group* Line(GameObject* object, float spacing, ui::Padding padding, bool vertical) {
+  auto* g = object->AddComponent<Group>();
   g->SetSpacing(spacing);
   g->SetPadding(padding);
   g->SetChildControlWidth(true);
   g->SetChildControlHeight(true);
-  g->SetChildForceExpandHeight(false);
-  g->SetChildForceExpandWidth(true);
+  g->SetChildForceExpandHeight(!vertical);
+  g->SetChildForceExpandWidth(vertical);
   return g;
+}
+}  // namespace
+
+ui::VerticalLayoutGroup* Column(GameObject* object, float spacing, ui::Padding padding) {
+  return Line<ui::VerticalLayoutGroup>(object, spacing, padding, true);
 }
 
 ui::HorizontalLayoutGroup* Row(GameObject* object, float spacing, ui::Padding padding) {
-  auto* g = object->AddComponent<ui::HorizontalLayoutGroup>();
-  g->SetSpacing(spacing);
-  g->SetPadding(padding);
-  g->SetChildControlWidth(true);
-  g->SetChildControlHeight(true);
-  g->SetChildForceExpandHeight(true);
-  g->SetChildForceExpandWidth(false);
-  return g;
+  return Line<ui::HorizontalLayoutGroup>(object, spacing, padding, false);
 }
 
 ModalShell ModalShellOf(GameObject* parent, const std::string& name, glm::vec2 maxSize, float spacing,

@@ -513,6 +513,16 @@ TEST_F(AssassinTapTest, ATapOpensTheModalAfterTheDoubleTapWaitInRealTime) {
   EXPECT_FALSE(alive);
 }
 
+// Shown again while open (a second assassin's tap), one close still frees the game.
+TEST_F(AssassinTapTest, ShowingTwiceCountsTheModalOnce) {
+  modal_->Show(a_->gameObject());
+  modal_->Show(a_->gameObject());
+  EXPECT_EQ(GUIService::BlockingModalCount(), 1);
+  modal_->Close();
+  modal_->Close();
+  EXPECT_EQ(GUIService::BlockingModalCount(), 0);
+}
+
 TEST_F(AssassinTapTest, DoubleTapsDragsOverlaysAndBusyAssassinsOpenNothing) {
   Tap();
   RealSeconds(0.1);

@@ -192,6 +192,15 @@ TEST_F(PoliceTapTest, AQuickTapBribesAndAShortPurseSaysSo) {
   EXPECT_FALSE(interact_->pointerIsDown());
 }
 
+TEST_F(PoliceTapTest, ShowingTwiceCountsTheModalOnce) {
+  modal_->Show(police_->gameObject());
+  modal_->Show(police_->gameObject());
+  EXPECT_EQ(GUIService::BlockingModalCount(), 1);
+  modal_->Close();
+  modal_->Close();
+  EXPECT_EQ(GUIService::BlockingModalCount(), 0);
+}
+
 TEST_F(PoliceTapTest, HoldingOpensTheModalAndTheReleaseDoesNotBribe) {
   Press();
   Real(0.6);
