@@ -192,6 +192,7 @@ struct MeshGroup {
   MeshRenderer* first;  // the renderer whose mesh, material and textures the group shares
   std::shared_ptr<Texture> a, b;
   std::uint32_t firstInstance, count;
+  int mode;  // the kind of surface program
 };
 
 // Static renderers drawn as one: same material, texture, layer and order, bounds centred in
@@ -341,7 +342,8 @@ class GlRendererImpl final : public GlRenderer {
   void BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members);
   void ReleaseBatch(StaticBatch& b);
   void DrawBatch(const StaticBatch& b, bool glowPass);
-  Instance MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB);
+  // The renderer's instance, its textures and the kind of surface program that draws it.
+  Instance MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
   void DrawGroup(const MeshGroup& g, bool transparent);
   void BuildLine(const View& v, LineRenderer& line);
   void BuildParticles(const View& v, ParticleSystem& ps);
@@ -650,7 +652,8 @@ void GlRendererImpl::SetLight(Program& program) {
   }
 }
 
-Instance GlRendererImpl::MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB) {
+Instance GlRendererImpl::MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB,
+                                      int& mode) {
   const auto& ids = PropIds();
   ShaderKind kind = r.sharedMaterial()->shader()->kind();
   Instance in;
@@ -662,10 +665,19 @@ Instance GlRendererImpl::MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>&
   in.flowParams2 = glm::vec4(0.0f);
   in.objectAxis = glm::vec4(0.0f);
   in.worldAxis = glm::vec4(0.0f);
+  mode = ModeOf(kind);
   if (kind == ShaderKind::BlendTwo) {
     outA = r.ResolveTexture(ids.textureA);
     outB = r.ResolveTexture(ids.textureB);
-    in.objectAxis.w = r.ResolveFloat(ids.blend);
+    const float blend = r.ResolveFloat(ids.blend);
+    in.objectAxis.w = blend;
+    // At either end of the blend one texture alone gives the same colour: a lit surface with
+    // that texture as its map, which reads one texture a pixel instead of two.
+    if (blend <= 0.0f || blend >= 1.0f) {
+      if (blend >= 1.0f) outA = outB;
+      outB = nullptr;
+      mode = ModeOf(ShaderKind::Lit);
+    }
   } else {
     outA = r.ResolveTexture(ids.baseMap);
     if (!outA) outA = r.ResolveTexture(ids.mainTex);
@@ -690,7 +702,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   GpuMesh* g = MeshFor(r.mesh);
   if (!g || g->count == 0 || group.count == 0) return;
   const auto& mat = r.sharedMaterial();
-  const int mode = ModeOf(mat->shader()->kind());
+  const int mode = group.mode;
   Program& surface = MeshProgram(mode, mode != 3 && group.a);
   if (!surface.id) return;
   Program& program = UseSurface(surface);
@@ -1056,17 +1068,18 @@ void GlRendererImpl::Gather(ViewDraw& d) {
 // Appends to `groups` one instance, merged into the last group when that group shares mesh,
 // material and textures.
 static void AddToGroups(std::vector<MeshGroup>& groups, std::vector<Instance>& instances, MeshRenderer* r,
-                        const Instance& in, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b) {
+                        const Instance& in, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
+                        int mode) {
   if (!groups.empty()) {
     auto& last = groups.back();
     if (last.firstInstance + last.count == instances.size() && last.first->sharedMaterial() == r->sharedMaterial() &&
-        last.first->mesh == r->mesh && last.a == a && last.b == b) {
+        last.first->mesh == r->mesh && last.a == a && last.b == b && last.mode == mode) {
       instances.push_back(in);
       ++last.count;
       return;
     }
   }
-  groups.push_back({r, a, b, std::uint32_t(instances.size()), 1});
+  groups.push_back({r, a, b, std::uint32_t(instances.size()), 1, mode});
   instances.push_back(in);
 }
 
@@ -1080,11 +1093,13 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     MeshRenderer* r;
     Instance in;
     std::shared_ptr<Texture> a, b;
+    int mode;
   };
   std::vector<Glowing> glowing;
   for (auto* r : d.opaque) {
     std::shared_ptr<Texture> a, b;
-    Instance in = MakeInstance(*r, a, b);
+    int mode = 0;
+    Instance in = MakeInstance(*r, a, b, mode);
     in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
       // May this renderer be brighter than the threshold somewhere? Lit colour at full light
@@ -1095,10 +1110,10 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
       if (lit + glow > Graphics::bloomThreshold) {
         d.glows = true;
         MarkGlowTiles(d.view.viewProj, r->bounds());
-        glowing.push_back({r, in, a, b});
+        glowing.push_back({r, in, a, b, mode});
       }
     }
-    AddToGroups(d.groups, instances_, r, in, a, b);
+    AddToGroups(d.groups, instances_, r, in, a, b, mode);
   }
   d.glowBatches.clear();
   if (withGlow)
@@ -1110,13 +1125,14 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
         if (b->Shown(i) && b->Glows(i)) MarkGlowTiles(d.view.viewProj, b->members[i].bounds);
     }
   // The glow pass draws only what glows, from its own slice of the instance buffer.
-  for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b);
+  for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b, g.mode);
   for (auto& item : d.transparent)
     if (auto* mr = dynamic_cast<MeshRenderer*>(item.renderer)) {
       std::shared_ptr<Texture> a, b;
-      Instance in = MakeInstance(*mr, a, b);
+      int mode = 0;
+      Instance in = MakeInstance(*mr, a, b, mode);
       item.group = int(d.transparentGroups.size());
-      d.transparentGroups.push_back({mr, a, b, std::uint32_t(instances_.size()), 1});
+      d.transparentGroups.push_back({mr, a, b, std::uint32_t(instances_.size()), 1, mode});
       instances_.push_back(in);
     }
 }
