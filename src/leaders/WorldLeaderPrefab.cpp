@@ -12,6 +12,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -42,6 +43,7 @@ class LeaderFigurePose : public engine::Component {
     for (auto* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) parts_.emplace_back(r);
   }
   void LateUpdate() override {
+    if (engine::Graphics::framesDrawn == 0) return;  // nothing drawn yet (headless): nothing seen
     if (std::none_of(parts_.begin(), parts_.end(), [](const engine::Handle<engine::MeshRenderer>& r) {
           return r && r->isVisible();
         }))

@@ -261,9 +261,14 @@ glm::vec4 CountryModal::GetCountryLevelColor(int value) {
 GameObject* CountryModal::AddStat(GameObject* parent, GameObject* templ, const std::string& name, int value,
                                   GameObject* before) {
   GameObject* row = ui::Instantiate(templ, parent);
+  if (before) row->SetSiblingIndex(before->siblingIndex());
+  FillStat(row, name, value);
+  return row;
+}
+
+void CountryModal::FillStat(GameObject* row, const std::string& name, int value) {
   row->SetActive(true);
   ConfigureStatRowLayout(row);
-  if (before) row->SetSiblingIndex(before->siblingIndex());
   if (auto* t = TextAt(row, "statName")) {
     AlignTextVerticallyMiddle(t);
     t->SetText(name);
@@ -276,7 +281,6 @@ GameObject* CountryModal::AddStat(GameObject* parent, GameObject* templ, const s
     t->SetText(FormatCountryLevel(value));
     t->SetColor(GetCountryLevelColor(value));
   }
-  return row;
 }
 
 void CountryModal::SetStats(Country* c, WorldLeader* leader) {
@@ -287,8 +291,10 @@ void CountryModal::SetStats(Country* c, WorldLeader* leader) {
   }
   GameObject* holder = statsHolder.get();
   if (!holder || !c || !c->data) return;
+  // The last opening's rows are filled again; only missing ones are made.
+  std::vector<GameObject*> rows;
   for (GameObject* child : holder->children())
-    if (child != templ && child->name() == "Stat(Clone)") engine::Scene::Destroy(child);
+    if (child != templ && child->name() == "Stat(Clone)" && !child->IsDestroyRequested()) rows.push_back(child);
   if (auto* group = holder->GetComponent<ui::VerticalLayoutGroup>()) {
     group->SetChildAlignment(ui::TextAnchor::UpperLeft);
     group->SetChildControlHeight(true);
@@ -297,9 +303,16 @@ void CountryModal::SetStats(Country* c, WorldLeader* leader) {
   }
   templ->SetActive(false);
   GameObject* before = aggressionRow.get();
-  AddStat(holder, templ, "Economy", c->data->economyLevel, before);
-  AddStat(holder, templ, "Military", c->data->militaryLevel, before);
-  AddStat(holder, templ, "Development", c->data->developmentLevel, before);
+  const std::pair<const char*, int> levels[] = {{"Economy", c->data->economyLevel},
+                                                {"Military", c->data->militaryLevel},
+                                                {"Development", c->data->developmentLevel}};
+  for (std::size_t k = 0; k < std::size(levels); ++k) {
+    if (k < rows.size())
+      FillStat(rows[k], levels[k].first, levels[k].second);
+    else
+      AddStat(holder, templ, levels[k].first, levels[k].second, before);
+  }
+  for (std::size_t k = std::size(levels); k < rows.size(); ++k) engine::Scene::Destroy(rows[k]);
   const PoliticalState s = c->GetMyState();
   const bool ruled = s == PoliticalState::CORRUPTED || s == PoliticalState::LOST;
   SetShown(disciplineRow, ruled);

@@ -126,6 +126,7 @@ class CountryModal : public engine::Component {
   void FitPortraitTitleBar();
   engine::GameObject* AddStat(engine::GameObject* parent, engine::GameObject* templ, const std::string& name,
                               int value, engine::GameObject* before);
+  static void FillStat(engine::GameObject* row, const std::string& name, int value);
   bool open_ = false;
   std::uint64_t portraitVersion_ = 0;  // only the newest load may show its portrait
 };

@@ -116,3 +116,29 @@ TEST_F(AnimatorTest, ReplayingTheSameStateFromAnEventSticks) {
   EXPECT_EQ(anim->currentStateName(), "pulse");
   EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo().normalizedTime, 0.0f, 1e-6);
 }
+
+// Transitions are looked at only after something they hang on changed: a boolean set while
+// another state plays takes effect when a clip end brings its state round, and a trigger is
+// consumed once, whatever plays afterwards.
+TEST_F(AnimatorTest, ParametersSetEarlierTakeEffectWhenTheirStateComesRound) {
+  anim->Play("shake");
+  anim->SetBool("isMoving", true);
+  anim->Step(0.1f);
+  EXPECT_EQ(anim->currentStateName(), "shake");
+  for (int i = 0; i < 5; ++i) anim->Step(0.01f);
+  EXPECT_EQ(anim->currentStateName(), "shake");
+  anim->Step(0.5f);  // the clip ends and goes on to idle
+  EXPECT_EQ(anim->currentStateName(), "idle");
+  anim->Step(0.01f);
+  EXPECT_EQ(anim->currentStateName(), "shake");
+  anim->SetBool("isMoving", false);
+  anim->SetTrigger("die");
+  anim->Step(0.01f);
+  EXPECT_EQ(anim->currentStateName(), "death");
+  anim->Play("idle");
+  for (int i = 0; i < 5; ++i) anim->Step(0.01f);
+  EXPECT_EQ(anim->currentStateName(), "idle");
+  anim->SetBool("isMoving", true);
+  anim->Step(0.01f);
+  EXPECT_EQ(anim->currentStateName(), "shake");
+}

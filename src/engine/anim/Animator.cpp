@@ -30,11 +30,13 @@ void Animator::AddState(State state, int layer) {
             [](const Event& a, const Event& b) { return a.normalizedTime < b.normalizedTime; });
   l.states.push_back(std::move(state));
   if (l.current < 0) l.current = 0;
+  transitionsDue_ = true;
 }
 
 void Animator::AddTransition(Transition transition, int layer) {
   if (layer < 0 || layer >= layerCount()) return;
   layers_[layer].transitions.push_back(std::move(transition));
+  transitionsDue_ = true;
 }
 
 void Animator::SetDefaultState(std::string_view name, int layer) {
@@ -57,6 +59,7 @@ bool Animator::HasState(int layer, std::int32_t hash) const {
 
 void Animator::Enter(Layer& layer, int state, float normalizedTime, float fade) {
   ++layer.entries;
+  transitionsDue_ = true;
   layer.current = state;
   layer.time = normalizedTime;
   layer.fadeLeft = fade;
@@ -92,11 +95,18 @@ void Animator::CrossFade(std::int32_t hash, float normalizedDuration, int layer)
 
 void Animator::SetTrigger(std::string_view n) {
   if (std::find(triggers_.begin(), triggers_.end(), n) == triggers_.end()) triggers_.emplace_back(n);
+  transitionsDue_ = true;
 }
 
-void Animator::ResetTrigger(std::string_view n) { std::erase(triggers_, std::string(n)); }
+void Animator::ResetTrigger(std::string_view n) {
+  std::erase(triggers_, std::string(n));
+  transitionsDue_ = true;
+}
 
-void Animator::SetBool(std::string_view n, bool value) { bools_[std::string(n)] = value; }
+void Animator::SetBool(std::string_view n, bool value) {
+  bools_[std::string(n)] = value;
+  transitionsDue_ = true;
+}
 
 bool Animator::GetBool(std::string_view n) const {
   auto it = bools_.find(std::string(n));
@@ -143,12 +153,17 @@ void Animator::Update() {
 }
 
 void Animator::Step(float dt) {
-  Handle<Animator> self(this);
+  // Watched from the first event on: a handler may destroy this animator.
+  Handle<Animator> self;
+  bool watching = false;
+  const bool checkTransitions = transitionsDue_;
+  transitionsDue_ = false;
   for (std::size_t li = 0; li < layers_.size(); ++li) {
     Layer& l = layers_[li];
     if (l.current < 0) continue;
     // Transitions on parameters.
     for (auto& t : l.transitions) {
+      if (!checkTransitions) break;
       if (!t.from.empty() && t.from != l.states[l.current].name) continue;
       bool fire = false;
       if (!t.trigger.empty()) {
@@ -182,6 +197,10 @@ void Animator::Step(float dt) {
         float at = cycle + e.normalizedTime;
         bool crossed = (at > before || (before == 0 && at == 0 && cycle == 0)) && at <= after;
         if (!crossed) continue;
+        if (!watching) {
+          self = Handle<Animator>(this);
+          watching = true;
+        }
         Fire(e);
         if (!self) return;  // destroyed by the handler
         if (l.entries != entry) break;  // the handler played a state (the same one included)

@@ -103,6 +103,9 @@ class Animator : public Component {
   std::vector<Layer> layers_{Layer{"Base Layer", {}, {}, -1, 0, 0, 0}};
   std::unordered_map<std::string, bool> bools_;
   std::vector<std::string> triggers_;
+  // The transitions hang only on the parameters and the current states: they are looked at
+  // again only after one of those changed (most frames, none did).
+  bool transitionsDue_ = true;
 };
 
 }  // namespace engine

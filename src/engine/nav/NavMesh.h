@@ -6,7 +6,8 @@
 // meshes on "NavMeshTerrain"), at that hit's height; links (straight walkable strips between
 // two points, such as the sea crossings between neighbouring countries) are added on top.
 // Paths are A* over the 8-connected grid (a diagonal step may pass the corner of open ground, never
-// of a carving obstacle), then shortened by line-of-sight. Obstacles that
+// of a carving obstacle), bounded by distances from a few landmark cells, then shortened by
+// line-of-sight. Obstacles that
 // carve block the cells under them while enabled. The grid keeps the whole map (about
 // 100 x 50 units) to a few hundred thousand cells at the default size.
 #include <cstdint>

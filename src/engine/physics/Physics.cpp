@@ -123,6 +123,10 @@ std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::v
 
 void Physics::StepTriggers() {
   auto& s = *g_physics;
+  // Most steps have no trigger at all and nothing touching from the last one: nothing to do.
+  if (s.touching.empty() && std::none_of(s.colliders.begin(), s.colliders.end(),
+                                         [](const Collider* c) { return c->isTrigger; }))
+    return;
   std::vector<std::pair<Handle<Collider>, Handle<Collider>>> now;
   auto colliders = s.colliders;
   for (Collider* t : colliders) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -123,7 +124,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -132,7 +133,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -141,7 +142,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_) {
     if (c->destroying_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = ComponentCast<T>(c.get())) {
       out.push_back(t);
       if (firstOnly) return;
     }

@@ -1,6 +1,8 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -118,6 +120,12 @@ void SceneInternals::RunCallback(int list, const char* what, F&& call) {
   if (s.callbackDueCount[list] == 0) return;  // FixedUpdate, mostly
   std::size_t n = s.callbackLists[list].size();
   for (std::size_t i = 0; i < n; ++i) {
+    // Most slots are not due: pass over them eight at a time.
+    for (std::uint64_t word = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&word, s.callbackDue[list].data() + i, 8);
+      if (word) break;
+    }
+    if (i >= n) break;
     if (!s.callbackDue[list][i]) continue;
     Component* c = s.callbackLists[list][i];
     Invoke(c, what, [&] { call(c); });
