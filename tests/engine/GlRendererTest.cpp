@@ -1,5 +1,6 @@
 // The GL renderer through SDL's offscreen driver: merged static meshes keep their own
-// colours, the glow comes only from what glows, culling never drops what is in view.
+// colours, the glow comes only from what glows, culling never drops what is in view, decals
+// tint their receivers only.
 // No GL context is a failure, never a skip: these are the renderer's only pixel tests.
 #if GRAFT_HAS_PLATFORM
 #include <gtest/gtest.h>
@@ -213,6 +214,49 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
     auto everything = Render(camera);
     EXPECT_EQ(culled, everything);
   }
+}
+
+// The first decal is laid over its receivers by the opaque pass, a second one by a pass of
+// its own: both tint batched and single receivers inside their boxes, and neither tints a
+// renderer on a layer it does not reach.
+TEST_F(GlRendererTest, DecalsTintTheirReceiversAndNothingElse) {
+  auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+  Camera* camera = TopCamera(0, 0, 10, target);
+  const Color grey(0.5f, 0.5f, 0.5f);
+  auto* batched = Tile("Batched", -6, 0, 2.5f, grey, true);
+  auto* single = Tile("Single", -2, 0, 2.5f, grey, false);
+  auto* elsewhere = Tile("OtherLayer", 2, 0, 2.5f, grey, true);
+  elsewhere->gameObject()->SetLayer(5);
+  auto* second = Tile("UnderTheSecond", 6, 0, 2.5f, grey, true);
+  auto* bare = Tile("OutsideBoth", 2, -4.5f, 1.5f, grey, true);
+  auto decal = [](const char* name, glm::vec3 at, glm::vec2 size, Color color) {
+    auto* go = GameObject::Create(name);
+    go->transform().SetPosition(at + glm::vec3(0, 2, 0));
+    go->transform().SetEulerAngles({90, 0, 0});  // projecting straight down
+    auto* d = go->AddComponent<DecalProjector>();
+    d->material = std::make_shared<Material>(Shader::Find("Decal"), std::string("Test/") + name);
+    d->material->SetColor("_BaseColor", color);
+    d->size = {size.x, size.y, 10.0f};
+    d->receiverMask = ~(1u << 5);
+    return d;
+  };
+  decal("Red", {-2.5f, 0, 0}, {11, 6}, Color(1, 0, 0, 0.5f));
+  decal("Blue", {6, 0, 0}, {4, 4}, Color(0, 0, 1, 0.5f));
+  auto px = Render(camera);
+  auto at = [&](MeshRenderer* r, int c) {
+    glm::vec3 p = camera->WorldToViewportPoint(r->transform().position());
+    int x = int(p.x * kWidth), y = int((1.0f - p.y) * kHeight);
+    return Channel(px, kWidth, x, y, c);
+  };
+  // Against the same grey lit without a decal: red raised, green kept, or blue raised.
+  for (MeshRenderer* r : {batched, single}) {
+    SCOPED_TRACE(r->gameObject()->name());
+    EXPECT_GT(at(r, 0), at(bare, 0) + 30);
+    EXPECT_LT(at(r, 1), at(bare, 1) - 30);
+  }
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(at(elsewhere, c), at(bare, c), 2) << "channel " << c;
+  EXPECT_GT(at(second, 2), at(bare, 2) + 30);
+  EXPECT_LT(at(second, 0), at(bare, 0) - 30);
 }
 
 }  // namespace
