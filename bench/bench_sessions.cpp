@@ -18,6 +18,7 @@
 #include "core/WorldTimer.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/data/Files.h"
 #include "engine/input/Input.h"
@@ -32,9 +33,12 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class Session {
  public:
+  static constexpr const char* kSessionId = "19800101000000000_be9c40";
   Session() {
     engine::Log::SetStderrEnabled(false);
     engine::ResetStatics();
+    // Seeded as the runner seeds a run with a session id, so every run plays the same world.
+    engine::Random::InitState(static_cast<std::uint32_t>(GameStateService::GenerateSeed(kSessionId)));
     dir_ = fs::temp_directory_path() / ("graft-bench-sessions-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -45,7 +49,7 @@ class Session {
     BuildGameScene();
     SessionPlan plan;
     plan.start = SessionPlan::Start::NewGame;
-    plan.sessionId = "19800101000000000_be9c40";
+    plan.sessionId = kSessionId;
     plan.speed = "Fastestest";
     auto* driver = engine::GameObject::Create("SessionDriver")->AddComponent<SessionDriver>();
     driver->plan = plan;
@@ -166,18 +170,40 @@ BENCHMARK(BM_LoadAndSetup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndSetupFullWorld)->Unit(benchmark::kMillisecond);
 
 // One calendar month of headless frames at the fastest speed (the world as it stands).
+// A passive player's run ends some decades in (the world police find the HQ), and the
+// calendar then stands still in the menu: the run is played again from the start, untimed,
+// and the month retried. The frames spent noticing it (at most kStoodStill) stay timed.
 void BM_SimulatedMonth(benchmark::State& state) {
-  Session session;
+  constexpr int kStoodStill = 3000;  // about twenty months' worth of frames
+  auto session = std::make_unique<Session>();
   long long frames = 0;
+  int restarts = 0;
   for (auto _ : state) {
-    const int month = TimeService::GetCurrentMonth();
-    for (int guard = 0; TimeService::GetCurrentMonth() == month; ++guard) {
-      if (guard > 100000) return state.SkipWithError("the calendar stopped");
-      engine::FrameLoop::RunFrame(kFrame);
-      ++frames;
+    for (;;) {
+      const int month = TimeService::GetCurrentMonth();
+      int guard = 0;
+      while (TimeService::GetCurrentMonth() == month && guard < kStoodStill) {
+        engine::FrameLoop::RunFrame(kFrame);
+        ++guard;
+      }
+      if (guard < kStoodStill) {
+        frames += guard;
+        break;
+      }
+      state.PauseTiming();
+      if (++restarts > 3) {
+        const std::string why = "the calendar stopped: " + SessionDriver::SummaryJson();
+        state.SkipWithError(why.c_str());
+        state.ResumeTiming();
+        return;
+      }
+      session.reset();
+      session = std::make_unique<Session>();
+      state.ResumeTiming();
     }
   }
   state.counters["framesPerMonth"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["restarts"] = restarts;
 }
 BENCHMARK(BM_SimulatedMonth)->Unit(benchmark::kMicrosecond);
 
