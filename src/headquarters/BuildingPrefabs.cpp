@@ -67,14 +67,17 @@ class BuildingPose : public engine::Component {
   }
 };
 
-engine::Animator* AddStates(GameObject* model, const char* idle, float idleSeconds) {
+// The model's state machine (rest, its idle, the collapse) and the pose that reads it.
+BuildingPose* AddStatesAndPose(GameObject* model, const char* idle, float idleSeconds) {
   using State = engine::Animator::State;
   auto* animator = model->AddComponent<engine::Animator>();
   animator->AddState(State{"rest", 1.0f, true, {}, ""});
   animator->AddState(State{idle, idleSeconds, false, {}, "rest"});
   animator->AddState(State{"death2", kDeathSeconds, false, {}, ""});
   animator->SetDefaultState("rest");
-  return animator;
+  auto* pose = model->AddComponent<BuildingPose>();
+  pose->idleState = idle;
+  return pose;
 }
 
 template <class Piece>
@@ -105,10 +108,7 @@ GameObject* BuildTower(GameObject* parent) {
   }
   auto* banner = ModelParts::Part("Banner", model, {0.45f, 2.6f, 0}, {0.7f, 0.9f, 0.04f}, PartShape::Box, kBanner);
   ModelParts::Part("Mark", banner, {0, 0, 0.03f}, {0.35f, 0.35f, 0.02f}, PartShape::Sphere, kBannerMark);
-  AddStates(model, PropagandaTower::IdleState, 1.5f);
-  auto* pose = model->AddComponent<BuildingPose>();
-  pose->idleState = PropagandaTower::IdleState;
-  pose->swing = &horns->transform();
+  AddStatesAndPose(model, PropagandaTower::IdleState, 1.5f)->swing = &horns->transform();
   return root;
 }
 
@@ -127,10 +127,7 @@ GameObject* BuildMine(GameObject* parent) {
   ModelParts::Part("Spoke", wheel, {0, 0, 0.02f}, {0.85f, 0.07f, 0.04f}, PartShape::Box, kDarkSteel);
   ModelParts::Part("Spoke2", wheel, {0, 0, 0.02f}, {0.07f, 0.85f, 0.04f}, PartShape::Box, kDarkSteel);
   ModelParts::Part("Cable", model, {0, 1.6f, 0.12f}, {0.03f, 2.6f, 0.03f}, PartShape::Box, kDarkSteel);
-  AddStates(model, MineralMine::IdleState, 2.0f);
-  auto* pose = model->AddComponent<BuildingPose>();
-  pose->idleState = MineralMine::IdleState;
-  pose->wheel = &wheel->transform();
+  AddStatesAndPose(model, MineralMine::IdleState, 2.0f)->wheel = &wheel->transform();
   return root;
 }
 

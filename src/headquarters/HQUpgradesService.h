@@ -11,11 +11,6 @@
 
 namespace graft {
 
-class Assassin;
-class Country;
-class Police;
-class WorldLeader;
-
 class HQUpgradesService {
  public:
   static std::vector<ShopUpgrade*> GetAllUpgrades();
