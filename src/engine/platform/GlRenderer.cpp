@@ -144,6 +144,7 @@ struct GpuTexture {
   std::weak_ptr<Texture> source;
   GLuint id = 0;
   std::uint32_t version = 0;
+  glm::vec3 brightest{1.0f};  // the largest red, green and blue of any texel
 };
 
 struct Target {
@@ -323,6 +324,13 @@ class GlRendererImpl final : public GlRenderer {
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
+  // The largest red, green and blue a texture gives (white for none), for the glow's bound.
+  glm::vec3 Brightest(const std::shared_ptr<Texture>& texture);
+  // Whether a surface of this colour and texture may be brighter than the glow threshold
+  // somewhere: at full light (unless unlit) plus `extra`. An upper bound, so nothing that
+  // glows is left out.
+  bool MayGlow(const glm::vec4& base, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
+               bool unlit, float extra);
   // The sun of this frame: direction and colour (no GL).
   void ReadLight();
   void SetLight(Program& program);
@@ -518,6 +526,11 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   if (!g.id) glGenTextures(1, &g.id);
   g.source = tex;
   g.version = tex->version();
+  const auto& px = tex->pixels();
+  std::uint8_t top[3] = {0, 0, 0};
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+    for (int c = 0; c < 3; ++c) top[c] = std::max(top[c], px[i + std::size_t(c)]);
+  g.brightest = glm::vec3(top[0], top[1], top[2]) / 255.0f;
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -534,6 +547,24 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return g.id;
+}
+
+glm::vec3 GlRendererImpl::Brightest(const std::shared_ptr<Texture>& tex) {
+  if (!tex) return glm::vec3(1.0f);
+  TextureFor(tex);
+  return textures_[tex->id()].brightest;
+}
+
+bool GlRendererImpl::MayGlow(const glm::vec4& base, const std::shared_ptr<Texture>& a,
+                             const std::shared_ptr<Texture>& b, bool unlit, float extra) {
+  const float lightMax =
+      unlit ? 1.0f
+            : std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
+                  std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
+  glm::vec3 texel = Brightest(a);
+  if (b) texel = glm::max(texel, Brightest(b));
+  const glm::vec3 lit = glm::vec3(base) * texel;
+  return std::max({lit.x, lit.y, lit.z}) * lightMax + extra > Graphics::bloomThreshold;
 }
 
 void GlRendererImpl::Purge() {
@@ -902,8 +933,6 @@ void GlRendererImpl::UpdateBatches() {
       ++it;
     }
   }
-  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
-                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
   for (auto& [key, members] : buckets) {
     StaticBatch& b = batches_[key];
     b.key = key;
@@ -925,8 +954,8 @@ void GlRendererImpl::UpdateBatches() {
     for (MeshRenderer* r : members) {
       std::size_t row = b.slotOf[r];
       glm::vec4 base = r->ResolveVector(ids.baseColor), emission = r->ResolveVector(ids.emission);
-      float lit = std::max({base.x, base.y, base.z}) * lightMax;
-      bool glows = lit + std::max({emission.x, emission.y, emission.z}) > Graphics::bloomThreshold;
+      bool glows = MayGlow(base, key.texture, nullptr, key.material->shader()->kind() == ShaderKind::Unlit,
+                           std::max({emission.x, emission.y, emission.z}));
       b.anyGlow = b.anyGlow || glows;
       b.table3[row * 3] = base;
       b.table3[row * 3 + 1] = emission;
@@ -1087,8 +1116,6 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
   d.groups.clear();
   d.glowGroups.clear();
   d.glows = false;
-  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
-                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
   struct Glowing {
     MeshRenderer* r;
     Instance in;
@@ -1102,12 +1129,10 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     Instance in = MakeInstance(*r, a, b, mode);
     in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
-      // May this renderer be brighter than the threshold somewhere? Lit colour at full light
-      // plus emission plus the flow's ring: an upper bound, so nothing that glows is left out.
-      float lit = std::max({in.base.x, in.base.y, in.base.z}) * lightMax;
+      // Emission and the flow's ring on top of the lit colour.
       float glow = std::max({in.emission.x, in.emission.y, in.emission.z, in.flowColor.x * in.flowParams2.x,
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
-      if (lit + glow > Graphics::bloomThreshold) {
+      if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
         MarkGlowTiles(d.view.viewProj, r->bounds());
         glowing.push_back({r, in, a, b, mode});
