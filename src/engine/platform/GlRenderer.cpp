@@ -138,6 +138,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::uint32_t version = 0;
   GLsizei count = 0;
+  bool flat = false;  // every triangle's three normals are one: lit per vertex
 };
 
 struct GpuTexture {
@@ -225,6 +226,7 @@ struct StaticBatch {
   GLuint vao = 0, vbo = 0, ibo = 0, table = 0;
   GLsizei count = 0;
   Bounds bounds;
+  bool flat = false;      // every triangle's three normals are one: lit per vertex
   std::size_t shown = 0;  // members drawn this frame
   bool anyGlow = false;
   bool Shown(std::size_t row) const { return table3[row * 3 + 2].x > 0.5f; }
@@ -335,10 +337,10 @@ class GlRendererImpl final : public GlRenderer {
   void ReadLight();
   void SetLight(Program& program);
   // The surface programs, one per kind of surface (built on first use).
-  int SurfaceKey(int mode, bool hasMap) const;
+  int SurfaceKey(int mode, bool hasMap, bool flat) const;
   Program& Surface(Program& program, const char* vertex, int key);
-  Program& MeshProgram(int mode, bool hasMap);
-  Program& BatchProgram(bool unlit, bool hasMap);
+  Program& MeshProgram(int mode, bool hasMap, bool flat);
+  Program& BatchProgram(bool unlit, bool hasMap, bool flat);
   static int ModeOf(ShaderKind kind);
   // Starts a run of mesh draws for one view: the programs take the view's uniforms (light,
   // matrix, glow or scene, decal) when first used in it.
@@ -361,8 +363,8 @@ class GlRendererImpl final : public GlRenderer {
   void FullscreenPass();
 
   std::map<BatchKey, StaticBatch> batches_;
-  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow.
-  std::array<Program, 64> mesh_, batch_;
+  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
+  std::array<Program, 128> mesh_, batch_;
   Program outline_, decal_, decalBatch_, sprite_, overlay_, blur_;
   struct MeshPass {
     const ViewDraw* d = nullptr;
@@ -406,7 +408,7 @@ class GlRendererImpl final : public GlRenderer {
 bool GlRendererImpl::Init(std::string& error) {
   // The plain lit surface now, so that a shader that does not build fails the set-up; the
   // other kinds when first drawn (each compiled program costs memory in a software driver).
-  if (!MeshProgram(0, false).id) {
+  if (!MeshProgram(0, false, false).id) {
     error = "the surface shader did not build (the log says why)";
     return false;
   }
@@ -473,6 +475,19 @@ bool GlRendererImpl::Init(std::string& error) {
   return true;
 }
 
+// Whether each triangle's three normals are one, so that the sun's angle worked out per
+// vertex is the angle at every pixel (a matrix turns equal normals into equal normals).
+// Vertices without a normal face up.
+static bool FlatShaded(const Mesh& mesh) {
+  auto normal = [&](std::uint32_t i) { return i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0); };
+  const auto& idx = mesh.indices;
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const glm::vec3 a = normal(idx[i]);
+    if (a != normal(idx[i + 1]) || a != normal(idx[i + 2])) return false;
+  }
+  return true;
+}
+
 GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
   auto& g = meshes_[mesh->id()];
@@ -516,6 +531,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   }
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
+  g.flat = FlatShaded(*mesh);
   return &g;
 }
 
@@ -609,20 +625,23 @@ void GlRendererImpl::ReadLight() {
   }
 }
 
-// The bits of a surface program: kind (2), base map, cookie, decal, glow pass.
-int GlRendererImpl::SurfaceKey(int mode, bool hasMap) const {
+// The bits of a surface program: kind (2), base map, cookie, decal, glow pass, lit per vertex.
+int GlRendererImpl::SurfaceKey(int mode, bool hasMap, bool flat) const {
   const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal && !pass_.glow;
-  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0);
+  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0) |
+         (flat && mode != 1 ? 64 : 0);
 }
 
 Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) {
   if (program.id || program.failed) return program;
-  std::string fragment = glsl::kMeshFragment, error;
+  std::string vs = vertex, fs = glsl::kMeshFragment, error;
   auto bit = [&](int b) { return (key & b) ? std::string("1\n") : std::string("0\n"); };
-  fragment.insert(fragment.find('\n') + 1, "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
-                                               "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) +
-                                               "#define GLOW " + bit(32));
-  if (!program.Build(vertex, fragment.c_str(), error)) {
+  const std::string defines = "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
+                              "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define GLOW " + bit(32) +
+                              "#define VERTEX_LIGHT " + bit(64);
+  vs.insert(vs.find('\n') + 1, defines + glsl::kSurfaceProjection);
+  fs.insert(fs.find('\n') + 1, defines);
+  if (!program.Build(vs.c_str(), fs.c_str(), error)) {
     Log::Error(error);
     program.id = 0;
     program.failed = true;
@@ -630,13 +649,13 @@ Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) 
   return program;
 }
 
-Program& GlRendererImpl::MeshProgram(int mode, bool hasMap) {
-  const int key = SurfaceKey(mode, hasMap);
+Program& GlRendererImpl::MeshProgram(int mode, bool hasMap, bool flat) {
+  const int key = SurfaceKey(mode, hasMap, flat);
   return Surface(mesh_[std::size_t(key)], glsl::kMeshVertex, key);
 }
 
-Program& GlRendererImpl::BatchProgram(bool unlit, bool hasMap) {
-  const int key = SurfaceKey(unlit ? 1 : 0, hasMap);
+Program& GlRendererImpl::BatchProgram(bool unlit, bool hasMap, bool flat) {
+  const int key = SurfaceKey(unlit ? 1 : 0, hasMap, flat);
   return Surface(batch_[std::size_t(key)], glsl::kBatchVertex, key);
 }
 
@@ -734,7 +753,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   if (!g || g->count == 0 || group.count == 0) return;
   const auto& mat = r.sharedMaterial();
   const int mode = group.mode;
-  Program& surface = MeshProgram(mode, mode != 3 && group.a);
+  Program& surface = MeshProgram(mode, mode != 3 && group.a, g->flat);
   if (!surface.id) return;
   Program& program = UseSurface(surface);
   glUniform1f(program["uAlpha"], transparent ? 1.0f : 0.0f);
@@ -859,9 +878,11 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>
   std::vector<float> data;
   std::vector<std::uint32_t> idx;
   b.bounds = {};
+  b.flat = true;
   bool first = true;
   for (MeshRenderer* r : members) {
     const Mesh& mesh = *r->mesh;
+    b.flat = b.flat && FlatShaded(mesh);
     StaticBatch::Member m{r, &mesh, mesh.version(), r->transform().localToWorldMatrix(), r->bounds()};
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
@@ -975,7 +996,7 @@ void GlRendererImpl::UpdateBatches() {
 void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
   if (b.count == 0) return;
   const auto& mat = b.key.material;
-  Program& surface = BatchProgram(mat->shader()->kind() == ShaderKind::Unlit, b.key.texture != nullptr);
+  Program& surface = BatchProgram(mat->shader()->kind() == ShaderKind::Unlit, b.key.texture != nullptr, b.flat);
   if (!surface.id) return;
   Program& program = UseSurface(surface);
   glUniform1f(program["uAlpha"], 0.0f);
