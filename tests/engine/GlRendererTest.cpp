@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -190,6 +191,49 @@ TEST_F(GlRendererTest, GlowShowsAroundWhatGlowsAndNowhereElse) {
     }
   EXPECT_GT(brighterNear, 20) << "no glow around the glowing strip";
   EXPECT_EQ(changedFar, 0) << "glow away from the strip (over the plain land)";
+}
+
+// A white surface glows only where its texture is bright enough: one whose brightest texel,
+// lit at full light, stays under the threshold adds no glow pass at all, batched or not.
+TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
+  TopCamera(0, 0, 8);
+  struct Case {
+    const char* name;
+    std::uint8_t texel;
+    bool isStatic, glows;
+  } cases[] = {{"dark batched", 90, true, false},
+               {"dark single", 90, false, false},
+               {"bright batched", 255, true, true},
+               {"bright single", 255, false, true}};
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto texture = Texture::Create(4, 4);
+    auto& px = texture->MutablePixels();
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = (i % 4 == 3) ? 255 : c.texel;
+    MeshRenderer* tile = Tile(c.name, 0, 0, 2.0f, Color(1, 1, 1), c.isStatic);
+    PropertyBlock block;
+    tile->GetPropertyBlock(block);
+    block.SetTexture("_BaseMap", texture);
+    tile->SetPropertyBlock(block);
+    Graphics::bloomIntensity = 0;
+    auto plain = RenderScreen();
+    const int plainDraws = Graphics::lastFrame.drawCalls;
+    Graphics::bloomIntensity = 1;
+    auto glowing = RenderScreen();
+    if (!c.glows) {
+      EXPECT_EQ(Graphics::lastFrame.drawCalls, plainDraws) << "a glow pass for a surface that cannot glow";
+      EXPECT_EQ(glowing, plain);
+    } else {
+      EXPECT_GT(Graphics::lastFrame.drawCalls, plainDraws);
+      // Just outside the tile's edge, on its row through the middle.
+      const int x = int(float(kWidth) / 2 + 1.0f * perUnit) + 2, y = kHeight / 2;
+      int d = 0;
+      for (int ch = 0; ch < 3; ++ch) d = std::max(d, Channel(glowing, kWidth, x, y, ch) - Channel(plain, kWidth, x, y, ch));
+      EXPECT_GT(d, 3) << "no glow around the bright texture";
+    }
+    tile->gameObject()->SetActive(false);
+  }
 }
 
 TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
