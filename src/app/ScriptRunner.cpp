@@ -17,19 +17,20 @@
 #include "engine/ui/Text.h"
 #include "leaders/WorldLeader.h"
 #include "leaders/WorldLeaderService.h"
+#include "presentation/CameraModel.h"
 
 namespace graft::app {
 namespace {
 constexpr int kFinger = 7;
 constexpr int kDefaultWaitFrames = 600;
 
-const char* kCommands[] = {"wait",   "wait-until", "tap",    "tap-leader", "pan-to",
-                           "hold",   "drag",       "select", "expect",     "screenshot"};
+const char* kCommands[] = {"wait", "wait-until", "tap",    "tap-leader", "pan-to",    "zoom",
+                           "hold", "drag",       "select", "expect",     "screenshot"};
 
 bool ArgCountOk(const ScriptLine& l) {
   const std::string& c = l.words[0];
   const std::size_t n = l.words.size();
-  if (c == "wait" || c == "tap" || c == "tap-leader" || c == "pan-to" || c == "screenshot") return n == 2;
+  if (c == "wait" || c == "tap" || c == "tap-leader" || c == "pan-to" || c == "zoom" || c == "screenshot") return n == 2;
   if (c == "wait-until") return n == 3 || n == 4;
   if (c == "hold" || c == "drag" || c == "expect") return n == 3;
   if (c == "select") return n >= 3;
@@ -253,6 +254,17 @@ engine::Routine ScriptRunner::Play() {
         for (int i = 0; i < 20; ++i) co_await engine::wait::NextFrame{};  // the camera settles
       }
       if (!there) co_return Fail(line, "the map did not bring the leader of " + arg + " to the middle");
+    } else if (cmd == "zoom") {
+      // As the wheel does, through the camera model, so its limits and ZoomChange hold.
+      auto* object = engine::Scene::Find("Main Camera");
+      auto* model = object ? object->GetComponent<graft::CameraModel>() : nullptr;
+      if (!model) co_return Fail(line, "no camera model on Main Camera");
+      double height = 0;
+      if (arg == "closest") height = model->MinZoom();
+      else if (arg == "farthest") height = model->MaxZoom();
+      else if (!ParseNumber(arg, height)) co_return Fail(line, "not closest, farthest or a height");
+      model->ZoomBy(object->transform().position().y - float(height));
+      co_await engine::wait::NextFrame{};
     } else if (cmd == "drag") {
       double fraction = 0;
       if (!ParseNumber(line.words[2], fraction) || fraction < 0 || fraction > 1)

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { COUNTRIES, PIECE_OVERRIDES, DROPPED_FEATURES, SEA_LINKS } from './table.mjs';
-import { signedArea, simplifyArc, poleOfInaccessibility, pointInRing } from './lib/geo.mjs';
+import { signedArea, simplifyArcIndices, refineSpan, crossingLines, poleOfInaccessibility, pointInRing } from './lib/geo.mjs';
 import { extrudePiece, appendRibbon, pipeMesh, roundMesh } from './lib/mesh.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -40,7 +40,20 @@ const arcs = topo.arcs.map((arc) => {
   }
   return pts;
 });
-const simple = arcs.map((a) => simplifyArc(a, SIMPLIFY_DEGREES));
+// Where a simplified segment crosses another (or its own arc), the source point farthest
+// from it is put back, until no outline crosses: the source's outlines are simple, and
+// so are ours.
+const keptOf = arcs.map((a) => simplifyArcIndices(a, SIMPLIFY_DEGREES));
+const simple = arcs.map((a, i) => keptOf[i].map((k) => a[k]));
+for (let bad = crossingLines(simple); bad.size; bad = crossingLines(simple)) {
+  for (const [i, segments] of bad) {
+    let refined = false;
+    // From the last segment back, so that earlier indices stay valid.
+    for (const k of [...segments].sort((a, b) => b - a)) refined = refineSpan(arcs[i], keptOf[i], k) || refined;
+    if (!refined) throw new Error(`arc ${i} crosses another even where nothing was simplified away`);
+    simple[i] = keptOf[i].map((k) => arcs[i][k]);
+  }
+}
 const onAntimeridian = (p) => Math.abs(((p[0] + 540) % 360) - 180) > 179.99;
 
 // Directed arc: index i forward, ~i backward.
@@ -228,7 +241,14 @@ for (const [f, c] of countries) {
     const pole = poleOfInaccessibility(polygon);
     const pivot = [r3(pole.p[0]), r3(pole.p[1])];
     if (i === 0) pivots.set(f, pivot);
-    const mesh = roundMesh(extrudePiece(polygon, pivot, LAND_DEPTH));
+    // Walls only where no neighbour's land lies beyond the outline, and on the last
+    // stretch of a shared border before the coast, which the sea can see past its end.
+    const walled = [p.outer, ...p.holes].map((r) => {
+      const open = r.segArc.map((d) => arcUsers.get(arcId(d)).size < 2);
+      const n = open.length;
+      return open.map((o, i) => o || open[(i + 1) % n] || open[(i + n - 1) % n]);
+    });
+    const mesh = roundMesh(extrudePiece(polygon, pivot, LAND_DEPTH, walled));
     objects.push({ name: i === 0 ? f : `${f}-${i}`, kind: 'piece', position: [pivot[0], 0, pivot[1]], rotation: [0, 0, 0, 1], scale: [1, 1, 1], mesh });
     for (const q of p.outer.pts) {
       bounds.min[0] = Math.min(bounds.min[0], q[0]); bounds.max[0] = Math.max(bounds.max[0], q[0]);
