@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { COUNTRIES, PIECE_OVERRIDES, DROPPED_FEATURES, SEA_LINKS } from './table.mjs';
 import { signedArea, simplifyArcIndices, refineSpan, crossingLines, poleOfInaccessibility, pointInRing } from './lib/geo.mjs';
 import { extrudePiece, appendRibbon, pipeMesh, roundMesh } from './lib/mesh.mjs';
+import { mapBinary } from './lib/binary.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const outDir = path.resolve(here, '../../assets/map');
@@ -433,6 +434,8 @@ fs.mkdirSync(outDir, { recursive: true });
 const fmtObj = (o) => JSON.stringify(o);
 const text = `{"meta":${JSON.stringify(world.meta, null, 2)},\n"objects":[\n${ordered.map(fmtObj).join(',\n')}\n]}\n`;
 fs.writeFileSync(path.join(outDir, 'world.json'), text);
+const binary = mapBinary(world.meta, ordered);
+fs.writeFileSync(path.join(outDir, 'world.bin'), binary);
 fs.writeFileSync(path.join(outDir, 'neighbours.json'), JSON.stringify({
   neighbours,
   landBorders: [...land].sort().map((k) => k.split('|')),
@@ -440,5 +443,5 @@ fs.writeFileSync(path.join(outDir, 'neighbours.json'), JSON.stringify({
 }, null, 2) + '\n');
 for (const line of report) console.log(line);
 const nPieces = objects.length;
-console.log(`${countries.size} countries, ${nPieces} pieces, ${stripObjects.length} strips, ${pipeObjects.length} pipes; world.json ${(text.length / 1e6).toFixed(2)} MB`);
+console.log(`${countries.size} countries, ${nPieces} pieces, ${stripObjects.length} strips, ${pipeObjects.length} pipes; world.json ${(text.length / 1e6).toFixed(2)} MB, world.bin ${(binary.length / 1e6).toFixed(2)} MB`);
 console.log(`bounds x ${world.meta.bounds.min[0]}..${world.meta.bounds.max[0]}, z ${world.meta.bounds.min[2]}..${world.meta.bounds.max[2]}`);
