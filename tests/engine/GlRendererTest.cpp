@@ -327,5 +327,39 @@ TEST_F(GlRendererTest, DecalsTintTheirReceiversAndNothingElse) {
   EXPECT_LT(at(second, 0), at(bare, 0) - 30);
 }
 
+// A plain opaque quad over the whole screen (the loading screen) hides the world: the frame
+// draws only what lies over it, and looks as it would with the world drawn under it. A cover
+// that lets any light through keeps the world drawn.
+TEST_F(GlRendererTest, AScreenCoveredWholeDrawsOnlyWhatLiesOverIt) {
+  TopCamera(0, 0, 8);
+  Tile("Land", 0, 0, 4.0f, Color(0.2f, 0.6f, 0.2f), false);
+  std::uint8_t alpha = 255;
+  const int source = Graphics::AddOverlay([&](const OverlayContext& c, DrawList2D& out) {
+    out.AddRect(0, 0, float(c.width), float(c.height), PackRgba(20, 30, 40, alpha));
+    out.AddRect(10, 10, 20, 20, PackRgba(200, 100, 50));
+  });
+  auto covered = RenderScreen();
+  const FrameStats coveredStats = Graphics::lastFrame;
+  alpha = 254;
+  auto seeThrough = RenderScreen();
+  const FrameStats seeThroughStats = Graphics::lastFrame;
+  Graphics::RemoveOverlay(source);
+
+  EXPECT_EQ(coveredStats.meshes, 0) << "the world under the cover was drawn";
+  EXPECT_EQ(coveredStats.drawCalls, 1);
+  EXPECT_GT(seeThroughStats.meshes, 0);
+  ASSERT_EQ(covered.size(), std::size_t(kWidth * kHeight * 4));
+  int wrong = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool square = x >= 10 && x < 30 && y >= 10 && y < 30;
+      const int want[3] = {square ? 200 : 20, square ? 100 : 30, square ? 50 : 40};
+      for (int c = 0; c < 3; ++c) wrong += Channel(covered, kWidth, x, y, c) != want[c];
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(Channel(seeThrough, kWidth, kWidth / 2, kHeight / 2, 1), Channel(covered, kWidth, kWidth / 2, kHeight / 2, 1))
+      << "the land shows through a cover that is not quite opaque";
+}
+
 }  // namespace
 #endif

@@ -322,10 +322,13 @@ class GlRendererImpl final : public GlRenderer {
   void DrawTransparent(const ViewDraw& d);
   // Clears and draws a prepared view into the bound framebuffer.
   void DrawScene(const ViewDraw& d);
-  void DrawOverlay(const OverlayContext& context);
+  // Draws the overlay list built for `context`, from index `from` on (what lies under a
+  // covering quad is left out).
+  void DrawOverlay(const OverlayContext& context, std::uint32_t from = 0);
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
+  void MakeLevelsLeftOut();
   // The largest red, green and blue a texture gives (white for none), for the glow's bound.
   glm::vec3 Brightest(const std::shared_ptr<Texture>& texture);
   // Whether a surface of this colour and texture may be brighter than the glow threshold
@@ -404,6 +407,11 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<SpriteRun> runs_;
   DrawList2D overlayList_;
   std::uint64_t frames_ = 0;
+  // While the first frame is drawn under a cover, textures are uploaded without their
+  // smaller levels (making them costs the software driver more than the rest of that frame);
+  // these are the textures whose levels are made as the next frame begins.
+  bool levelsLater_ = false;
+  std::vector<std::uint64_t> withoutLevels_;
   FrameStats stats_;
   // Light of the scene being drawn.
   glm::vec3 lightDir_{0, 1, 0}, lightColor_{0.0f};
@@ -556,6 +564,10 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                tex->pixels().data());
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
+  if (mips && levelsLater_) {
+    mips = false;
+    withoutLevels_.push_back(tex->id());
+  }
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   // The nearest level, filtered: a software rasteriser samples one level several times
   // faster than it blends two, and at the sizes the map and the interface are drawn (rarely
@@ -567,6 +579,20 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return g.id;
+}
+
+void GlRendererImpl::MakeLevelsLeftOut() {
+  for (std::uint64_t id : withoutLevels_) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) continue;
+    GpuTexture& g = it->second;
+    auto source = g.source.lock();
+    if (!source || source->version() != g.version) continue;  // uploaded again, whole, when next drawn
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  }
+  withoutLevels_.clear();
 }
 
 glm::vec3 GlRendererImpl::Brightest(const std::shared_ptr<Texture>& tex) {
@@ -1434,8 +1460,7 @@ void GlRendererImpl::DrawScene(const ViewDraw& d) {
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
-  Graphics::BuildOverlay(context, overlayList_);
+void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t from) {
   const auto& list = overlayList_;
   if (list.commands.empty() || list.indices.empty()) return;
   // Batches: consecutive commands with one clip rectangle and at most one texture (plain
@@ -1451,7 +1476,7 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
   auto nIdx = static_cast<std::uint32_t>(list.indices.size());
   auto nVert = static_cast<std::uint32_t>(list.vertices.size());
   for (const auto& cmd : list.commands) {
-    if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx) continue;
+    if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx || cmd.firstIndex + cmd.indexCount <= from) continue;
     bool fits = !batches.empty() && batches.back().clip == cmd.clip &&
                 (!cmd.texture || !batches.back().texture || batches.back().texture == cmd.texture);
     if (!fits) {
@@ -1463,15 +1488,15 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
     auto& batch = batches.back();
     if (cmd.texture) batch.texture = cmd.texture;
     float slot = !cmd.texture ? 0.0f : cmd.effect == DrawEffect2D::Halftone ? 2.0f : 1.0f;
-    std::uint32_t end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
-    for (std::uint32_t i = cmd.firstIndex; i < end; ++i) {
+    std::uint32_t begin = std::max(cmd.firstIndex, from), end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
+    for (std::uint32_t i = begin; i < end; ++i) {
       std::uint32_t vi = list.indices[i];
       if (vi >= nVert) continue;
       const Vertex2D& s2 = list.vertices[vi];
       overlayVerts_.push_back({s2.x, s2.y, s2.u, s2.v, s2.rgba, slot});
     }
     batch.count = static_cast<std::uint32_t>(overlayVerts_.size()) - batch.first;
-    stats_.overlayQuads += int((end - cmd.firstIndex) / 6);
+    stats_.overlayQuads += int((end - begin) / 6);
   }
   if (overlayVerts_.empty()) return;
   glViewport(0, 0, context.width, context.height);
@@ -1592,9 +1617,15 @@ void GlRendererImpl::RenderFrame() {
   tilesY_ = (std::max(h, 1) + kTilePixels - 1) / kTilePixels;
   glowTiles_.assign(std::size_t(tilesX_ * tilesY_), 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  MakeLevelsLeftOut();
+  // The overlay first: a plain opaque quad over the whole screen (the loading screen) hides
+  // the views under it, which then are not drawn at all (nor their shaders compiled).
+  Graphics::BuildOverlay({nullptr, w, h}, overlayList_);
+  const std::optional<std::uint32_t> cover = overlayList_.TopmostCover(float(w), float(h));
   auto cams = RenderRegistry::Get().cameras;
   std::erase_if(cams, [](Camera* c) { return c->targetTexture != nullptr; });
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (cover) cams.clear();
   if (cams.empty()) {
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
@@ -1655,7 +1686,11 @@ void GlRendererImpl::RenderFrame() {
       glDisable(GL_BLEND);
     }
   }
-  DrawOverlay({nullptr, w, h});
+  // The first frame under a cover shows only what is over it, drawn at full size: the
+  // texture levels that only smaller drawings read can wait for the next frame.
+  levelsLater_ = frames_ == 0 && cover;
+  DrawOverlay({nullptr, w, h}, cover.value_or(0));
+  levelsLater_ = false;
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;
 }
@@ -1670,6 +1705,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   Prepare(textureView_, camera, target.width(), target.height(), false);
   UploadInstances();
   DrawScene(textureView_);
+  Graphics::BuildOverlay({&camera, target.width(), target.height()}, overlayList_);
   DrawOverlay({&camera, target.width(), target.height()});
   std::size_t row = std::size_t(target.width()) * 4;
   std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));
