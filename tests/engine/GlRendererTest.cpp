@@ -240,6 +240,30 @@ TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
   }
 }
 
+// The glow is blurred only over the tiles it is added to: whatever an earlier frame left in
+// the rest of the blur target never shows, even beside a glow that moved.
+TEST_F(GlRendererTest, GlowThatMovedLeavesNothingBehind) {
+  TopCamera(0, 0, 8);
+  const Color dark(0.2f, 0.2f, 0.2f), bright(3, 3, 3, 1);
+  // Glowing but at the camera's own height: it crosses the camera plane, so every tile is
+  // blurred, and it is clipped away, so the blur writes nothing but black.
+  auto* everywhere = Tile("AtTheCamera", 0, 0, 4.0f, dark, false, bright);
+  everywhere->transform().SetPosition({0, 8, 0});
+  RenderScreen();
+  everywhere->gameObject()->SetActive(false);
+  // `here` glows with black around it; `beside` leaves its glow just past here's tiles.
+  auto* here = Tile("Here", 0, 0, 0.6f, dark, false, bright);
+  auto* beside = Tile("Beside", 3.3f, 0, 0.6f, dark, false, bright);
+  beside->gameObject()->SetActive(false);
+  auto reference = RenderScreen();
+  here->gameObject()->SetActive(false);
+  beside->gameObject()->SetActive(true);
+  RenderScreen();
+  beside->gameObject()->SetActive(false);
+  here->gameObject()->SetActive(true);
+  EXPECT_EQ(RenderScreen(), reference);
+}
+
 TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
   auto target = std::make_shared<RenderTexture>(80, 45);
   Camera* camera = TopCamera(0, 0, 10, target);

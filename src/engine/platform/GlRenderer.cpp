@@ -363,7 +363,6 @@ class GlRendererImpl final : public GlRenderer {
   // Returns true when a new run was started, false when merged into the last one.
   bool AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first, bool mayMerge);
   void Purge();
-  void FullscreenPass();
 
   std::map<BatchKey, StaticBatch> batches_;
   // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
@@ -375,7 +374,6 @@ class GlRendererImpl final : public GlRenderer {
     std::uint64_t id = 0;
   } pass_;
   GLuint white_ = 0;
-  GLuint emptyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
   GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
   GLuint instanceVbo_ = 0;
@@ -391,10 +389,17 @@ class GlRendererImpl final : public GlRenderer {
   int frameWidth_ = 0, frameHeight_ = 0;
   // Draws the view's glowing meshes into the quarter-size glow target.
   void GlowOf(const ViewDraw& d);
-  // The glow is added tile by tile, only over tiles near something that glows.
-  static constexpr int kTilesX = 32, kTilesY = 18;
-  std::vector<std::uint8_t> glowTiles_ = std::vector<std::uint8_t>(kTilesX * kTilesY, 0);
+  // The glow is blurred and added tile by tile, only over tiles near something that glows
+  // (rows from the bottom of the frame). Small tiles: a leader's head glows a little, and
+  // every pixel of a marked tile costs a texture read.
+  static constexpr int kTilePixels = 16;
+  int tilesX_ = 0, tilesY_ = 0;
+  std::vector<std::uint8_t> glowTiles_;
   void MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b);
+  // The marked tiles, a run of them along a row a quad, each grown by `grow` (clip units,
+  // x and y), as triangles in clip space; into tileVbo_. Returns the vertex count.
+  GLsizei UploadGlowQuads(glm::vec2 grow);
+  std::vector<float> quads_;
   GLuint tileVao_ = 0, tileVbo_ = 0;
   Program tile_;
   std::vector<SpriteVertex> spriteVerts_;
@@ -425,7 +430,7 @@ bool GlRendererImpl::Init(std::string& error) {
       !decalBatch_.Build(glsl::kDecalBatchVertex, glsl::kDecalFragment, error) ||
       !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
       !overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error) ||
-      !blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment, error) ||
+      !blur_.Build(glsl::kTileVertex, glsl::kBlurFragment, error) ||
       !tile_.Build(glsl::kTileVertex, glsl::kCompositeFragment, error))
     return false;
   glGenTextures(1, &white_);
@@ -434,7 +439,6 @@ bool GlRendererImpl::Init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glGenVertexArrays(1, &emptyVao_);
 
   glGenVertexArrays(1, &spriteVao_);
   glBindVertexArray(spriteVao_);
@@ -1528,12 +1532,6 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t fr
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::FullscreenPass() {
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-}
-
 void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
   glm::vec2 lo(1e9f), hi(-1e9f);
   for (int i = 0; i < 8; ++i) {
@@ -1547,14 +1545,40 @@ void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
     lo = glm::min(lo, ndc);
     hi = glm::max(hi, ndc);
   }
-  // The blur spreads the glow by about 5 quarter-size texels: 20 pixels, with margin.
-  float mx = 28.0f * 2.0f / float(std::max(frameWidth_, 1)), my = 28.0f * 2.0f / float(std::max(frameHeight_, 1));
-  int x0 = std::max(0, int(std::floor((lo.x - mx + 1) * 0.5f * kTilesX)));
-  int x1 = std::min(kTilesX - 1, int(std::floor((hi.x + mx + 1) * 0.5f * kTilesX)));
-  int y0 = std::max(0, int(std::floor((lo.y - my + 1) * 0.5f * kTilesY)));
-  int y1 = std::min(kTilesY - 1, int(std::floor((hi.y + my + 1) * 0.5f * kTilesY)));
+  // The blur spreads the glow by about 5 quarter-size texels (20 pixels) and adding it
+  // reads one more: 28 pixels leaves a margin.
+  const float w = float(std::max(frameWidth_, 1)), h = float(std::max(frameHeight_, 1));
+  auto tile = [](float ndc, float size, float margin) { return std::floor(((ndc + 1) * 0.5f * size + margin) / kTilePixels); };
+  const int x0 = int(std::max(0.0f, tile(lo.x, w, -28))), x1 = int(std::min(float(tilesX_ - 1), tile(hi.x, w, 28)));
+  const int y0 = int(std::max(0.0f, tile(lo.y, h, -28))), y1 = int(std::min(float(tilesY_ - 1), tile(hi.y, h, 28)));
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * kTilesX + x)] = 1;
+    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * tilesX_ + x)] = 1;
+}
+
+GLsizei GlRendererImpl::UploadGlowQuads(glm::vec2 grow) {
+  quads_.clear();
+  const float w = float(std::max(frameWidth_, 1)), h = float(std::max(frameHeight_, 1));
+  auto clip = [](float pixel, float size) { return std::clamp(pixel / size * 2 - 1, -1.0f, 1.0f); };
+  for (int y = 0; y < tilesY_; ++y)
+    for (int x = 0; x < tilesX_;) {
+      if (!glowTiles_[std::size_t(y * tilesX_ + x)]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < tilesX_ && glowTiles_[std::size_t(y * tilesX_ + end)]) ++end;
+      const float ax = std::max(clip(float(x * kTilePixels), w) - grow.x, -1.0f);
+      const float bx = std::min(clip(float(end * kTilePixels), w) + grow.x, 1.0f);
+      const float ay = std::max(clip(float(y * kTilePixels), h) - grow.y, -1.0f);
+      const float by = std::min(clip(float((y + 1) * kTilePixels), h) + grow.y, 1.0f);
+      quads_.insert(quads_.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
+      x = end;
+    }
+  if (quads_.empty()) return 0;
+  glBindVertexArray(tileVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads_.size() * sizeof(float)), quads_.data(), GL_STREAM_DRAW);
+  return GLsizei(quads_.size() / 2);
 }
 
 // The view's meshes that may glow, again at a quarter of the size, into the glow target:
@@ -1591,7 +1615,9 @@ void GlRendererImpl::RenderFrame() {
   frameWidth_ = w;
   frameHeight_ = h;
   glowCleared_ = false;
-  std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{0});
+  tilesX_ = (std::max(w, 1) + kTilePixels - 1) / kTilePixels;
+  tilesY_ = (std::max(h, 1) + kTilePixels - 1) / kTilePixels;
+  glowTiles_.assign(std::size_t(tilesX_ * tilesY_), 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   MakeLevelsLeftOut();
   // The overlay first: a plain opaque quad over the whole screen (the loading screen) hides
@@ -1624,11 +1650,17 @@ void GlRendererImpl::RenderFrame() {
       glActiveTexture(GL_TEXTURE0);
       glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
       glViewport(0, 0, bloomB_.width, bloomB_.height);
-      glUseProgram(blur_.id);
-      glUniform1i(blur_["uSource"], 0);
-      glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
-      glBindTexture(GL_TEXTURE_2D, bloomA_.color);
-      FullscreenPass();
+      // Only where the glow is added: over the marked tiles and two texels round them, for
+      // the reads of their edge pixels between texels. The rest of the target is never read.
+      if (GLsizei n = UploadGlowQuads(glm::vec2(4.0f / float(bloomB_.width), 4.0f / float(bloomB_.height)))) {
+        glUseProgram(blur_.id);
+        glUniform1i(blur_["uSource"], 0);
+        glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
+        glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+        glDrawArrays(GL_TRIANGLES, 0, n);
+        ++stats_.drawCalls;
+        glBindVertexArray(0);
+      }
     }
   }
   for (auto& d : views_) {
@@ -1640,15 +1672,7 @@ void GlRendererImpl::RenderFrame() {
     // Add the blurred glow over the scene, on the tiles near something that glows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
-    std::vector<float> quads;
-    for (int y = 0; y < kTilesY; ++y)
-      for (int x = 0; x < kTilesX; ++x) {
-        if (!glowTiles_[std::size_t(y * kTilesX + x)]) continue;
-        float ax = float(x) / kTilesX * 2 - 1, bx = float(x + 1) / kTilesX * 2 - 1;
-        float ay = float(y) / kTilesY * 2 - 1, by = float(y + 1) / kTilesY * 2 - 1;
-        quads.insert(quads.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
-      }
-    if (!quads.empty()) {
+    if (GLsizei n = UploadGlowQuads(glm::vec2(0.0f))) {
       // Whatever the scene's last pass left on: the tiles face away under GL_CW culling.
       glDisable(GL_CULL_FACE);
       glDisable(GL_DEPTH_TEST);
@@ -1658,10 +1682,7 @@ void GlRendererImpl::RenderFrame() {
       glUniform1i(tile_["uBloom"], 0);
       glUniform1f(tile_["uBloomIntensity"], Graphics::bloomIntensity);
       glBindTexture(GL_TEXTURE_2D, bloomB_.color);
-      glBindVertexArray(tileVao_);
-      glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(float)), quads.data(), GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size() / 2));
+      glDrawArrays(GL_TRIANGLES, 0, n);
       ++stats_.drawCalls;
       glBindVertexArray(0);
       glDisable(GL_BLEND);

@@ -22,8 +22,7 @@ extern const char* kSpriteFragment;
 // The 2D overlay: pixels, top-left origin.
 extern const char* kOverlayVertex;
 extern const char* kOverlayFragment;
-// Full-screen passes.
-extern const char* kFullscreenVertex;
+// The glow's passes, over screen tiles.
 extern const char* kTileVertex;
 extern const char* kBlurFragment;
 extern const char* kCompositeFragment;
