@@ -30,7 +30,8 @@ const char* kCommands[] = {"wait", "wait-until", "tap",    "tap-leader", "pan-to
 bool ArgCountOk(const ScriptLine& l) {
   const std::string& c = l.words[0];
   const std::size_t n = l.words.size();
-  if (c == "wait" || c == "tap" || c == "tap-leader" || c == "pan-to" || c == "zoom" || c == "screenshot") return n == 2;
+  if (c == "wait" || c == "tap" || c == "tap-leader" || c == "pan-to" || c == "screenshot") return n == 2;
+  if (c == "zoom") return n == 2 || n == 3;
   if (c == "wait-until") return n == 3 || n == 4;
   if (c == "hold" || c == "drag" || c == "expect") return n == 3;
   if (c == "select") return n >= 3;
@@ -255,7 +256,8 @@ engine::Routine ScriptRunner::Play() {
       }
       if (!there) co_return Fail(line, "the map did not bring the leader of " + arg + " to the middle");
     } else if (cmd == "zoom") {
-      // As the wheel does, through the camera model, so its limits and ZoomChange hold.
+      // Through the camera model, as the wheel and a focus do, so its limits and ZoomChange
+      // hold; over a leader at once, as a focus would end, without waiting on game time.
       auto* object = engine::Scene::Find("Main Camera");
       auto* model = object ? object->GetComponent<graft::CameraModel>() : nullptr;
       if (!model) co_return Fail(line, "no camera model on Main Camera");
@@ -263,6 +265,12 @@ engine::Routine ScriptRunner::Play() {
       if (arg == "closest") height = model->MinZoom();
       else if (arg == "farthest") height = model->MaxZoom();
       else if (!ParseNumber(arg, height)) co_return Fail(line, "not closest, farthest or a height");
+      if (line.words.size() == 3) {
+        graft::WorldLeader* leader = graft::WorldLeaderService::GetWorldLeader(line.words[2]);
+        if (!leader) co_return Fail(line, "no leader in " + line.words[2]);
+        const glm::vec3 p = leader->gameObject()->transform().position();
+        model->PanTo({p.x, object->transform().position().y, p.z - graft::CameraModel::FocusSouthOffset});
+      }
       model->ZoomBy(object->transform().position().y - float(height));
       co_await engine::wait::NextFrame{};
     } else if (cmd == "drag") {

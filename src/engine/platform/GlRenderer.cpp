@@ -33,6 +33,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -131,6 +132,21 @@ struct Program {
     }
     return true;
   }
+  // A program built on first use from these sources (a failure is logged, and draws with
+  // it are skipped).
+  const char* vertexSource = nullptr;
+  const char* fragmentSource = nullptr;
+  Program& Ready() {
+    if (id || failed || !vertexSource) return *this;
+    std::string error;
+    if (!Build(vertexSource, fragmentSource, error)) {
+      Log::Error(error);
+      if (id) glDeleteProgram(id);
+      id = 0;
+      failed = true;
+    }
+    return *this;
+  }
 };
 
 struct GpuMesh {
@@ -138,12 +154,14 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::uint32_t version = 0;
   GLsizei count = 0;
+  bool flat = false;  // every triangle's three normals are one: lit per vertex
 };
 
 struct GpuTexture {
   std::weak_ptr<Texture> source;
   GLuint id = 0;
   std::uint32_t version = 0;
+  glm::vec3 brightest{1.0f};  // the largest red, green and blue of any texel
 };
 
 struct Target {
@@ -224,6 +242,7 @@ struct StaticBatch {
   GLuint vao = 0, vbo = 0, ibo = 0, table = 0;
   GLsizei count = 0;
   Bounds bounds;
+  bool flat = false;      // every triangle's three normals are one: lit per vertex
   std::size_t shown = 0;  // members drawn this frame
   bool anyGlow = false;
   bool Shown(std::size_t row) const { return table3[row * 3 + 2].x > 0.5f; }
@@ -270,6 +289,7 @@ struct Op {
 class GlRendererImpl final : public GlRenderer {
  public:
   bool Init(std::string& error);
+  bool FinishSetUp(std::string& error) override;
   void RenderFrame() override;
   void RenderToTexture(Camera& camera, RenderTexture& target) override;
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
@@ -319,18 +339,28 @@ class GlRendererImpl final : public GlRenderer {
   void DrawTransparent(const ViewDraw& d);
   // Clears and draws a prepared view into the bound framebuffer.
   void DrawScene(const ViewDraw& d);
-  void DrawOverlay(const OverlayContext& context);
+  // Draws the overlay list built for `context`, from index `from` on (what lies under a
+  // covering quad is left out).
+  void DrawOverlay(const OverlayContext& context, std::uint32_t from = 0);
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
+  void MakeLevelsLeftOut();
+  // The largest red, green and blue a texture gives (white for none), for the glow's bound.
+  glm::vec3 Brightest(const std::shared_ptr<Texture>& texture);
+  // Whether a surface of this colour and texture may be brighter than the glow threshold
+  // somewhere: at full light (unless unlit) plus `extra`. An upper bound, so nothing that
+  // glows is left out.
+  bool MayGlow(const glm::vec4& base, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
+               bool unlit, float extra);
   // The sun of this frame: direction and colour (no GL).
   void ReadLight();
   void SetLight(Program& program);
   // The surface programs, one per kind of surface (built on first use).
-  int SurfaceKey(int mode, bool hasMap) const;
+  int SurfaceKey(int mode, bool hasMap, bool flat) const;
   Program& Surface(Program& program, const char* vertex, int key);
-  Program& MeshProgram(int mode, bool hasMap);
-  Program& BatchProgram(bool unlit, bool hasMap);
+  Program& MeshProgram(int mode, bool hasMap, bool flat);
+  Program& BatchProgram(bool unlit, bool hasMap, bool flat);
   static int ModeOf(ShaderKind kind);
   // Starts a run of mesh draws for one view: the programs take the view's uniforms (light,
   // matrix, glow or scene, decal) when first used in it.
@@ -350,11 +380,10 @@ class GlRendererImpl final : public GlRenderer {
   // Returns true when a new run was started, false when merged into the last one.
   bool AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first, bool mayMerge);
   void Purge();
-  void FullscreenPass();
 
   std::map<BatchKey, StaticBatch> batches_;
-  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow.
-  std::array<Program, 64> mesh_, batch_;
+  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
+  std::array<Program, 128> mesh_, batch_;
   Program outline_, decal_, decalBatch_, sprite_, overlay_, blur_;
   struct MeshPass {
     const ViewDraw* d = nullptr;
@@ -362,7 +391,6 @@ class GlRendererImpl final : public GlRenderer {
     std::uint64_t id = 0;
   } pass_;
   GLuint white_ = 0;
-  GLuint emptyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
   GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
   GLuint instanceVbo_ = 0;
@@ -378,10 +406,17 @@ class GlRendererImpl final : public GlRenderer {
   int frameWidth_ = 0, frameHeight_ = 0;
   // Draws the view's glowing meshes into the quarter-size glow target.
   void GlowOf(const ViewDraw& d);
-  // The glow is added tile by tile, only over tiles near something that glows.
-  static constexpr int kTilesX = 32, kTilesY = 18;
-  std::vector<std::uint8_t> glowTiles_ = std::vector<std::uint8_t>(kTilesX * kTilesY, 0);
+  // The glow is blurred and added tile by tile, only over tiles near something that glows
+  // (rows from the bottom of the frame). Small tiles: a leader's head glows a little, and
+  // every pixel of a marked tile costs a texture read.
+  static constexpr int kTilePixels = 16;
+  int tilesX_ = 0, tilesY_ = 0;
+  std::vector<std::uint8_t> glowTiles_;
   void MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b);
+  // The marked tiles, a run of them along a row a quad, each grown by `grow` (clip units,
+  // x and y), as triangles in clip space; into tileVbo_. Returns the vertex count.
+  GLsizei UploadGlowQuads(glm::vec2 grow);
+  std::vector<float> quads_;
   GLuint tileVao_ = 0, tileVbo_ = 0;
   Program tile_;
   std::vector<SpriteVertex> spriteVerts_;
@@ -389,6 +424,11 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<SpriteRun> runs_;
   DrawList2D overlayList_;
   std::uint64_t frames_ = 0;
+  // While the first frame is drawn under a cover, textures are uploaded without their
+  // smaller levels (making them costs the software driver more than the rest of that frame);
+  // these are the textures whose levels are made as the next frame begins.
+  bool levelsLater_ = false;
+  std::vector<std::uint64_t> withoutLevels_;
   FrameStats stats_;
   // Light of the scene being drawn.
   glm::vec3 lightDir_{0, 1, 0}, lightColor_{0.0f};
@@ -396,27 +436,30 @@ class GlRendererImpl final : public GlRenderer {
 };
 
 bool GlRendererImpl::Init(std::string& error) {
-  // The plain lit surface now, so that a shader that does not build fails the set-up; the
-  // other kinds when first drawn (each compiled program costs memory in a software driver).
-  if (!MeshProgram(0, false).id) {
-    error = "the surface shader did not build (the log says why)";
-    return false;
+  // Only the overlay's program now: the first picture (the loading screen) needs no other,
+  // and each build costs the software driver time before that picture. FinishSetUp builds
+  // the rest; the surface kinds are built when first drawn (each compiled program costs
+  // memory in a software driver).
+  const std::pair<Program*, std::pair<const char*, const char*>> sources[] = {
+      {&overlay_, {glsl::kOverlayVertex, glsl::kOverlayFragment}},
+      {&outline_, {glsl::kOutlineVertex, glsl::kFlatFragment}},
+      {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
+      {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
+      {&sprite_, {glsl::kSpriteVertex, glsl::kSpriteFragment}},
+      {&blur_, {glsl::kTileVertex, glsl::kBlurFragment}},
+      {&tile_, {glsl::kTileVertex, glsl::kCompositeFragment}},
+  };
+  for (const auto& [program, source] : sources) {
+    program->vertexSource = source.first;
+    program->fragmentSource = source.second;
   }
-  if (!outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
-      !decal_.Build(glsl::kDecalVertex, glsl::kDecalFragment, error) ||
-      !decalBatch_.Build(glsl::kDecalBatchVertex, glsl::kDecalFragment, error) ||
-      !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
-      !overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error) ||
-      !blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment, error) ||
-      !tile_.Build(glsl::kTileVertex, glsl::kCompositeFragment, error))
-    return false;
+  if (!overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error)) return false;
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const std::uint8_t px[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glGenVertexArrays(1, &emptyVao_);
 
   glGenVertexArrays(1, &spriteVao_);
   glBindVertexArray(spriteVao_);
@@ -465,6 +508,32 @@ bool GlRendererImpl::Init(std::string& error) {
   return true;
 }
 
+// Whether each triangle's three normals are one, so that the sun's angle worked out per
+// vertex is the angle at every pixel (a matrix turns equal normals into equal normals).
+// Vertices without a normal face up.
+static bool FlatShaded(const Mesh& mesh) {
+  auto normal = [&](std::uint32_t i) { return i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0); };
+  const auto& idx = mesh.indices;
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const glm::vec3 a = normal(idx[i]);
+    if (a != normal(idx[i + 1]) || a != normal(idx[i + 2])) return false;
+  }
+  return true;
+}
+
+bool GlRendererImpl::FinishSetUp(std::string& error) {
+  for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
+    if (!p->Ready().id) {
+      error = "a shader of the renderer did not build (the log says why)";
+      return false;
+    }
+  if (!Surface(mesh_[0], glsl::kMeshVertex, 0).id) {
+    error = "the surface shader did not build (the log says why)";
+    return false;
+  }
+  return true;
+}
+
 GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
   auto& g = meshes_[mesh->id()];
@@ -508,6 +577,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   }
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
+  g.flat = FlatShaded(*mesh);
   return &g;
 }
 
@@ -518,11 +588,22 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   if (!g.id) glGenTextures(1, &g.id);
   g.source = tex;
   g.version = tex->version();
+  const auto& px = tex->pixels();
+  std::uint8_t top[3] = {0, 0, 0};
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+    for (int c = 0; c < 3; ++c) top[c] = std::max(top[c], px[i + std::size_t(c)]);
+  g.brightest = glm::vec3(top[0], top[1], top[2]) / 255.0f;
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                tex->pixels().data());
+  // The driver keeps its own copy; one that a source can make again need not stay twice.
+  tex->ReleasePixels();
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
+  if (mips && levelsLater_) {
+    mips = false;
+    withoutLevels_.push_back(tex->id());
+  }
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   // The nearest level, filtered: a software rasteriser samples one level several times
   // faster than it blends two, and at the sizes the map and the interface are drawn (rarely
@@ -534,6 +615,38 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return g.id;
+}
+
+void GlRendererImpl::MakeLevelsLeftOut() {
+  for (std::uint64_t id : withoutLevels_) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) continue;
+    GpuTexture& g = it->second;
+    auto source = g.source.lock();
+    if (!source || source->version() != g.version) continue;  // uploaded again, whole, when next drawn
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  }
+  withoutLevels_.clear();
+}
+
+glm::vec3 GlRendererImpl::Brightest(const std::shared_ptr<Texture>& tex) {
+  if (!tex) return glm::vec3(1.0f);
+  TextureFor(tex);
+  return textures_[tex->id()].brightest;
+}
+
+bool GlRendererImpl::MayGlow(const glm::vec4& base, const std::shared_ptr<Texture>& a,
+                             const std::shared_ptr<Texture>& b, bool unlit, float extra) {
+  const float lightMax =
+      unlit ? 1.0f
+            : std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
+                  std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
+  glm::vec3 texel = Brightest(a);
+  if (b) texel = glm::max(texel, Brightest(b));
+  const glm::vec3 lit = glm::vec3(base) * texel;
+  return std::max({lit.x, lit.y, lit.z}) * lightMax + extra > Graphics::bloomThreshold;
 }
 
 void GlRendererImpl::Purge() {
@@ -578,20 +691,23 @@ void GlRendererImpl::ReadLight() {
   }
 }
 
-// The bits of a surface program: kind (2), base map, cookie, decal, glow pass.
-int GlRendererImpl::SurfaceKey(int mode, bool hasMap) const {
+// The bits of a surface program: kind (2), base map, cookie, decal, glow pass, lit per vertex.
+int GlRendererImpl::SurfaceKey(int mode, bool hasMap, bool flat) const {
   const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal && !pass_.glow;
-  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0);
+  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0) |
+         (flat && mode != 1 ? 64 : 0);
 }
 
 Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) {
   if (program.id || program.failed) return program;
-  std::string fragment = glsl::kMeshFragment, error;
+  std::string vs = vertex, fs = glsl::kMeshFragment, error;
   auto bit = [&](int b) { return (key & b) ? std::string("1\n") : std::string("0\n"); };
-  fragment.insert(fragment.find('\n') + 1, "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
-                                               "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) +
-                                               "#define GLOW " + bit(32));
-  if (!program.Build(vertex, fragment.c_str(), error)) {
+  const std::string defines = "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
+                              "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define GLOW " + bit(32) +
+                              "#define VERTEX_LIGHT " + bit(64);
+  vs.insert(vs.find('\n') + 1, defines + glsl::kSurfaceProjection);
+  fs.insert(fs.find('\n') + 1, defines);
+  if (!program.Build(vs.c_str(), fs.c_str(), error)) {
     Log::Error(error);
     program.id = 0;
     program.failed = true;
@@ -599,13 +715,13 @@ Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) 
   return program;
 }
 
-Program& GlRendererImpl::MeshProgram(int mode, bool hasMap) {
-  const int key = SurfaceKey(mode, hasMap);
+Program& GlRendererImpl::MeshProgram(int mode, bool hasMap, bool flat) {
+  const int key = SurfaceKey(mode, hasMap, flat);
   return Surface(mesh_[std::size_t(key)], glsl::kMeshVertex, key);
 }
 
-Program& GlRendererImpl::BatchProgram(bool unlit, bool hasMap) {
-  const int key = SurfaceKey(unlit ? 1 : 0, hasMap);
+Program& GlRendererImpl::BatchProgram(bool unlit, bool hasMap, bool flat) {
+  const int key = SurfaceKey(unlit ? 1 : 0, hasMap, flat);
   return Surface(batch_[std::size_t(key)], glsl::kBatchVertex, key);
 }
 
@@ -703,7 +819,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   if (!g || g->count == 0 || group.count == 0) return;
   const auto& mat = r.sharedMaterial();
   const int mode = group.mode;
-  Program& surface = MeshProgram(mode, mode != 3 && group.a);
+  Program& surface = MeshProgram(mode, mode != 3 && group.a, g->flat);
   if (!surface.id) return;
   Program& program = UseSurface(surface);
   glUniform1f(program["uAlpha"], transparent ? 1.0f : 0.0f);
@@ -828,9 +944,11 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>
   std::vector<float> data;
   std::vector<std::uint32_t> idx;
   b.bounds = {};
+  b.flat = true;
   bool first = true;
   for (MeshRenderer* r : members) {
     const Mesh& mesh = *r->mesh;
+    b.flat = b.flat && FlatShaded(mesh);
     StaticBatch::Member m{r, &mesh, mesh.version(), r->transform().localToWorldMatrix(), r->bounds()};
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
@@ -902,8 +1020,6 @@ void GlRendererImpl::UpdateBatches() {
       ++it;
     }
   }
-  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
-                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
   for (auto& [key, members] : buckets) {
     StaticBatch& b = batches_[key];
     b.key = key;
@@ -925,8 +1041,8 @@ void GlRendererImpl::UpdateBatches() {
     for (MeshRenderer* r : members) {
       std::size_t row = b.slotOf[r];
       glm::vec4 base = r->ResolveVector(ids.baseColor), emission = r->ResolveVector(ids.emission);
-      float lit = std::max({base.x, base.y, base.z}) * lightMax;
-      bool glows = lit + std::max({emission.x, emission.y, emission.z}) > Graphics::bloomThreshold;
+      bool glows = MayGlow(base, key.texture, nullptr, key.material->shader()->kind() == ShaderKind::Unlit,
+                           std::max({emission.x, emission.y, emission.z}));
       b.anyGlow = b.anyGlow || glows;
       b.table3[row * 3] = base;
       b.table3[row * 3 + 1] = emission;
@@ -946,7 +1062,7 @@ void GlRendererImpl::UpdateBatches() {
 void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
   if (b.count == 0) return;
   const auto& mat = b.key.material;
-  Program& surface = BatchProgram(mat->shader()->kind() == ShaderKind::Unlit, b.key.texture != nullptr);
+  Program& surface = BatchProgram(mat->shader()->kind() == ShaderKind::Unlit, b.key.texture != nullptr, b.flat);
   if (!surface.id) return;
   Program& program = UseSurface(surface);
   glUniform1f(program["uAlpha"], 0.0f);
@@ -1087,8 +1203,6 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
   d.groups.clear();
   d.glowGroups.clear();
   d.glows = false;
-  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
-                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
   struct Glowing {
     MeshRenderer* r;
     Instance in;
@@ -1102,12 +1216,10 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     Instance in = MakeInstance(*r, a, b, mode);
     in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
-      // May this renderer be brighter than the threshold somewhere? Lit colour at full light
-      // plus emission plus the flow's ring: an upper bound, so nothing that glows is left out.
-      float lit = std::max({in.base.x, in.base.y, in.base.z}) * lightMax;
+      // Emission and the flow's ring on top of the lit colour.
       float glow = std::max({in.emission.x, in.emission.y, in.emission.z, in.flowColor.x * in.flowParams2.x,
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
-      if (lit + glow > Graphics::bloomThreshold) {
+      if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
         MarkGlowTiles(d.view.viewProj, r->bounds());
         glowing.push_back({r, in, a, b, mode});
@@ -1200,7 +1312,7 @@ void GlRendererImpl::DrawOutlines(const View& v) {
   glEnable(GL_STENCIL_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glUseProgram(outline_.id);
+  glUseProgram(outline_.Ready().id);
   glUniformMatrix4fv(outline_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
   glUniform2f(outline_["uPixel"], 2.0f / float(v.width), 2.0f / float(v.height));
   for (auto* o : outlines) {
@@ -1268,7 +1380,7 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
     };
-    useProgram(decal_);
+    useProgram(decal_.Ready());
     for (auto* r : d.opaque) {
       if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) continue;
       GpuMesh* g = MeshFor(r->mesh);
@@ -1287,7 +1399,7 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
           !box.Intersects(b->bounds))
         continue;
       if (!batchProgram) {
-        useProgram(decalBatch_);
+        useProgram(decalBatch_.Ready());
         glUniform1i(decalBatch_["uTable"], 3);
         batchProgram = true;
       }
@@ -1354,7 +1466,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       continue;
     }
     if (!spriteState) {
-      glUseProgram(sprite_.id);
+      glUseProgram(sprite_.Ready().id);
       glUniformMatrix4fv(sprite_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
       glUniform1i(sprite_["uBaseMap"], 0);
       glBindVertexArray(spriteVao_);
@@ -1384,8 +1496,7 @@ void GlRendererImpl::DrawScene(const ViewDraw& d) {
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
-  Graphics::BuildOverlay(context, overlayList_);
+void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t from) {
   const auto& list = overlayList_;
   if (list.commands.empty() || list.indices.empty()) return;
   // Batches: consecutive commands with one clip rectangle and at most one texture (plain
@@ -1401,7 +1512,7 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
   auto nIdx = static_cast<std::uint32_t>(list.indices.size());
   auto nVert = static_cast<std::uint32_t>(list.vertices.size());
   for (const auto& cmd : list.commands) {
-    if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx) continue;
+    if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx || cmd.firstIndex + cmd.indexCount <= from) continue;
     bool fits = !batches.empty() && batches.back().clip == cmd.clip &&
                 (!cmd.texture || !batches.back().texture || batches.back().texture == cmd.texture);
     if (!fits) {
@@ -1413,15 +1524,15 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
     auto& batch = batches.back();
     if (cmd.texture) batch.texture = cmd.texture;
     float slot = !cmd.texture ? 0.0f : cmd.effect == DrawEffect2D::Halftone ? 2.0f : 1.0f;
-    std::uint32_t end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
-    for (std::uint32_t i = cmd.firstIndex; i < end; ++i) {
+    std::uint32_t begin = std::max(cmd.firstIndex, from), end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
+    for (std::uint32_t i = begin; i < end; ++i) {
       std::uint32_t vi = list.indices[i];
       if (vi >= nVert) continue;
       const Vertex2D& s2 = list.vertices[vi];
       overlayVerts_.push_back({s2.x, s2.y, s2.u, s2.v, s2.rgba, slot});
     }
     batch.count = static_cast<std::uint32_t>(overlayVerts_.size()) - batch.first;
-    stats_.overlayQuads += int((end - cmd.firstIndex) / 6);
+    stats_.overlayQuads += int((end - begin) / 6);
   }
   if (overlayVerts_.empty()) return;
   glViewport(0, 0, context.width, context.height);
@@ -1455,12 +1566,6 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context) {
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::FullscreenPass() {
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-}
-
 void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
   glm::vec2 lo(1e9f), hi(-1e9f);
   for (int i = 0; i < 8; ++i) {
@@ -1474,14 +1579,40 @@ void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
     lo = glm::min(lo, ndc);
     hi = glm::max(hi, ndc);
   }
-  // The blur spreads the glow by about 5 quarter-size texels: 20 pixels, with margin.
-  float mx = 28.0f * 2.0f / float(std::max(frameWidth_, 1)), my = 28.0f * 2.0f / float(std::max(frameHeight_, 1));
-  int x0 = std::max(0, int(std::floor((lo.x - mx + 1) * 0.5f * kTilesX)));
-  int x1 = std::min(kTilesX - 1, int(std::floor((hi.x + mx + 1) * 0.5f * kTilesX)));
-  int y0 = std::max(0, int(std::floor((lo.y - my + 1) * 0.5f * kTilesY)));
-  int y1 = std::min(kTilesY - 1, int(std::floor((hi.y + my + 1) * 0.5f * kTilesY)));
+  // The blur spreads the glow by about 5 quarter-size texels (20 pixels) and adding it
+  // reads one more: 28 pixels leaves a margin.
+  const float w = float(std::max(frameWidth_, 1)), h = float(std::max(frameHeight_, 1));
+  auto tile = [](float ndc, float size, float margin) { return std::floor(((ndc + 1) * 0.5f * size + margin) / kTilePixels); };
+  const int x0 = int(std::max(0.0f, tile(lo.x, w, -28))), x1 = int(std::min(float(tilesX_ - 1), tile(hi.x, w, 28)));
+  const int y0 = int(std::max(0.0f, tile(lo.y, h, -28))), y1 = int(std::min(float(tilesY_ - 1), tile(hi.y, h, 28)));
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * kTilesX + x)] = 1;
+    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * tilesX_ + x)] = 1;
+}
+
+GLsizei GlRendererImpl::UploadGlowQuads(glm::vec2 grow) {
+  quads_.clear();
+  const float w = float(std::max(frameWidth_, 1)), h = float(std::max(frameHeight_, 1));
+  auto clip = [](float pixel, float size) { return std::clamp(pixel / size * 2 - 1, -1.0f, 1.0f); };
+  for (int y = 0; y < tilesY_; ++y)
+    for (int x = 0; x < tilesX_;) {
+      if (!glowTiles_[std::size_t(y * tilesX_ + x)]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < tilesX_ && glowTiles_[std::size_t(y * tilesX_ + end)]) ++end;
+      const float ax = std::max(clip(float(x * kTilePixels), w) - grow.x, -1.0f);
+      const float bx = std::min(clip(float(end * kTilePixels), w) + grow.x, 1.0f);
+      const float ay = std::max(clip(float(y * kTilePixels), h) - grow.y, -1.0f);
+      const float by = std::min(clip(float((y + 1) * kTilePixels), h) + grow.y, 1.0f);
+      quads_.insert(quads_.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
+      x = end;
+    }
+  if (quads_.empty()) return 0;
+  glBindVertexArray(tileVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads_.size() * sizeof(float)), quads_.data(), GL_STREAM_DRAW);
+  return GLsizei(quads_.size() / 2);
 }
 
 // The view's meshes that may glow, again at a quarter of the size, into the glow target:
@@ -1518,14 +1649,26 @@ void GlRendererImpl::RenderFrame() {
   frameWidth_ = w;
   frameHeight_ = h;
   glowCleared_ = false;
-  std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{0});
+  tilesX_ = (std::max(w, 1) + kTilePixels - 1) / kTilePixels;
+  tilesY_ = (std::max(h, 1) + kTilePixels - 1) / kTilePixels;
+  glowTiles_.assign(std::size_t(tilesX_ * tilesY_), 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  MakeLevelsLeftOut();
+  // The overlay first: a plain opaque quad over the whole screen (the loading screen) hides
+  // the views under it, which then are not drawn at all (nor their shaders compiled).
+  Graphics::BuildOverlay({nullptr, w, h}, overlayList_);
+  const std::optional<DrawList2D::Cover> cover = overlayList_.TopmostCover(float(w), float(h));
+  // A flat cover is the clear colour, which costs the rasteriser far less than the quad.
+  const bool flat = cover && cover->flat;
+  const std::uint32_t overlayFrom = cover ? cover->firstIndex + (flat ? 6 : 0) : 0;
   auto cams = RenderRegistry::Get().cameras;
   std::erase_if(cams, [](Camera* c) { return c->targetTexture != nullptr; });
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (cover) cams.clear();
   if (cams.empty()) {
     glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
+    const std::uint32_t c = flat ? cover->rgba : 0x000000FFu;
+    glClearColor(float(c >> 24) / 255.0f, float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   bool glow = Graphics::bloomIntensity > 0;
@@ -1545,11 +1688,17 @@ void GlRendererImpl::RenderFrame() {
       glActiveTexture(GL_TEXTURE0);
       glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
       glViewport(0, 0, bloomB_.width, bloomB_.height);
-      glUseProgram(blur_.id);
-      glUniform1i(blur_["uSource"], 0);
-      glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
-      glBindTexture(GL_TEXTURE_2D, bloomA_.color);
-      FullscreenPass();
+      // Only where the glow is added: over the marked tiles and two texels round them, for
+      // the reads of their edge pixels between texels. The rest of the target is never read.
+      if (GLsizei n = UploadGlowQuads(glm::vec2(4.0f / float(bloomB_.width), 4.0f / float(bloomB_.height)))) {
+        glUseProgram(blur_.Ready().id);
+        glUniform1i(blur_["uSource"], 0);
+        glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
+        glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+        glDrawArrays(GL_TRIANGLES, 0, n);
+        ++stats_.drawCalls;
+        glBindVertexArray(0);
+      }
     }
   }
   for (auto& d : views_) {
@@ -1561,34 +1710,27 @@ void GlRendererImpl::RenderFrame() {
     // Add the blurred glow over the scene, on the tiles near something that glows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
-    std::vector<float> quads;
-    for (int y = 0; y < kTilesY; ++y)
-      for (int x = 0; x < kTilesX; ++x) {
-        if (!glowTiles_[std::size_t(y * kTilesX + x)]) continue;
-        float ax = float(x) / kTilesX * 2 - 1, bx = float(x + 1) / kTilesX * 2 - 1;
-        float ay = float(y) / kTilesY * 2 - 1, by = float(y + 1) / kTilesY * 2 - 1;
-        quads.insert(quads.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
-      }
-    if (!quads.empty()) {
+    if (GLsizei n = UploadGlowQuads(glm::vec2(0.0f))) {
       // Whatever the scene's last pass left on: the tiles face away under GL_CW culling.
       glDisable(GL_CULL_FACE);
       glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
       glBlendFunc(GL_ONE, GL_ONE);
-      glUseProgram(tile_.id);
+      glUseProgram(tile_.Ready().id);
       glUniform1i(tile_["uBloom"], 0);
       glUniform1f(tile_["uBloomIntensity"], Graphics::bloomIntensity);
       glBindTexture(GL_TEXTURE_2D, bloomB_.color);
-      glBindVertexArray(tileVao_);
-      glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(float)), quads.data(), GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size() / 2));
+      glDrawArrays(GL_TRIANGLES, 0, n);
       ++stats_.drawCalls;
       glBindVertexArray(0);
       glDisable(GL_BLEND);
     }
   }
-  DrawOverlay({nullptr, w, h});
+  // The first frame under a cover shows only what is over it, drawn at full size: the
+  // texture levels that only smaller drawings read can wait for the next frame.
+  levelsLater_ = frames_ == 0 && cover;
+  DrawOverlay({nullptr, w, h}, overlayFrom);
+  levelsLater_ = false;
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;
 }
@@ -1603,6 +1745,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   Prepare(textureView_, camera, target.width(), target.height(), false);
   UploadInstances();
   DrawScene(textureView_);
+  Graphics::BuildOverlay({&camera, target.width(), target.height()}, overlayList_);
   DrawOverlay({&camera, target.width(), target.height()});
   std::size_t row = std::size_t(target.width()) * 4;
   std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));

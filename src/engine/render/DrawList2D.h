@@ -4,6 +4,7 @@
 // rectangle. Built headless; drawn by the display backend in command order.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -48,6 +49,18 @@ class DrawList2D {
   // Axis-aligned rectangle with uv (u0,v0)-(u1,v1).
   void AddRect(float x, float y, float w, float h, std::uint32_t rgba, const std::shared_ptr<Texture>& texture = {},
                const ClipRect& clip = {}, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+
+  // The topmost opaque quad that covers a whole target of that size, clip included:
+  // nothing drawn before it (the scene, the lists before) can show. None when no quad
+  // surely covers the target.
+  struct Cover {
+    std::uint32_t firstIndex = 0;  // of the quad; it and what follows are to be drawn
+    // One colour over the whole target (as clearing to `rgba` gives): no texture, or a
+    // white spot of one, and no effect.
+    bool flat = false;
+    std::uint32_t rgba = 0;
+  };
+  std::optional<Cover> TopmostCover(float width, float height) const;
 
   std::vector<Vertex2D> vertices;
   std::vector<std::uint32_t> indices;
