@@ -19,7 +19,9 @@ extern const char* kSpriteVertex;
 extern const char* kSpriteFragment;
 // The 2D overlay: pixels, top-left origin.
 extern const char* kOverlayVertex;
-extern const char* kOverlayFragment;
+extern const char* kOverlayPlainFragment;
+extern const char* kOverlayTextureFragment;
+extern const char* kOverlayHalftoneFragment;
 // Full-screen passes.
 extern const char* kFullscreenVertex;
 extern const char* kTileVertex;
