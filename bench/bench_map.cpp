@@ -1,6 +1,7 @@
-// Map figures, headless. The start-up's two parts: reading assets/map/world.json into meshes
-// (the worker's job in a windowed run) and the world build on the main thread from the read
-// map (the game scene and the frames until the world is set up). Then, on the built-in map
+// Map figures, headless. The start-up's two parts: reading assets/map/world.json, or its
+// compact twin world.bin that the game prefers, into meshes (the worker's job in a windowed
+// run) and the world build on the main thread from the read map (the game scene and the
+// frames until the world is set up). Then, on the built-in map
 // with a new game: the HQ search and every pipe
 // refreshed, one country's border recolour with its neighbours', a frame of the map's own
 // per-frame work (camera, controls, idle scheduler, ocean, clouds) with 90 leaders
@@ -46,6 +47,7 @@
 #include "world/CountryConnectionService.h"
 #include "world/World.h"
 #include "world/MapAsset.h"
+#include "world/MapBinary.h"
 #include "world/MapBuilder.h"
 #include "world/WorldService.h"
 
@@ -94,6 +96,20 @@ void BM_ReadMapFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadMapFile)->Unit(benchmark::kMillisecond);
+
+// The same map from its compact twin, world.bin, which the game reads when it is there.
+void BM_ReadMapBinary(benchmark::State& state) {
+  const engine::AssetEntry* entry = engine::Assets::Find("map/world.bin");
+  if (!entry) return state.SkipWithError("no compact built-in map");
+  const fs::path path = entry->path;
+  for (auto _ : state) {
+    std::string error;
+    auto asset = LoadMapBinary(path, &error);
+    if (!asset) return state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(asset->objects.data());
+  }
+}
+BENCHMARK(BM_ReadMapBinary)->Unit(benchmark::kMillisecond);
 
 // The map read once (the process keeps it), then per iteration the whole scene and its world.
 void BM_WorldBuild(benchmark::State& state) {

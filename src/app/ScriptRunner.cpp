@@ -17,19 +17,21 @@
 #include "engine/ui/Text.h"
 #include "leaders/WorldLeader.h"
 #include "leaders/WorldLeaderService.h"
+#include "presentation/CameraModel.h"
 
 namespace graft::app {
 namespace {
 constexpr int kFinger = 7;
 constexpr int kDefaultWaitFrames = 600;
 
-const char* kCommands[] = {"wait",   "wait-until", "tap",    "tap-leader", "pan-to",
-                           "hold",   "drag",       "select", "expect",     "screenshot"};
+const char* kCommands[] = {"wait", "wait-until", "tap",    "tap-leader", "pan-to",    "zoom",
+                           "hold", "drag",       "select", "expect",     "screenshot"};
 
 bool ArgCountOk(const ScriptLine& l) {
   const std::string& c = l.words[0];
   const std::size_t n = l.words.size();
   if (c == "wait" || c == "tap" || c == "tap-leader" || c == "pan-to" || c == "screenshot") return n == 2;
+  if (c == "zoom") return n == 2 || n == 3;
   if (c == "wait-until") return n == 3 || n == 4;
   if (c == "hold" || c == "drag" || c == "expect") return n == 3;
   if (c == "select") return n >= 3;
@@ -253,6 +255,24 @@ engine::Routine ScriptRunner::Play() {
         for (int i = 0; i < 20; ++i) co_await engine::wait::NextFrame{};  // the camera settles
       }
       if (!there) co_return Fail(line, "the map did not bring the leader of " + arg + " to the middle");
+    } else if (cmd == "zoom") {
+      // Through the camera model, as the wheel and a focus do, so its limits and ZoomChange
+      // hold; over a leader at once, as a focus would end, without waiting on game time.
+      auto* object = engine::Scene::Find("Main Camera");
+      auto* model = object ? object->GetComponent<graft::CameraModel>() : nullptr;
+      if (!model) co_return Fail(line, "no camera model on Main Camera");
+      double height = 0;
+      if (arg == "closest") height = model->MinZoom();
+      else if (arg == "farthest") height = model->MaxZoom();
+      else if (!ParseNumber(arg, height)) co_return Fail(line, "not closest, farthest or a height");
+      if (line.words.size() == 3) {
+        graft::WorldLeader* leader = graft::WorldLeaderService::GetWorldLeader(line.words[2]);
+        if (!leader) co_return Fail(line, "no leader in " + line.words[2]);
+        const glm::vec3 p = leader->gameObject()->transform().position();
+        model->PanTo({p.x, object->transform().position().y, p.z - graft::CameraModel::FocusSouthOffset});
+      }
+      model->ZoomBy(object->transform().position().y - float(height));
+      co_await engine::wait::NextFrame{};
     } else if (cmd == "drag") {
       double fraction = 0;
       if (!ParseNumber(line.words[2], fraction) || fraction < 0 || fraction > 1)

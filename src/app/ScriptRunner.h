@@ -7,6 +7,8 @@
 //   tap PATH                        a touch on the object's centre, lifted the next frame
 //   tap-leader FORMAT               a touch on that country's leader piece, through the main camera
 //   pan-to FORMAT                   drags the map with a finger until that leader's piece is mid-screen
+//   zoom closest|farthest|HEIGHT [FORMAT]  the camera to its lowest or highest zoom, or to
+//                                   that height; with FORMAT, over that leader as a focus ends
 //   hold PATH|leader:FORMAT SECONDS a touch held that long
 //   drag PATH FRACTION              a slider's handle dragged to that place of its track (0..1)
 //   select PATH TEXT                opens a dropdown and taps the first option containing TEXT

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "world/MapAsset.h"
+#include "world/MapBinary.h"
 
 namespace graft {
 namespace {
@@ -99,10 +100,18 @@ void BuildInto(const MapDescription& map, engine::GameObject* countriesRoot,
   }
 }
 
-// The map file as a description, or nothing with `error` saying why. Touches no scene and
+// The map file as a description, or nothing with `error` saying why. The compact twin
+// (world.bin beside world.json) is read when the catalogue has it; when it is refused, the
+// JSON, which it only mirrors, is read instead and `note` says why. Touches no scene and
 // logs nothing: the worker may run it.
-std::optional<MapDescription> ReadMapFile(const std::filesystem::path& path, std::string& error) {
-  auto asset = LoadMapAsset(path, &error);
+std::optional<MapDescription> ReadMapFile(const std::filesystem::path& path, const std::filesystem::path& binary,
+                                          std::string& error, std::string& note) {
+  std::optional<MapAsset> asset;
+  if (!binary.empty()) {
+    asset = LoadMapBinary(binary, &note);
+    if (!asset) note = "the compact map is refused (" + note + "); reading " + path.filename().string();
+  }
+  if (!asset) asset = LoadMapAsset(path, &error);
   if (!asset) return std::nullopt;
   MapDescription map;
   map.objects.reserve(asset->objects.size());
@@ -130,11 +139,11 @@ std::optional<MapDescription> ReadMapFile(const std::filesystem::path& path, std
 struct PreparedMap {
   std::optional<MapDescription> map;
   std::map<const MapGeometry*, BuiltGeometry> shapes;
-  std::string error;
+  std::string error, note;
 };
-PreparedMap PrepareMap(const std::filesystem::path& path) {
+PreparedMap PrepareMap(const std::filesystem::path& path, const std::filesystem::path& binary) {
   PreparedMap out;
-  out.map = ReadMapFile(path, out.error);
+  out.map = ReadMapFile(path, binary, out.error, out.note);
   if (out.map)
     for (const auto& description : out.map->objects)
       if (description.geometry && !description.geometry->indices.empty())
@@ -149,9 +158,17 @@ const engine::AssetEntry* BuiltInMapEntry() {
   return entry;
 }
 
+// Where the compact twin of the built-in map is, or empty when the catalogue has none. A path,
+// not the entry: the worker must not hold what a rescan of the catalogue replaces.
+std::filesystem::path BuiltInBinary() {
+  const engine::AssetEntry* entry = engine::Assets::Find("map/world.bin");
+  return entry ? entry->path : std::filesystem::path();
+}
+
 void Keep(PreparedMap prepared) {
   auto& cache = ProcessMap();
   cache.read = true;
+  if (!prepared.note.empty()) engine::Log::Warning("MapBuilder: " + prepared.note);
   if (!prepared.map) engine::Log::Error("MapBuilder: the built-in map does not read: " + prepared.error);
   cache.map = std::move(prepared.map);
   cache.shapes = std::move(prepared.shapes);
@@ -177,7 +194,8 @@ engine::Task<void> MapBuilder::PrepareBuiltInMapAsync() {
     return engine::Task<void>::Completed();
   }
   // The job is made here, outside any coroutine: its captures never live in a frame.
-  return KeepWhenRead(engine::RunOnWorker([path = entry->path] { return PrepareMap(path); }));
+  return KeepWhenRead(
+      engine::RunOnWorker([path = entry->path, binary = BuiltInBinary()] { return PrepareMap(path, binary); }));
 }
 
 bool MapBuilder::BuildBuiltInMap(engine::GameObject* countriesRoot) {
@@ -186,7 +204,7 @@ bool MapBuilder::BuildBuiltInMap(engine::GameObject* countriesRoot) {
   if (!cache.read) {
     const engine::AssetEntry* entry = BuiltInMapEntry();
     if (entry)
-      Keep(PrepareMap(entry->path));
+      Keep(PrepareMap(entry->path, BuiltInBinary()));
     else
       cache.read = true;
   }

@@ -53,6 +53,7 @@ TEST(ScriptParseTest, RefusesBadLinesNamingThem) {
       {"select A/Dropdown \"one\" two", "text follows the quoted option"},
       {"tap A/Scroll View", "wrong number of arguments"},
       {"select A/Dropdown", "wrong number of arguments"},
+      {"zoom", "wrong number of arguments"},
       {"\"tap A\"", "unknown command"},
       {"jump A", "unknown command"},
   };

@@ -86,7 +86,7 @@ TEST(DrawRuns2DTest, RandomPilesPaintTheSameAsTheListInOrder) {
   }
 }
 
-TEST(DrawRuns2DTest, BrokenIndicesAndClippedAwayQuadsAreLeftOut) {
+TEST(DrawRuns2DTest, BrokenIndicesClippedAwayQuadsAndWhatACoverHidesAreLeftOut) {
   DrawList2D list;
   list.AddRect(0, 0, 10, 10, 0xffffffff);
   list.AddRect(200, 200, 10, 10, 0xffffffff, {}, ClipRect{0, 0, 50, 50});  // wholly clipped
@@ -97,6 +97,10 @@ TEST(DrawRuns2DTest, BrokenIndicesAndClippedAwayQuadsAreLeftOut) {
   std::size_t drawn = 0;
   for (const auto& r : runs.runs) drawn += r.vertexCount;
   EXPECT_EQ(drawn, 9u) << "the first quad and the last quad's sound triangle";
+  runs.Build(list, 6);  // as under a cover laid after the first quad
+  drawn = 0;
+  for (const auto& r : runs.runs) drawn += r.vertexCount;
+  EXPECT_EQ(drawn, 3u);
 }
 
 }  // namespace

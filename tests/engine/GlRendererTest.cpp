@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -194,6 +195,49 @@ TEST_F(GlRendererTest, GlowShowsAroundWhatGlowsAndNowhereElse) {
   EXPECT_EQ(changedFar, 0) << "glow away from the strip (over the plain land)";
 }
 
+// A white surface glows only where its texture is bright enough: one whose brightest texel,
+// lit at full light, stays under the threshold adds no glow pass at all, batched or not.
+TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
+  TopCamera(0, 0, 8);
+  struct Case {
+    const char* name;
+    std::uint8_t texel;
+    bool isStatic, glows;
+  } cases[] = {{"dark batched", 90, true, false},
+               {"dark single", 90, false, false},
+               {"bright batched", 255, true, true},
+               {"bright single", 255, false, true}};
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto texture = Texture::Create(4, 4);
+    auto& px = texture->MutablePixels();
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = (i % 4 == 3) ? 255 : c.texel;
+    MeshRenderer* tile = Tile(c.name, 0, 0, 2.0f, Color(1, 1, 1), c.isStatic);
+    PropertyBlock block;
+    tile->GetPropertyBlock(block);
+    block.SetTexture("_BaseMap", texture);
+    tile->SetPropertyBlock(block);
+    Graphics::bloomIntensity = 0;
+    auto plain = RenderScreen();
+    const int plainDraws = Graphics::lastFrame.drawCalls;
+    Graphics::bloomIntensity = 1;
+    auto glowing = RenderScreen();
+    if (!c.glows) {
+      EXPECT_EQ(Graphics::lastFrame.drawCalls, plainDraws) << "a glow pass for a surface that cannot glow";
+      EXPECT_EQ(glowing, plain);
+    } else {
+      EXPECT_GT(Graphics::lastFrame.drawCalls, plainDraws);
+      // Just outside the tile's edge, on its row through the middle.
+      const int x = int(float(kWidth) / 2 + 1.0f * perUnit) + 2, y = kHeight / 2;
+      int d = 0;
+      for (int ch = 0; ch < 3; ++ch) d = std::max(d, Channel(glowing, kWidth, x, y, ch) - Channel(plain, kWidth, x, y, ch));
+      EXPECT_GT(d, 3) << "no glow around the bright texture";
+    }
+    tile->gameObject()->SetActive(false);
+  }
+}
+
 TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
   auto target = std::make_shared<RenderTexture>(80, 45);
   Camera* camera = TopCamera(0, 0, 10, target);
@@ -313,6 +357,40 @@ TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
   EXPECT_LE(compare(changed), 2);
   EXPECT_NE(Channel(changed, kWidth, 15, 12, 1), Channel(first, kWidth, 15, 12, 1));
   Graphics::RemoveOverlay(source);
+}
+
+// A plain opaque quad over the whole screen (the loading screen) hides the world: the frame
+// draws only what lies over it, and looks as it would with the world drawn under it. A cover
+// that lets any light through keeps the world drawn.
+TEST_F(GlRendererTest, AScreenCoveredWholeDrawsOnlyWhatLiesOverIt) {
+  TopCamera(0, 0, 8);
+  Tile("Land", 0, 0, 4.0f, Color(0.2f, 0.6f, 0.2f), false);
+  std::uint8_t alpha = 255;
+  const int source = Graphics::AddOverlay([&](const OverlayContext& c, DrawList2D& out) {
+    out.AddRect(0, 0, float(c.width), float(c.height), PackRgba(20, 30, 40, alpha));
+    out.AddRect(10, 10, 20, 20, PackRgba(200, 100, 50));
+  });
+  auto covered = RenderScreen();
+  const FrameStats coveredStats = Graphics::lastFrame;
+  alpha = 254;
+  auto seeThrough = RenderScreen();
+  const FrameStats seeThroughStats = Graphics::lastFrame;
+  Graphics::RemoveOverlay(source);
+
+  EXPECT_EQ(coveredStats.meshes, 0) << "the world under the cover was drawn";
+  EXPECT_EQ(coveredStats.drawCalls, 1);
+  EXPECT_GT(seeThroughStats.meshes, 0);
+  ASSERT_EQ(covered.size(), std::size_t(kWidth * kHeight * 4));
+  int wrong = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool square = x >= 10 && x < 30 && y >= 10 && y < 30;
+      const int want[3] = {square ? 200 : 20, square ? 100 : 30, square ? 50 : 40};
+      for (int c = 0; c < 3; ++c) wrong += Channel(covered, kWidth, x, y, c) != want[c];
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(Channel(seeThrough, kWidth, kWidth / 2, kHeight / 2, 1), Channel(covered, kWidth, kWidth / 2, kHeight / 2, 1))
+      << "the land shows through a cover that is not quite opaque";
 }
 
 }  // namespace

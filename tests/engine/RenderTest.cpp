@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "engine/core/Statics.h"
 #include "engine/loop/FrameLoop.h"
@@ -245,6 +247,64 @@ TEST_F(RenderTest, OverlaySourcesRunInOrderAndCanBeRemoved) {
   Graphics::BuildOverlay({nullptr, 64, 32}, list);
   EXPECT_TRUE(list.vertices.empty()) << "the list is cleared before the sources run";
   Graphics::RemoveOverlay(late);
+}
+
+// A screen covered by a plain opaque quad needs nothing drawn under it. Only a quad that
+// surely paints every pixel opaque may count: a miss costs a frame's time, a false cover
+// shows a stale screen.
+TEST_F(RenderTest, OnlyAnOpaqueUprightQuadOverTheWholeScreenCoversIt) {
+  constexpr float W = 64, H = 32;
+  const std::uint32_t solid = PackRgba(20, 30, 40), seeThrough = PackRgba(20, 30, 40, 254);
+  auto atlas = Texture::Create(8, 8);
+  atlas->Fill(PackRgba(255, 255, 255, 0));  // transparent but for a white 3 x 3 block
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) atlas->SetPixel(x, y, PackRgba(255, 255, 255));
+  const float white = 1.5f / 8, clear = 6.5f / 8;  // texel centres inside and outside the block
+  auto rect = [](DrawList2D& l, float x, float y, float w, float h, std::uint32_t rgba,
+                 std::shared_ptr<Texture> t = {}, float u = 0, ClipRect clip = {}) {
+    l.AddRect(x, y, w, h, rgba, t, clip, u, u, u, u);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(DrawList2D&)> draw;
+    bool covered;
+  } cases[] = {
+      {"plain and opaque, past the edges", [&](DrawList2D& l) { rect(l, -2, -2, W + 4, H + 4, solid); }, true},
+      {"exactly the screen", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid); }, true},
+      {"a solid spot of a texture", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, atlas, white); }, true},
+      {"one pixel short", [&](DrawList2D& l) { rect(l, 0, 0, W - 1, H, solid); }, false},
+      {"not quite opaque", [&](DrawList2D& l) { rect(l, 0, 0, W, H, seeThrough); }, false},
+      {"a clear spot of a texture", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, atlas, clear); }, false},
+      {"a stretched texture", [&](DrawList2D& l) { l.AddRect(0, 0, W, H, solid, atlas, {}, white, white, 1, 1); },
+       false},
+      {"clipped", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, {}, 0, ClipRect{0, 0, W, H / 2}); }, false},
+      {"turned", [&](DrawList2D& l) {
+         const float cx = W / 2, cy = H / 2, r = W + H;  // a diamond whose bounds hold the screen
+         l.AddQuad({cx, cy - r, 0, 0, solid}, {cx + r, cy, 0, 0, solid}, {cx, cy + r, 0, 0, solid},
+                   {cx - r, cy, 0, 0, solid}, {}, {});
+       }, false},
+      {"folded", [&](DrawList2D& l) {  // corners in the wrong order: two slivers, not a rectangle
+         l.AddQuad({0, 0, 0, 0, solid}, {W, H, 0, 0, solid}, {W, 0, 0, 0, solid}, {0, H, 0, 0, solid}, {}, {});
+       }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList2D list;
+    rect(list, 1, 1, 4, 4, solid);  // something under it, in the same command
+    c.draw(list);
+    rect(list, 2, 2, 4, 4, seeThrough);  // and something over it
+    auto cover = list.TopmostCover(W, H);
+    EXPECT_EQ(cover.has_value(), c.covered);
+    if (cover) {
+      EXPECT_EQ(*cover, 6u) << "the second quad";
+    }
+  }
+  // Of two covers the later one counts: all before it is hidden.
+  DrawList2D two;
+  rect(two, 0, 0, W, H, solid);
+  rect(two, 0, 0, W, H, solid, atlas, white);
+  rect(two, 0, 0, W, H, seeThrough);
+  EXPECT_EQ(two.TopmostCover(W, H), std::optional<std::uint32_t>(6u));
 }
 
 }  // namespace

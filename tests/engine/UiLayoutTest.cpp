@@ -221,6 +221,44 @@ TEST_F(UiLayoutTest, UnchangedLayoutsAreNotRecomputed) {
   EXPECT_EQ(Canvas::GetStats().layoutPasses, structure.layoutPasses + 2);
 }
 
+// A move changes no layout input: it is drawn again without a layout pass, unless a layout
+// group places the rect or a scroll view clamps it after layout.
+TEST_F(UiLayoutTest, AMoveNeedsALayoutPassOnlyWhereLayoutPlacesTheRect) {
+  RectTransform* free = Add("Free", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {40, 40});
+  RectTransform* inner = Add("Inner", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10}, free->gameObject());
+  RectTransform* list = Add("List", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  list->gameObject()->AddComponent<VerticalLayoutGroup>();
+  RectTransform* row = CreateRect(list->gameObject(), "Row");
+  ScrollRect* scroll = CreateScrollView(canvas->gameObject(), "Scroll");
+  scroll->rectTransform()->SetSizeDelta({300, 220});
+  RectTransform* content = scroll->content();
+  Frames(1);
+  (void)Canvas::FrameDrawList();
+
+  auto before = Canvas::GetStats();
+  free->SetAnchoredPosition({130, 70});
+  Frames(1);
+  (void)Canvas::FrameDrawList();
+  EXPECT_EQ(Canvas::GetStats().layoutPasses, before.layoutPasses);
+  EXPECT_EQ(Canvas::GetStats().drawBuilds, before.drawBuilds + 1);
+  ExpectRect(free->WorldRect(), 130, 70, 40, 40, "moved");
+  ExpectRect(inner->WorldRect(), 135, 75, 30, 30, "its child");
+  EXPECT_EQ(free->gameObject()->transform().localPosition(), glm::vec3(130 - 960, 70 - 540, 0));
+
+  const glm::vec2 placed = row->anchoredPosition();
+  auto grouped = Canvas::GetStats();
+  row->SetAnchoredPosition(placed + glm::vec2(25, -25));
+  Frames(1);
+  EXPECT_EQ(Canvas::GetStats().layoutPasses, grouped.layoutPasses + 1);
+  EXPECT_EQ(row->anchoredPosition(), placed);  // the group put it back
+
+  auto scrolled = Canvas::GetStats();
+  content->SetAnchoredPosition({0, -500});  // out of the view
+  Frames(1);
+  EXPECT_EQ(Canvas::GetStats().layoutPasses, scrolled.layoutPasses + 1);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);  // clamped back
+}
+
 TEST_F(UiLayoutTest, WritingTheTransformPositionMovesTheRect) {
   RectTransform* box = Add("Box", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 10});
   EXPECT_EQ(box->gameObject()->transform().localPosition(), glm::vec3(100 - 960, 50 - 540, 0));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -517,6 +518,52 @@ TEST(MapContent, LandUnderAnIdleSpotIsReported) {
   const auto problems = CheckWorldContent(kAssets / "countrydata", map, "world.json");
   EXPECT_EQ(std::count(problems.begin(), problems.end(), "world.json: idle spot 1: lies over CUBA-99"), 1) << Joined(problems);
   EXPECT_EQ(std::count_if(problems.begin(), problems.end(), [](const std::string& p) { return p.find("idle spot") != std::string::npos; }), 1);
+}
+
+// The map's pieces leave out the walls of land borders, which the neighbour's top hides, but a
+// coast without its wall would show the sea under the land's edge: every outline edge of a
+// piece's top that no other piece's top shares has a wall hanging from it.
+TEST(MapContent, EveryCoastHasItsWall) {
+  const MapAsset map = ShippedMap();
+  const float top = map.meta.landTop;
+  using Key = std::array<long, 2>;
+  auto key = [](glm::vec3 w) { return Key{std::lround(w.x * 1000.0), std::lround(w.z * 1000.0)}; };
+  auto edge = [](Key a, Key b) { return a < b ? std::array<Key, 2>{a, b} : std::array<Key, 2>{b, a}; };
+  std::map<std::array<Key, 2>, int> outlineUsers;                      // pieces whose top ends at the edge
+  std::map<const MapObject*, std::set<std::array<Key, 2>>> outlines, walled;
+  for (const MapObject& o : map.objects) {
+    if (o.kind != MapObjectKind::Piece) continue;
+    std::map<std::array<Key, 2>, int> topEdges;
+    const auto& ix = o.mesh.indices;
+    for (std::size_t t = 0; t + 2 < ix.size(); t += 3) {
+      const glm::vec3 v[3] = {o.ToWorld(o.mesh.Vertex(ix[t])), o.ToWorld(o.mesh.Vertex(ix[t + 1])),
+                              o.ToWorld(o.mesh.Vertex(ix[t + 2]))};
+      int up = 0;
+      for (const auto& p : v) up += p.y == top;
+      for (int k = 0; k < 3; ++k) {
+        const glm::vec3 a = v[k], b = v[(k + 1) % 3];
+        if (a.y != top || b.y != top) continue;
+        if (up == 3) ++topEdges[edge(key(a), key(b))];
+        else walled[&o].insert(edge(key(a), key(b)));  // a wall triangle's edge along the top
+      }
+    }
+    for (const auto& [e, n] : topEdges)
+      if (n == 1) {
+        outlines[&o].insert(e);
+        ++outlineUsers[e];
+      }
+  }
+  std::vector<std::string> bare;
+  std::size_t coastEdges = 0;
+  for (const auto& [piece, edges] : outlines)
+    for (const auto& e : edges) {
+      if (outlineUsers[e] > 1) continue;
+      ++coastEdges;
+      if (!walled[piece].count(e) && bare.size() < 5)
+        bare.push_back(piece->name + " at (" + std::to_string(e[0][0] / 1000.0) + ", " + std::to_string(e[0][1] / 1000.0) + ") to (" + std::to_string(e[1][0] / 1000.0) + ", " + std::to_string(e[1][1] / 1000.0) + ")");
+    }
+  EXPECT_GT(coastEdges, 1000u);
+  EXPECT_TRUE(bare.empty()) << "coast without a wall: " << ::testing::PrintToString(bare);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,8 +5,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { COUNTRIES, PIECE_OVERRIDES, DROPPED_FEATURES, SEA_LINKS } from './table.mjs';
-import { signedArea, simplifyArc, poleOfInaccessibility, pointInRing } from './lib/geo.mjs';
+import { signedArea, simplifyArcIndices, refineSpan, crossingLines, poleOfInaccessibility, pointInRing } from './lib/geo.mjs';
 import { extrudePiece, appendRibbon, pipeMesh, roundMesh } from './lib/mesh.mjs';
+import { mapBinary } from './lib/binary.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const outDir = path.resolve(here, '../../assets/map');
@@ -40,7 +41,20 @@ const arcs = topo.arcs.map((arc) => {
   }
   return pts;
 });
-const simple = arcs.map((a) => simplifyArc(a, SIMPLIFY_DEGREES));
+// Where a simplified segment crosses another (or its own arc), the source point farthest
+// from it is put back, until no outline crosses: the source's outlines are simple, and
+// so are ours.
+const keptOf = arcs.map((a) => simplifyArcIndices(a, SIMPLIFY_DEGREES));
+const simple = arcs.map((a, i) => keptOf[i].map((k) => a[k]));
+for (let bad = crossingLines(simple); bad.size; bad = crossingLines(simple)) {
+  for (const [i, segments] of bad) {
+    let refined = false;
+    // From the last segment back, so that earlier indices stay valid.
+    for (const k of [...segments].sort((a, b) => b - a)) refined = refineSpan(arcs[i], keptOf[i], k) || refined;
+    if (!refined) throw new Error(`arc ${i} crosses another even where nothing was simplified away`);
+    simple[i] = keptOf[i].map((k) => arcs[i][k]);
+  }
+}
 const onAntimeridian = (p) => Math.abs(((p[0] + 540) % 360) - 180) > 179.99;
 
 // Directed arc: index i forward, ~i backward.
@@ -228,7 +242,14 @@ for (const [f, c] of countries) {
     const pole = poleOfInaccessibility(polygon);
     const pivot = [r3(pole.p[0]), r3(pole.p[1])];
     if (i === 0) pivots.set(f, pivot);
-    const mesh = roundMesh(extrudePiece(polygon, pivot, LAND_DEPTH));
+    // Walls only where no neighbour's land lies beyond the outline, and on the last
+    // stretch of a shared border before the coast, which the sea can see past its end.
+    const walled = [p.outer, ...p.holes].map((r) => {
+      const open = r.segArc.map((d) => arcUsers.get(arcId(d)).size < 2);
+      const n = open.length;
+      return open.map((o, i) => o || open[(i + 1) % n] || open[(i + n - 1) % n]);
+    });
+    const mesh = roundMesh(extrudePiece(polygon, pivot, LAND_DEPTH, walled));
     objects.push({ name: i === 0 ? f : `${f}-${i}`, kind: 'piece', position: [pivot[0], 0, pivot[1]], rotation: [0, 0, 0, 1], scale: [1, 1, 1], mesh });
     for (const q of p.outer.pts) {
       bounds.min[0] = Math.min(bounds.min[0], q[0]); bounds.max[0] = Math.max(bounds.max[0], q[0]);
@@ -413,6 +434,8 @@ fs.mkdirSync(outDir, { recursive: true });
 const fmtObj = (o) => JSON.stringify(o);
 const text = `{"meta":${JSON.stringify(world.meta, null, 2)},\n"objects":[\n${ordered.map(fmtObj).join(',\n')}\n]}\n`;
 fs.writeFileSync(path.join(outDir, 'world.json'), text);
+const binary = mapBinary(world.meta, ordered);
+fs.writeFileSync(path.join(outDir, 'world.bin'), binary);
 fs.writeFileSync(path.join(outDir, 'neighbours.json'), JSON.stringify({
   neighbours,
   landBorders: [...land].sort().map((k) => k.split('|')),
@@ -420,5 +443,5 @@ fs.writeFileSync(path.join(outDir, 'neighbours.json'), JSON.stringify({
 }, null, 2) + '\n');
 for (const line of report) console.log(line);
 const nPieces = objects.length;
-console.log(`${countries.size} countries, ${nPieces} pieces, ${stripObjects.length} strips, ${pipeObjects.length} pipes; world.json ${(text.length / 1e6).toFixed(2)} MB`);
+console.log(`${countries.size} countries, ${nPieces} pieces, ${stripObjects.length} strips, ${pipeObjects.length} pipes; world.json ${(text.length / 1e6).toFixed(2)} MB, world.bin ${(binary.length / 1e6).toFixed(2)} MB`);
 console.log(`bounds x ${world.meta.bounds.min[0]}..${world.meta.bounds.max[0]}, z ${world.meta.bounds.min[2]}..${world.meta.bounds.max[2]}`);

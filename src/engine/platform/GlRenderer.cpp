@@ -139,12 +139,14 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::uint32_t version = 0;
   GLsizei count = 0;
+  bool flat = false;  // every triangle's three normals are one: lit per vertex
 };
 
 struct GpuTexture {
   std::weak_ptr<Texture> source;
   GLuint id = 0;
   std::uint32_t version = 0;
+  glm::vec3 brightest{1.0f};  // the largest red, green and blue of any texel
 };
 
 struct Target {
@@ -225,6 +227,7 @@ struct StaticBatch {
   GLuint vao = 0, vbo = 0, ibo = 0, table = 0;
   GLsizei count = 0;
   Bounds bounds;
+  bool flat = false;      // every triangle's three normals are one: lit per vertex
   std::size_t shown = 0;  // members drawn this frame
   bool anyGlow = false;
   bool Shown(std::size_t row) const { return table3[row * 3 + 2].x > 0.5f; }
@@ -320,22 +323,33 @@ class GlRendererImpl final : public GlRenderer {
     GLuint vao = 0, vbo = 0;
     DrawList2D drawn;
     DrawRuns2D runs;
+    std::uint32_t from = 0;
     bool uploaded = false;
   };
   void InitOverlayTarget(OverlayTarget& t);
-  void DrawOverlay(const OverlayContext& context, OverlayTarget& target);
+  // Draws the overlay list built for `context`, from index `from` on (what lies under a
+  // covering quad is left out).
+  void DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from = 0);
   Program* OverlayProgram(const DrawRun2D& run);
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
+  void MakeLevelsLeftOut();
+  // The largest red, green and blue a texture gives (white for none), for the glow's bound.
+  glm::vec3 Brightest(const std::shared_ptr<Texture>& texture);
+  // Whether a surface of this colour and texture may be brighter than the glow threshold
+  // somewhere: at full light (unless unlit) plus `extra`. An upper bound, so nothing that
+  // glows is left out.
+  bool MayGlow(const glm::vec4& base, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
+               bool unlit, float extra);
   // The sun of this frame: direction and colour (no GL).
   void ReadLight();
   void SetLight(Program& program);
   // The surface programs, one per kind of surface (built on first use).
-  int SurfaceKey(int mode, bool hasMap) const;
+  int SurfaceKey(int mode, bool hasMap, bool flat) const;
   Program& Surface(Program& program, const char* vertex, int key);
-  Program& MeshProgram(int mode, bool hasMap);
-  Program& BatchProgram(bool unlit, bool hasMap);
+  Program& MeshProgram(int mode, bool hasMap, bool flat);
+  Program& BatchProgram(bool unlit, bool hasMap, bool flat);
   static int ModeOf(ShaderKind kind);
   // Starts a run of mesh draws for one view: the programs take the view's uniforms (light,
   // matrix, glow or scene, decal) when first used in it.
@@ -358,8 +372,8 @@ class GlRendererImpl final : public GlRenderer {
   void FullscreenPass();
 
   std::map<BatchKey, StaticBatch> batches_;
-  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow.
-  std::array<Program, 64> mesh_, batch_;
+  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
+  std::array<Program, 128> mesh_, batch_;
   Program outline_, decal_, decalBatch_, sprite_, overlayPlain_, overlayTexture_, overlayHalftone_, blur_;
   struct MeshPass {
     const ViewDraw* d = nullptr;
@@ -393,6 +407,11 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<SpriteRun> runs_;
   DrawList2D overlayList_;
   std::uint64_t frames_ = 0;
+  // While the first frame is drawn under a cover, textures are uploaded without their
+  // smaller levels (making them costs the software driver more than the rest of that frame);
+  // these are the textures whose levels are made as the next frame begins.
+  bool levelsLater_ = false;
+  std::vector<std::uint64_t> withoutLevels_;
   FrameStats stats_;
   // Light of the scene being drawn.
   glm::vec3 lightDir_{0, 1, 0}, lightColor_{0.0f};
@@ -402,7 +421,7 @@ class GlRendererImpl final : public GlRenderer {
 bool GlRendererImpl::Init(std::string& error) {
   // The plain lit surface now, so that a shader that does not build fails the set-up; the
   // other kinds when first drawn (each compiled program costs memory in a software driver).
-  if (!MeshProgram(0, false).id) {
+  if (!MeshProgram(0, false, false).id) {
     error = "the surface shader did not build (the log says why)";
     return false;
   }
@@ -457,6 +476,19 @@ bool GlRendererImpl::Init(std::string& error) {
   return true;
 }
 
+// Whether each triangle's three normals are one, so that the sun's angle worked out per
+// vertex is the angle at every pixel (a matrix turns equal normals into equal normals).
+// Vertices without a normal face up.
+static bool FlatShaded(const Mesh& mesh) {
+  auto normal = [&](std::uint32_t i) { return i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0); };
+  const auto& idx = mesh.indices;
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const glm::vec3 a = normal(idx[i]);
+    if (a != normal(idx[i + 1]) || a != normal(idx[i + 2])) return false;
+  }
+  return true;
+}
+
 GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
   auto& g = meshes_[mesh->id()];
@@ -500,6 +532,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   }
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
+  g.flat = FlatShaded(*mesh);
   return &g;
 }
 
@@ -510,11 +543,20 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   if (!g.id) glGenTextures(1, &g.id);
   g.source = tex;
   g.version = tex->version();
+  const auto& px = tex->pixels();
+  std::uint8_t top[3] = {0, 0, 0};
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+    for (int c = 0; c < 3; ++c) top[c] = std::max(top[c], px[i + std::size_t(c)]);
+  g.brightest = glm::vec3(top[0], top[1], top[2]) / 255.0f;
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                tex->pixels().data());
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
+  if (mips && levelsLater_) {
+    mips = false;
+    withoutLevels_.push_back(tex->id());
+  }
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   // The nearest level, filtered: a software rasteriser samples one level several times
   // faster than it blends two, and at the sizes the map and the interface are drawn (rarely
@@ -526,6 +568,38 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return g.id;
+}
+
+void GlRendererImpl::MakeLevelsLeftOut() {
+  for (std::uint64_t id : withoutLevels_) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) continue;
+    GpuTexture& g = it->second;
+    auto source = g.source.lock();
+    if (!source || source->version() != g.version) continue;  // uploaded again, whole, when next drawn
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  }
+  withoutLevels_.clear();
+}
+
+glm::vec3 GlRendererImpl::Brightest(const std::shared_ptr<Texture>& tex) {
+  if (!tex) return glm::vec3(1.0f);
+  TextureFor(tex);
+  return textures_[tex->id()].brightest;
+}
+
+bool GlRendererImpl::MayGlow(const glm::vec4& base, const std::shared_ptr<Texture>& a,
+                             const std::shared_ptr<Texture>& b, bool unlit, float extra) {
+  const float lightMax =
+      unlit ? 1.0f
+            : std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
+                  std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
+  glm::vec3 texel = Brightest(a);
+  if (b) texel = glm::max(texel, Brightest(b));
+  const glm::vec3 lit = glm::vec3(base) * texel;
+  return std::max({lit.x, lit.y, lit.z}) * lightMax + extra > Graphics::bloomThreshold;
 }
 
 void GlRendererImpl::Purge() {
@@ -570,20 +644,23 @@ void GlRendererImpl::ReadLight() {
   }
 }
 
-// The bits of a surface program: kind (2), base map, cookie, decal, glow pass.
-int GlRendererImpl::SurfaceKey(int mode, bool hasMap) const {
+// The bits of a surface program: kind (2), base map, cookie, decal, glow pass, lit per vertex.
+int GlRendererImpl::SurfaceKey(int mode, bool hasMap, bool flat) const {
   const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal && !pass_.glow;
-  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0);
+  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0) |
+         (flat && mode != 1 ? 64 : 0);
 }
 
 Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) {
   if (program.id || program.failed) return program;
-  std::string fragment = glsl::kMeshFragment, error;
+  std::string vs = vertex, fs = glsl::kMeshFragment, error;
   auto bit = [&](int b) { return (key & b) ? std::string("1\n") : std::string("0\n"); };
-  fragment.insert(fragment.find('\n') + 1, "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
-                                               "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) +
-                                               "#define GLOW " + bit(32));
-  if (!program.Build(vertex, fragment.c_str(), error)) {
+  const std::string defines = "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
+                              "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define GLOW " + bit(32) +
+                              "#define VERTEX_LIGHT " + bit(64);
+  vs.insert(vs.find('\n') + 1, defines + glsl::kSurfaceProjection);
+  fs.insert(fs.find('\n') + 1, defines);
+  if (!program.Build(vs.c_str(), fs.c_str(), error)) {
     Log::Error(error);
     program.id = 0;
     program.failed = true;
@@ -591,13 +668,13 @@ Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) 
   return program;
 }
 
-Program& GlRendererImpl::MeshProgram(int mode, bool hasMap) {
-  const int key = SurfaceKey(mode, hasMap);
+Program& GlRendererImpl::MeshProgram(int mode, bool hasMap, bool flat) {
+  const int key = SurfaceKey(mode, hasMap, flat);
   return Surface(mesh_[std::size_t(key)], glsl::kMeshVertex, key);
 }
 
-Program& GlRendererImpl::BatchProgram(bool unlit, bool hasMap) {
-  const int key = SurfaceKey(unlit ? 1 : 0, hasMap);
+Program& GlRendererImpl::BatchProgram(bool unlit, bool hasMap, bool flat) {
+  const int key = SurfaceKey(unlit ? 1 : 0, hasMap, flat);
   return Surface(batch_[std::size_t(key)], glsl::kBatchVertex, key);
 }
 
@@ -695,7 +772,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   if (!g || g->count == 0 || group.count == 0) return;
   const auto& mat = r.sharedMaterial();
   const int mode = group.mode;
-  Program& surface = MeshProgram(mode, mode != 3 && group.a);
+  Program& surface = MeshProgram(mode, mode != 3 && group.a, g->flat);
   if (!surface.id) return;
   Program& program = UseSurface(surface);
   glUniform1f(program["uAlpha"], transparent ? 1.0f : 0.0f);
@@ -820,9 +897,11 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>
   std::vector<float> data;
   std::vector<std::uint32_t> idx;
   b.bounds = {};
+  b.flat = true;
   bool first = true;
   for (MeshRenderer* r : members) {
     const Mesh& mesh = *r->mesh;
+    b.flat = b.flat && FlatShaded(mesh);
     StaticBatch::Member m{r, &mesh, mesh.version(), r->transform().localToWorldMatrix(), r->bounds()};
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
@@ -894,8 +973,6 @@ void GlRendererImpl::UpdateBatches() {
       ++it;
     }
   }
-  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
-                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
   for (auto& [key, members] : buckets) {
     StaticBatch& b = batches_[key];
     b.key = key;
@@ -917,8 +994,8 @@ void GlRendererImpl::UpdateBatches() {
     for (MeshRenderer* r : members) {
       std::size_t row = b.slotOf[r];
       glm::vec4 base = r->ResolveVector(ids.baseColor), emission = r->ResolveVector(ids.emission);
-      float lit = std::max({base.x, base.y, base.z}) * lightMax;
-      bool glows = lit + std::max({emission.x, emission.y, emission.z}) > Graphics::bloomThreshold;
+      bool glows = MayGlow(base, key.texture, nullptr, key.material->shader()->kind() == ShaderKind::Unlit,
+                           std::max({emission.x, emission.y, emission.z}));
       b.anyGlow = b.anyGlow || glows;
       b.table3[row * 3] = base;
       b.table3[row * 3 + 1] = emission;
@@ -938,7 +1015,7 @@ void GlRendererImpl::UpdateBatches() {
 void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
   if (b.count == 0) return;
   const auto& mat = b.key.material;
-  Program& surface = BatchProgram(mat->shader()->kind() == ShaderKind::Unlit, b.key.texture != nullptr);
+  Program& surface = BatchProgram(mat->shader()->kind() == ShaderKind::Unlit, b.key.texture != nullptr, b.flat);
   if (!surface.id) return;
   Program& program = UseSurface(surface);
   glUniform1f(program["uAlpha"], 0.0f);
@@ -1079,8 +1156,6 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
   d.groups.clear();
   d.glowGroups.clear();
   d.glows = false;
-  const float lightMax = std::max({lightColor_.x, lightColor_.y, lightColor_.z, 0.0f}) +
-                         std::max({Graphics::ambientColor.r, Graphics::ambientColor.g, Graphics::ambientColor.b});
   struct Glowing {
     MeshRenderer* r;
     Instance in;
@@ -1094,12 +1169,10 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     Instance in = MakeInstance(*r, a, b, mode);
     in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
-      // May this renderer be brighter than the threshold somewhere? Lit colour at full light
-      // plus emission plus the flow's ring: an upper bound, so nothing that glows is left out.
-      float lit = std::max({in.base.x, in.base.y, in.base.z}) * lightMax;
+      // Emission and the flow's ring on top of the lit colour.
       float glow = std::max({in.emission.x, in.emission.y, in.emission.z, in.flowColor.x * in.flowParams2.x,
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
-      if (lit + glow > Graphics::bloomThreshold) {
+      if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
         MarkGlowTiles(d.view.viewProj, r->bounds());
         glowing.push_back({r, in, a, b, mode});
@@ -1404,12 +1477,12 @@ Program* GlRendererImpl::OverlayProgram(const DrawRun2D& run) {
   return overlayHalftone_.failed ? nullptr : &overlayHalftone_;
 }
 
-void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& target) {
-  Graphics::BuildOverlay(context, overlayList_);
-  if (!target.uploaded || !(overlayList_ == target.drawn)) {
+void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from) {
+  if (!target.uploaded || target.from != from || !(overlayList_ == target.drawn)) {
     // The list just built becomes the one drawn; the old one's buffers take the next build.
     std::swap(overlayList_, target.drawn);
-    target.runs.Build(target.drawn);
+    target.from = from;
+    target.runs.Build(target.drawn, from);
     const auto& verts = target.runs.vertices;
     glBindBuffer(GL_ARRAY_BUFFER, target.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex2D)), verts.data(), GL_STREAM_DRAW);
@@ -1517,9 +1590,15 @@ void GlRendererImpl::RenderFrame() {
   glowCleared_ = false;
   std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{0});
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  MakeLevelsLeftOut();
+  // The overlay first: a plain opaque quad over the whole screen (the loading screen) hides
+  // the views under it, which then are not drawn at all (nor their shaders compiled).
+  Graphics::BuildOverlay({nullptr, w, h}, overlayList_);
+  const std::optional<std::uint32_t> cover = overlayList_.TopmostCover(float(w), float(h));
   auto cams = RenderRegistry::Get().cameras;
   std::erase_if(cams, [](Camera* c) { return c->targetTexture != nullptr; });
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (cover) cams.clear();
   if (cams.empty()) {
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
@@ -1585,7 +1664,11 @@ void GlRendererImpl::RenderFrame() {
       glDisable(GL_BLEND);
     }
   }
-  DrawOverlay({nullptr, w, h}, screenOverlay_);
+  // The first frame under a cover shows only what is over it, drawn at full size: the
+  // texture levels that only smaller drawings read can wait for the next frame.
+  levelsLater_ = frames_ == 0 && cover;
+  DrawOverlay({nullptr, w, h}, screenOverlay_, cover.value_or(0));
+  levelsLater_ = false;
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;
 }
@@ -1600,6 +1683,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   Prepare(textureView_, camera, target.width(), target.height(), false);
   UploadInstances();
   DrawScene(textureView_);
+  Graphics::BuildOverlay({&camera, target.width(), target.height()}, overlayList_);
   DrawOverlay({&camera, target.width(), target.height()}, textureOverlay_);
   std::size_t row = std::size_t(target.width()) * 4;
   std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));

@@ -37,6 +37,7 @@ void main() {
   // cross products instead of an inverse.
   mat3 m = mat3(iModel);
   vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+  Project(world.xyz, vNormal);
   vUv = aUv;
   vBase = iBase;
   vEmission = iEmission;
@@ -79,6 +80,7 @@ void main() {
   vWorld = aPosition;
   vObject = aPosition;
   vNormal = aNormal;
+  Project(aPosition, aNormal);
   vUv = aUv;
   vBase = texelFetch(uTable, ivec2(0, row), 0);
   vEmission = texelFetch(uTable, ivec2(1, row), 0);
@@ -95,15 +97,54 @@ void main() {
 }
 )";
 
-// Compiled once per kind of surface and pass: the renderer puts after the first line
-//   #define MODE m      0 lit, 1 unlit, 2 flow, 3 blend of two textures
-//   #define HAS_MAP b   the base map is read
-//   #define COOKIE b    the sun casts its cookie
-//   #define DECAL b     the view's first decal is laid over the receivers
-//   #define GLOW b      the glow pass: only what is brighter than the threshold
+// Compiled once per kind of surface and pass: the renderer puts after the first line of
+// the vertex and the fragment shader
+//   #define MODE m          0 lit, 1 unlit, 2 flow, 3 blend of two textures
+//   #define HAS_MAP b       the base map is read
+//   #define COOKIE b        the sun casts its cookie
+//   #define DECAL b         the view's first decal is laid over the receivers
+//   #define GLOW b          the glow pass: only what is brighter than the threshold
+//   #define VERTEX_LIGHT b  flat faces: the sun's angle is the same over each triangle
 // so that each program carries only its own work and inputs. A software rasteriser runs
 // both sides of a branch it cannot prove uniform, so a switch by uniform would cost every
 // pixel the work of every kind.
+//
+// Then, into the vertex shader, what both surface vertex shaders hand on: the cookie's and
+// the decal's coordinates are affine in the world position, so working them out per vertex
+// and interpolating gives each pixel what it would work out itself, for less.
+const char* kSurfaceProjection = R"(
+#if COOKIE
+uniform vec3 uCookieRight;
+uniform vec3 uCookieUp;
+uniform vec4 uCookieTransform;  // 1/size.x, 1/size.y, offset.x, offset.y
+out vec2 vCookieUv;
+#endif
+#if DECAL
+uniform mat4 uWorldToDecal;  // to the unit box: -0.5..0.5 on each axis
+uniform vec4 uDecalUv;       // scale.xy, offset.xy
+out vec3 vDecalBox;
+out vec2 vDecalUv;
+#endif
+#if VERTEX_LIGHT && MODE != 1
+uniform vec3 uLightDir;  // towards the light
+out vec2 vDiffuse;       // front face, back face
+#endif
+void Project(vec3 world, vec3 normal) {
+#if COOKIE
+  vCookieUv = vec2(dot(world, uCookieRight), dot(world, uCookieUp)) * uCookieTransform.xy + uCookieTransform.zw;
+#endif
+#if DECAL
+  vDecalBox = (uWorldToDecal * vec4(world, 1.0)).xyz;
+  vec2 uv = (vDecalBox.xy + 0.5) * uDecalUv.xy + uDecalUv.zw;
+  vDecalUv = vec2(uv.x, 1.0 - uv.y);
+#endif
+#if VERTEX_LIGHT && MODE != 1
+  float d = dot(normalize(normal), uLightDir);
+  vDiffuse = vec2(max(d, 0.0), max(-d, 0.0));
+#endif
+}
+)";
+
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vObject;
@@ -123,19 +164,24 @@ uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform sampler2D uCookie;
-uniform vec3 uCookieRight;
-uniform vec3 uCookieUp;
-uniform vec4 uCookieTransform;  // 1/size.x, 1/size.y, offset.x, offset.y
 uniform float uTime;
 uniform float uAlpha;         // 0 opaque; 1: transparent materials keep the colour's alpha
 uniform float uGlowThreshold;
 // The decal is laid over its receivers here rather than in a pass of its own: the same
 // blend over the clamped colour, without drawing the receivers again.
-uniform mat4 uWorldToDecal;  // to the unit box: -0.5..0.5 on each axis
 uniform sampler2D uDecalMap;
 uniform vec4 uDecalColor;
-uniform vec4 uDecalUv;       // scale.xy, offset.xy
 uniform float uDecalFade;
+#if COOKIE
+in vec2 vCookieUv;
+#endif
+#if DECAL
+in vec3 vDecalBox;
+in vec2 vDecalUv;
+#endif
+#if VERTEX_LIGHT && MODE != 1
+in vec2 vDiffuse;
+#endif
 out vec4 oColor;
 
 vec2 Flip(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }
@@ -149,13 +195,16 @@ void main() {
 #endif
   vec3 color = base.rgb;
 #if MODE != 1
+#if VERTEX_LIGHT
+  float diffuse = gl_FrontFacing ? vDiffuse.x : vDiffuse.y;
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, uLightDir), 0.0);
+#endif
   float cookie = 1.0;
 #if COOKIE
-  vec2 cuv = vec2(dot(vWorld, uCookieRight), dot(vWorld, uCookieUp)) * uCookieTransform.xy + uCookieTransform.zw;
-  vec4 shade = texture(uCookie, cuv);
+  vec4 shade = texture(uCookie, vCookieUv);
   cookie = shade.r * shade.a;
 #endif
   color = base.rgb * (uAmbient + uLightColor * diffuse * cookie);
@@ -174,11 +223,9 @@ void main() {
   oColor = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)) * 0.25, 1.0);
 #else
 #if DECAL
-  vec3 p = (uWorldToDecal * vec4(vWorld, 1.0)).xyz;
-  vec2 uv = (p.xy + 0.5) * uDecalUv.xy + uDecalUv.zw;
-  vec4 c = texture(uDecalMap, vec2(uv.x, 1.0 - uv.y)) * uDecalColor;
+  vec4 c = texture(uDecalMap, vDecalUv) * uDecalColor;
   c.a *= clamp(uDecalFade, 0.0, 1.0);
-  if (vDecal > 0.5 && all(lessThanEqual(abs(p), vec3(0.5))) && c.a > 0.002)
+  if (vDecal > 0.5 && all(lessThanEqual(abs(vDecalBox), vec3(0.5))) && c.a > 0.002)
     color = mix(clamp(color, 0.0, 1.0), c.rgb, c.a);
 #endif
   oColor = vec4(color, mix(1.0, base.a, uAlpha));

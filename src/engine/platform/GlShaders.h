@@ -5,6 +5,8 @@ namespace engine::platform::glsl {
 // Meshes: lit, unlit, flowing rings, two-texture blend (uMode 0..3).
 extern const char* kMeshVertex;
 extern const char* kMeshFragment;
+// What both surface vertex shaders hand on per vertex (cookie, decal, the sun on flat faces).
+extern const char* kSurfaceProjection;
 // Merged static meshes: world-space vertices, each naming its row of the member table.
 extern const char* kBatchVertex;
 // The outline: the mesh pushed out along its normals in screen space, one flat colour.

@@ -5,6 +5,7 @@
 // draw quads that touch nothing in between sooner, see DrawRuns2D.h).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -51,6 +52,11 @@ class DrawList2D {
   // Axis-aligned rectangle with uv (u0,v0)-(u1,v1).
   void AddRect(float x, float y, float w, float h, std::uint32_t rgba, const std::shared_ptr<Texture>& texture = {},
                const ClipRect& clip = {}, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+
+  // The first index of the topmost plain, opaque quad that covers a whole target of that
+  // size, clip included: nothing drawn before it (the scene, the lists before) can show.
+  // None when no quad covers the target.
+  std::optional<std::uint32_t> TopmostCover(float width, float height) const;
 
   std::vector<Vertex2D> vertices;
   std::vector<std::uint32_t> indices;

@@ -16,7 +16,7 @@ bool SameState(const DrawCommand2D& a, const DrawCommand2D& b) {
 
 }  // namespace
 
-void DrawRuns2D::Build(const DrawList2D& list) {
+void DrawRuns2D::Build(const DrawList2D& list, std::uint32_t from) {
   vertices.clear();
   runs.clear();
   pieces_.clear();
@@ -75,9 +75,11 @@ void DrawRuns2D::Build(const DrawList2D& list) {
     const DrawCommand2D& cmd = list.commands[command];
     if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx) continue;
     std::uint32_t end = cmd.firstIndex + std::min(cmd.indexCount, nIdx - cmd.firstIndex) / 3 * 3;
+    if (end <= from) continue;
     // Quads as AddQuad makes them; anything else triangle by triangle.
-    std::uint32_t step = (end - cmd.firstIndex) % 6 == 0 ? 6 : 3;
-    for (std::uint32_t i = cmd.firstIndex; i < end; i += step) {
+    std::uint32_t begin = std::max(cmd.firstIndex, from);
+    std::uint32_t step = (end - begin) % 6 == 0 && (begin - cmd.firstIndex) % 6 == 0 ? 6 : 3;
+    for (std::uint32_t i = begin; i < end; i += step) {
       if (valid(i, step)) {
         place(command, i, step);
         continue;

@@ -26,8 +26,9 @@ struct DrawRun2D {
 
 class DrawRuns2D {
  public:
-  // Replaces the runs with those of `list`.
-  void Build(const DrawList2D& list);
+  // Replaces the runs with those of `list`, leaving out the indices before `from` (what a
+  // covering quad hides).
+  void Build(const DrawList2D& list, std::uint32_t from = 0);
 
   std::vector<Vertex2D> vertices;
   std::vector<DrawRun2D> runs;

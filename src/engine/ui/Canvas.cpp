@@ -329,8 +329,15 @@ struct SyncAccess {
       if (c && c->gameObject()->activeInHierarchy()) Node(c, root, false, f);
   }
   static void Mirror(RectTransform* rt, const Rect& parent, bool isRoot) {
-    if (!isRoot) rt->MirrorToTransform(parent);
-    Rect r = rt->rect();
+    Rect r;
+    if (isRoot) {
+      r = rt->rect();
+    } else {
+      rt->MirrorToTransform(parent);
+      // rect() again, from the parent's rect at hand instead of up the whole chain.
+      glm::vec2 size = rt->Size(parent);
+      r = {-rt->pivot().x * size.x, -rt->pivot().y * size.y, size.x, size.y};
+    }
     for (RectTransform* c : rt->children_)
       if (c && c->gameObject()->activeInHierarchy()) Mirror(c, r, false);
   }

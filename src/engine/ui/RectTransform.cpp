@@ -48,7 +48,7 @@ void RectTransform::SetPivot(glm::vec2 v) {
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
   if (RectTransformData::anchoredPosition == v) return;
   RectTransformData::anchoredPosition = v;
-  Changed();
+  Moved();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
@@ -217,6 +217,27 @@ void RectTransform::Changed() {
     MirrorToTransform();
     SetLayoutDirty();
   }
+}
+
+// A move alone changes no size, so no layout input: the rect and its subtree only need
+// drawing again, unless a layout group places this rect (its pass puts it back) or a
+// scroll view above clamps its content after each layout. Roles not worked out yet count
+// as "maybe".
+void RectTransform::Moved() {
+  if (CanvasInternals::DirtySuppressed()) return;
+  MirrorToTransform();
+  if (MoveNeedsLayout())
+    SetLayoutDirty();
+  else
+    SetDrawDirty();
+}
+
+bool RectTransform::MoveNeedsLayout() const {
+  const RectTransform* p = parentRect();
+  if (!p || p->rolesDirty_ || p->roles_.group) return true;
+  for (; p; p = p->parentRect())
+    if (p->rolesDirty_ || p->roles_.scrollRect) return true;
+  return false;
 }
 
 void RectTransform::MirrorToTransform() {

@@ -112,6 +112,8 @@ class RectTransform final : public UIBehaviour, private RectTransformData {
   Rect ParentLocalRect() const;
   Canvas* DrivingCanvas() const;
   void Changed();
+  void Moved();
+  bool MoveNeedsLayout() const;
   void MirrorToTransform();
   void MirrorToTransform(const Rect& parent);
   void RefreshRoles();

@@ -20,7 +20,10 @@ function pushOriented(I, V, a, b, c, out) {
 // A land piece: the polygon's top at y = 0 and walls down to -depth. `polygon` is
 // [outer, holes...] of [x, z] points in world units; `pivot` [x, z] becomes the
 // local origin. There is no bottom face: the map is only ever seen from above.
-export function extrudePiece(polygon, pivot, depth) {
+// `walled`, when given, says per ring and per segment (point i to i + 1) whether
+// that stretch gets a wall: a border shared with a neighbour needs none, since the
+// neighbour's top covers it from every camera that looks down on the map.
+export function extrudePiece(polygon, pivot, depth, walled = null) {
   const V = [], I = [];
   const flat = [], holes = [];
   for (let r = 0; r < polygon.length; r++) {
@@ -32,24 +35,32 @@ export function extrudePiece(polygon, pivot, depth) {
   for (let i = 0; i < nTop; i++) V.push(flat[2 * i] - pivot[0], 0, flat[2 * i + 1] - pivot[1]);
   for (let t = 0; t < tris.length; t += 3) pushOriented(I, V, tris[t], tris[t + 1], tris[t + 2], [0, 1, 0]);
 
-  for (const ring of polygon) {
+  polygon.forEach((ring, r) => {
     const n = ring.length;
-    const base = V.length / 3;
-    for (const p of ring) {
-      V.push(p[0] - pivot[0], 0, p[1] - pivot[1]);
-      V.push(p[0] - pivot[0], -depth, p[1] - pivot[1]);
-    }
+    const wall = (i) => !walled || walled[r][i];
+    // A top and a bottom vertex per point that a wall touches, made when first needed.
+    const at = new Map();
+    const pair = (i) => {
+      if (!at.has(i)) {
+        at.set(i, V.length / 3);
+        const p = ring[i];
+        V.push(p[0] - pivot[0], 0, p[1] - pivot[1]);
+        V.push(p[0] - pivot[0], -depth, p[1] - pivot[1]);
+      }
+      return at.get(i);
+    };
     // Land lies on the left of every ring (outer counter-clockwise, holes
     // clockwise, in the x-z plane with z up), so the outward side is the right.
     for (let i = 0; i < n; i++) {
+      if (!wall(i)) continue;
       const j = (i + 1) % n;
       const dx = ring[j][0] - ring[i][0], dz = ring[j][1] - ring[i][1];
       const out = [dz, 0, -dx];
-      const ti = base + 2 * i, bi = ti + 1, tj = base + 2 * j, bj = tj + 1;
+      const ti = pair(i), bi = ti + 1, tj = pair(j), bj = tj + 1;
       pushOriented(I, V, ti, tj, bj, out);
       pushOriented(I, V, ti, bj, bi, out);
     }
-  }
+  });
   return { vertices: V, indices: I };
 }
 

@@ -1,0 +1,143 @@
+// The compact map file: the shipped one says what world.json says, and a damaged one is
+// refused with its reason, never read past its end.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "world/MapAsset.h"
+#include "world/MapBinary.h"
+
+namespace {
+namespace fs = std::filesystem;
+using graft::MapAsset;
+using graft::MapObject;
+using graft::MapObjectKind;
+
+const fs::path kAssets = GRAFT_ASSET_DIR;
+
+TEST(MapBinary, ShippedFileMirrorsTheJson) {
+  std::string error;
+  const auto json = graft::LoadMapAsset(kAssets / "map" / "world.json", &error);
+  ASSERT_TRUE(json) << error;
+  const auto binary = graft::LoadMapBinary(kAssets / "map" / "world.bin", &error);
+  ASSERT_TRUE(binary) << error << " (regenerate with tools/mapgen)";
+  EXPECT_EQ(binary->meta.format, json->meta.format);
+  EXPECT_EQ(binary->meta.unitsPerDegree, json->meta.unitsPerDegree);
+  EXPECT_EQ(binary->meta.landTop, json->meta.landTop);
+  EXPECT_EQ(binary->meta.landBottom, json->meta.landBottom);
+  EXPECT_EQ(binary->meta.stripHeight, json->meta.stripHeight);
+  EXPECT_EQ(binary->meta.bounds.min, json->meta.bounds.min);
+  EXPECT_EQ(binary->meta.bounds.max, json->meta.bounds.max);
+  ASSERT_EQ(binary->objects.size(), json->objects.size());
+  for (std::size_t i = 0; i < json->objects.size(); ++i) {
+    const MapObject &b = binary->objects[i], &j = json->objects[i];
+    ASSERT_EQ(b.name, j.name) << "object " << i;
+    EXPECT_EQ(b.kind, j.kind) << j.name;
+    EXPECT_EQ(b.position, j.position) << j.name;
+    EXPECT_EQ(b.rotation, j.rotation) << j.name;
+    EXPECT_EQ(b.scale, j.scale) << j.name;
+    // Exact: both hold the nearest float to the number the generator wrote.
+    EXPECT_EQ(b.mesh.vertices, j.mesh.vertices) << j.name;
+    EXPECT_EQ(b.mesh.indices, j.mesh.indices) << j.name;
+  }
+}
+
+// The layout as the generator writes it, for small hand-made maps.
+class Writer {
+ public:
+  Writer& U8(unsigned v) {
+    bytes.push_back(char(v & 0xFF));
+    return *this;
+  }
+  Writer& U32(std::uint32_t v) { return U8(v).U8(v >> 8).U8(v >> 16).U8(v >> 24); }
+  Writer& F32(float v) { return U32(std::bit_cast<std::uint32_t>(v)); }
+  Writer& Text(const std::string& s) {
+    bytes += s;
+    return *this;
+  }
+  std::string bytes;
+};
+
+struct Piece {
+  std::string name = "LAND";
+  unsigned kind = 0, width = 2;
+  float qw = 1.0f;
+  std::vector<float> vertices = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::vector<std::uint32_t> indices = {0, 2, 1};
+};
+
+std::string Encode(const std::vector<Piece>& pieces, const std::string& magic = "GRAFTMAP") {
+  Writer w;
+  w.Text(magic).U32(1).U32(1);
+  for (float v : {0.28f, 0.0f, -0.15f, 0.01f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f}) w.F32(v);
+  w.U32(std::uint32_t(pieces.size()));
+  for (const Piece& p : pieces) {
+    w.U8(p.kind).U8(unsigned(p.name.size())).Text(p.name).U8(p.width);
+    for (float v : {10.0f, 0.0f, 20.0f, 0.0f, 0.0f, 0.0f, p.qw, 2.0f, 1.0f, 2.0f}) w.F32(v);
+    w.U32(std::uint32_t(p.vertices.size() / 3)).U32(std::uint32_t(p.indices.size()));
+    for (float v : p.vertices) w.F32(v);
+    for (std::uint32_t i : p.indices) p.width == 2 ? w.U8(i & 0xFF).U8(i >> 8) : w.U32(i);
+  }
+  return w.bytes;
+}
+
+TEST(MapBinary, ReadsAHandMadeMap) {
+  Piece wide;
+  wide.name = "A-CONNECTION-B";
+  wide.kind = 2;
+  wide.width = 4;
+  std::string error;
+  const auto map = graft::ParseMapBinary(Encode({Piece{}, wide}), &error);
+  ASSERT_TRUE(map) << error;
+  ASSERT_EQ(map->objects.size(), 2u);
+  const MapObject& o = map->objects[0];
+  EXPECT_EQ(o.kind, MapObjectKind::Piece);
+  EXPECT_EQ(o.ToWorld({1, 0, 0}), glm::vec3(12, 0, 20));
+  EXPECT_EQ(o.mesh.indices, (std::vector<std::uint32_t>{0, 2, 1}));
+  EXPECT_EQ(map->objects[1].kind, MapObjectKind::Connection);
+  EXPECT_EQ(map->objects[1].mesh.indices, o.mesh.indices);
+  EXPECT_FLOAT_EQ(map->meta.landBottom, -0.15f);
+}
+
+TEST(MapBinary, RefusesDamageNamingIt) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::function<std::string()> bytes;
+    const char* reason;  // a part of the message
+  };
+  const std::vector<Case> cases = {
+      {"another file", [] { return Encode({Piece{}}, "GRAFTMAQ"); }, "not a map file"},
+      {"empty", [] { return std::string(); }, "not a map file"},
+      {"an index past its mesh", [] { Piece p; p.indices = {0, 2, 3}; return Encode({p}); },
+       "object 0 'LAND': index 3 is out of range (3 vertices)"},
+      {"part of a triangle", [] { Piece p; p.indices = {0, 2}; return Encode({p}); }, "index count 2 is not a multiple of 3"},
+      {"an unknown kind", [] { Piece p; p.kind = 3; return Encode({p}); }, "object 0: unknown kind 3"},
+      {"a name that is no map name", [] { Piece p; p.name = "../x"; return Encode({p}); }, "not a plain map name"},
+      {"a name twice", [] { return Encode({Piece{}, Piece{}}); }, "object 1: name 'LAND' is used twice"},
+      {"a vertex that is no number", [nan] { Piece p; p.vertices[4] = nan; return Encode({p}); }, "vertex is out of range"},
+      {"a rotation that is no turn", [] { Piece p; p.qw = 2; return Encode({p}); }, "not a unit quaternion"},
+      {"an index width", [] { Piece p; p.width = 3; return Encode({p}); }, "index width 3"},
+      {"bytes after the end", [] { return Encode({Piece{}}) + "x"; }, "1 bytes follow the last object"},
+      {"a count past the end", [] { std::string b = Encode({Piece{}}); b[56] = char(0xFF); return b; },
+       "runs past the end of the file"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(graft::ParseMapBinary(c.bytes(), &error)) << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+  // Cut anywhere, the file is refused and never read past its end (the sanitizers watch).
+  const std::string whole = Encode({Piece{}, Piece{.name = "LAND-1"}});
+  ASSERT_TRUE(graft::ParseMapBinary(whole, nullptr));
+  for (std::size_t n = 0; n < whole.size(); ++n)
+    EXPECT_FALSE(graft::ParseMapBinary(std::string_view(whole).substr(0, n), nullptr)) << "cut at " << n;
+}
+
+}  // namespace
