@@ -266,6 +266,8 @@ MapAsset Asset(const json& root) {
   asset.meta.landTop = Number(Member(meta, "landTop", "meta"), "meta: landTop");
   asset.meta.landBottom = Number(Member(meta, "landBottom", "meta"), "meta: landBottom");
   asset.meta.stripHeight = Number(Member(meta, "stripHeight", "meta"), "meta: stripHeight");
+  if (auto it = meta.find("outlineTolerance"); it != meta.end())
+    asset.meta.outlineTolerance = Number(*it, "meta: outlineTolerance");
   const json& bounds = Member(meta, "bounds", "meta");
   asset.meta.bounds.min = Vec3(Member(bounds, "min", "meta: bounds"), "meta: bounds min");
   asset.meta.bounds.max = Vec3(Member(bounds, "max", "meta: bounds"), "meta: bounds max");

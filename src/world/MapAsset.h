@@ -55,7 +55,8 @@ struct MapMeta {
   float landTop = 0.0f;
   float landBottom = 0.0f;
   float stripHeight = 0.0f;
-  MapBounds bounds;  // of all land, world units
+  float outlineTolerance = 0.0f;  // how far outlines may stray from the source, world units; 0: not said
+  MapBounds bounds;               // of all land, world units
 };
 
 struct MapAsset {

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/async/Scheduler.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
 using namespace engine;
@@ -22,7 +23,7 @@ class AssetsTest : public ::testing::Test {
     Write("Scenarios/Tutorial.json", "{}");
     Write("README.md", "documentation, not an asset");
     Write("sfx/.hidden.wav", "x");
-    // A 2x1 PNG: one red, one transparent pixel.
+    // A 2x1 PNG: one red, one transparent (white) pixel.
     static const unsigned char png[] = {
         0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
         0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00,
@@ -30,6 +31,9 @@ class AssetsTest : public ::testing::Test {
         0x00, 0x00, 0x0b, 0xfb, 0x02, 0xfe, 0x6e, 0x7a, 0x89, 0x2b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e,
         0x44, 0xae, 0x42, 0x60, 0x82};
     Write("portraitpart/eyes--a.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
+    // The same image cut after its header: its size reads, its pixels do not.
+    Write("portraitpart/eyes--cut.png", std::string(reinterpret_cast<const char*>(png), 33));
+    Write("portraitpart/eyes--text.png", "not an image");
     Assets::SetRoot(root_);
   }
   void TearDown() override {
@@ -90,6 +94,45 @@ TEST_F(AssetsTest, TexturesAreDecodedOnceAndTemplatesListedByLabel) {
   EXPECT_EQ(Assets::TemplateKeys("worldleader"), std::vector<std::string>{"prefab_worldleader"});
   EXPECT_EQ(Assets::TemplateKeys("prefab_worldleader"), std::vector<std::string>{"prefab_worldleader"});
   EXPECT_TRUE(Assets::TemplateKeys("nothing").empty());
+}
+
+// An image is read whole but decoded only when its pixels are first read, and a backend may
+// drop them again after uploading: every read sees the file's pixels, at one version.
+TEST_F(AssetsTest, ImagePixelsAreMadeWhenFirstReadAndAgainAfterRelease) {
+  auto tex = Assets::LoadTexture("portraitpart/eyes--a.png");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width(), 2);
+  EXPECT_EQ(tex->height(), 1);
+  EXPECT_FALSE(tex->HasPixelsInMemory());
+  const std::vector<std::uint8_t> file = {255, 0, 0, 255, 255, 255, 255, 0};
+  const auto version = tex->version();
+  EXPECT_EQ(tex->pixels(), file);
+  tex->ReleasePixels();
+  EXPECT_FALSE(tex->HasPixelsInMemory());
+  EXPECT_EQ(tex->GetPixel(0, 0), PackRgba(255, 0, 0, 255));
+  EXPECT_EQ(tex->pixels(), file);
+  EXPECT_EQ(tex->version(), version);
+
+  // Written pixels are the texture's own: a release keeps them.
+  tex->SetPixel(1, 0, PackRgba(0, 0, 255, 255));
+  EXPECT_NE(tex->version(), version);
+  tex->ReleasePixels();
+  EXPECT_EQ(tex->GetPixel(0, 0), PackRgba(255, 0, 0, 255));
+  EXPECT_EQ(tex->GetPixel(1, 0), PackRgba(0, 0, 255, 255));
+  auto made = Texture::Create(2, 1);
+  made->ReleasePixels();  // nothing could make them again
+  EXPECT_EQ(made->pixels().size(), 8u);
+
+  LogCapture capture;
+  EXPECT_FALSE(Assets::LoadTexture("portraitpart/eyes--text.png"));
+  EXPECT_EQ(capture.Count(LogLevel::Error, "portraitpart/eyes--text.png"), 1u);
+  // A file whose data breaks after a sound header reads as transparent, and says so once.
+  auto cut = Assets::LoadTexture("portraitpart/eyes--cut.png");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->width(), 2);
+  EXPECT_EQ(cut->pixels(), std::vector<std::uint8_t>(8, 0));
+  EXPECT_EQ(cut->pixels(), std::vector<std::uint8_t>(8, 0));
+  EXPECT_EQ(capture.Count(LogLevel::Error, "portraitpart/eyes--cut.png"), 1u);
 }
 
 TEST_F(AssetsTest, TextureHandlesShareOneTextureUntilTheLastRelease) {

@@ -1,6 +1,7 @@
 // The GL renderer through SDL's offscreen driver: merged static meshes keep their own
 // colours, the glow comes only from what glows, culling never drops what is in view, decals
-// tint their receivers only, the 2D overlay paints what its list says and follows its changes.
+// tint their receivers only, the 2D overlay paints what its list says and follows its changes,
+// an image decoded at its first draw shows its file's pixels.
 // No GL context is a failure, never a skip: these are the renderer's only pixel tests.
 #if GRAFT_HAS_PLATFORM
 #include <gtest/gtest.h>
@@ -11,9 +12,14 @@
 #include <vector>
 
 #include "DrawListRaster.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/GlShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -23,6 +29,9 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Factory.h"
+#include "engine/ui/Graphic.h"
 
 using namespace engine;
 using engine::platform::Display;
@@ -238,6 +247,30 @@ TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
   }
 }
 
+// The glow is blurred only over the tiles it is added to: whatever an earlier frame left in
+// the rest of the blur target never shows, even beside a glow that moved.
+TEST_F(GlRendererTest, GlowThatMovedLeavesNothingBehind) {
+  TopCamera(0, 0, 8);
+  const Color dark(0.2f, 0.2f, 0.2f), bright(3, 3, 3, 1);
+  // Glowing but at the camera's own height: it crosses the camera plane, so every tile is
+  // blurred, and it is clipped away, so the blur writes nothing but black.
+  auto* everywhere = Tile("AtTheCamera", 0, 0, 4.0f, dark, false, bright);
+  everywhere->transform().SetPosition({0, 8, 0});
+  RenderScreen();
+  everywhere->gameObject()->SetActive(false);
+  // `here` glows with black around it; `beside` leaves its glow just past here's tiles.
+  auto* here = Tile("Here", 0, 0, 0.6f, dark, false, bright);
+  auto* beside = Tile("Beside", 3.3f, 0, 0.6f, dark, false, bright);
+  beside->gameObject()->SetActive(false);
+  auto reference = RenderScreen();
+  here->gameObject()->SetActive(false);
+  beside->gameObject()->SetActive(true);
+  RenderScreen();
+  beside->gameObject()->SetActive(false);
+  here->gameObject()->SetActive(true);
+  EXPECT_EQ(RenderScreen(), reference);
+}
+
 TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
   auto target = std::make_shared<RenderTexture>(80, 45);
   Camera* camera = TopCamera(0, 0, 10, target);
@@ -359,6 +392,59 @@ TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
   Graphics::RemoveOverlay(source);
 }
 
+// A portrait part is read at set-up but decoded only when first drawn, and its copy in memory
+// goes once the driver holds its own. Drawn beside the same image decoded ahead, it shows the
+// same pixels at its first draw and at every draw after.
+TEST_F(GlRendererTest, AnImageDecodedAtItsFirstDrawShowsTheSamePixels) {
+  auto sourced = Assets::LoadTexture("portraitpart/hair--male--grey--5.png");
+  ASSERT_TRUE(sourced);
+  ASSERT_FALSE(sourced->HasPixelsInMemory());
+  auto held = Texture::Create(sourced->width(), sourced->height(), "Held");
+  held->MutablePixels() = sourced->pixels();
+  sourced->ReleasePixels();
+  TopCamera(0, 0, 10);
+  // The screen canvases alone as the overlay, as the game's UI set-up draws them.
+  struct Overlay {
+    int id = Graphics::AddOverlay([](const OverlayContext& c, DrawList2D& out) {
+      if (!c.camera) out = ui::Canvas::FrameDrawList();
+    });
+    ~Overlay() { Graphics::RemoveOverlay(id); }
+  } overlay;
+  ui::Screen::SetSize(kWidth, kHeight);
+  ui::Canvas* canvas = ui::CreateCanvas("Canvas", nullptr, {kWidth, kHeight});
+  auto image = [&](const char* name, float x, std::shared_ptr<Texture> texture) {
+    auto* rect = ui::CreateRect(canvas->gameObject(), name);
+    rect->SetSizeDelta({120, 150});
+    rect->SetAnchoredPosition({x, 0});
+    rect->gameObject()->AddComponent<ui::RawImage>()->SetTexture(std::move(texture));
+  };
+  image("Sourced", -70, sourced);
+  image("Held", 70, held);
+  // Both squares from the top-left corner of each image: (30, 15) and (170, 15).
+  auto differing = [](const std::vector<std::uint8_t>& px) {
+    int differ = 0, drawn = 0;
+    for (int y = 15; y < 165; ++y)
+      for (int x = 30; x < 150; ++x)
+        for (int c = 0; c < 3; ++c) {
+          differ += Channel(px, kWidth, x, y, c) != Channel(px, kWidth, x + 140, y, c);
+          drawn += Channel(px, kWidth, x, y, c) != Channel(px, kWidth, 5, 5, c);
+        }
+    EXPECT_GT(drawn, 1000) << "the image should cover much of its square";
+    return differ;
+  };
+  const auto first = RenderScreen();
+  EXPECT_EQ(differing(first), 0);
+  EXPECT_FALSE(sourced->HasPixelsInMemory());
+  EXPECT_TRUE(held->HasPixelsInMemory());
+  EXPECT_EQ(RenderScreen(), first);
+  // A write makes the pixels the texture's own, and they go up again.
+  sourced->Fill(PackRgba(255, 0, 0, 255));
+  const auto red = RenderScreen();
+  EXPECT_EQ(Channel(red, kWidth, 90, 90, 0), 255);
+  EXPECT_EQ(Channel(red, kWidth, 90, 90, 1), 0);
+  EXPECT_TRUE(sourced->HasPixelsInMemory());
+}
+
 // A plain opaque quad over the whole screen (the loading screen) hides the world: the frame
 // draws only what lies over it, and looks as it would with the world drawn under it. A cover
 // that lets any light through keeps the world drawn.
@@ -391,6 +477,56 @@ TEST_F(GlRendererTest, AScreenCoveredWholeDrawsOnlyWhatLiesOverIt) {
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(Channel(seeThrough, kWidth, kWidth / 2, kHeight / 2, 1), Channel(covered, kWidth, kWidth / 2, kHeight / 2, 1))
       << "the land shows through a cover that is not quite opaque";
+}
+
+// The renderer builds only what the first picture needs when it is made; the rest is built
+// once that picture is shown, and a shader that does not build still fails the start then.
+TEST_F(GlRendererTest, AShaderLeftForAfterTheFirstPictureStillFailsTheStart) {
+  {
+    std::string error;
+    auto renderer = platform::GlRenderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
+    EXPECT_TRUE(renderer->FinishSetUp(error)) << error;
+  }
+  const char* blur = platform::glsl::kBlurFragment;
+  platform::glsl::kBlurFragment = "#version 330 core\nvoid main() { no such thing; }\n";
+  LogCapture log;
+  std::string error;
+  auto renderer = platform::GlRenderer::Create(error);
+  const bool finished = renderer && renderer->FinishSetUp(error);
+  platform::glsl::kBlurFragment = blur;
+  ASSERT_TRUE(renderer) << "the first picture needs no blur: " << error;
+  EXPECT_FALSE(finished);
+  EXPECT_NE(error.find("did not build"), std::string::npos) << error;
+  EXPECT_TRUE(log.Contains("shader compile failed")) << "the log says why";
+}
+
+// The picture shown before the first frame (the loading screen while the scene is built):
+// what the scene shows as it stands, with no time passing and no callback run.
+TEST_F(GlRendererTest, APictureBeforeTheFirstFrameRunsNothingOfTheScene) {
+  struct Counter : Component {
+    int starts = 0, updates = 0;
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+  };
+  auto* counter = GameObject::Create("Counter")->AddComponent<Counter>();
+  const int source = Graphics::AddOverlay([](const OverlayContext& c, DrawList2D& out) {
+    out.AddRect(0, 0, float(c.width), float(c.height), PackRgba(90, 20, 30));
+  });
+  const double time = Time::time();
+  const auto frames = Time::frameCount();
+  Display::CaptureFrames(true);
+  Display::PresentNow();
+  Display::CaptureFrames(false);
+  Graphics::RemoveOverlay(source);
+  int w = 0, h = 0;
+  const auto& px = Display::capturedFrame(w, h);
+  ASSERT_EQ(px.size(), std::size_t(kWidth * kHeight * 4));
+  EXPECT_EQ(Channel(px, kWidth, 5, 5, 0), 90);
+  EXPECT_EQ(Channel(px, kWidth, kWidth - 5, kHeight - 5, 2), 30);
+  EXPECT_EQ(counter->starts + counter->updates, 0);
+  EXPECT_EQ(Time::time(), time);
+  EXPECT_EQ(Time::frameCount(), frames);
 }
 
 }  // namespace

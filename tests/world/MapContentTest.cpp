@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "session/MapScene.h"
 #include "world/MapAsset.h"
 
 namespace fs = std::filesystem;
@@ -518,6 +519,18 @@ TEST(MapContent, LandUnderAnIdleSpotIsReported) {
   const auto problems = CheckWorldContent(kAssets / "countrydata", map, "world.json");
   EXPECT_EQ(std::count(problems.begin(), problems.end(), "world.json: idle spot 1: lies over CUBA-99"), 1) << Joined(problems);
   EXPECT_EQ(std::count_if(problems.begin(), problems.end(), [](const std::string& p) { return p.find("idle spot") != std::string::npos; }), 1);
+}
+
+// The outlines are simplified at a tolerance the closest zoom cannot tell from the source's
+// at a glance: a couple of pixels in the middle of a 720-line screen. A camera that comes
+// closer needs the map made again, finer.
+TEST(MapContent, OutlinesStayWithinAFewPixelsAtTheClosestZoom) {
+  const auto& camera = graft::MapTuning();
+  const double rad = std::acos(-1.0) / 180.0;
+  const double pixel = camera.minZoom / std::sin(camera.pitch * rad) * 2.0 * std::tan(camera.fieldOfView / 2.0 * rad) / 720.0;
+  const float tolerance = ShippedMap().meta.outlineTolerance;
+  EXPECT_GT(tolerance, 0.0f);
+  EXPECT_LE(tolerance, 2.5 * pixel) << "a pixel at the closest zoom is " << pixel << " map units";
 }
 
 // The map's pieces leave out the walls of land borders, which the neighbour's top hides, but a

@@ -15,6 +15,13 @@ const outDir = path.resolve(here, '../../assets/map');
 // ---- Tuning
 const UNITS_PER_DEGREE = 0.28;      // world about 100 units wide
 const SIMPLIFY_DEGREES = 0.05;      // Douglas-Peucker tolerance on the outlines
+// The game camera at its closest zoom (its tuning in src/session/MapScene.h): so high over
+// the land, its vertical view so wide, looking so far down, on a screen 720 lines tall. The
+// outline tolerance must stay within MAX_OUTLINE_PIXELS of that screen's middle: the
+// coastline then reads as it does today at the closest zoom, and finer outlines would only
+// add points. A content test holds the written tolerance to the game's own tuning.
+const CLOSEST_VIEW = { height: 4.0, fieldOfViewDegrees: 55, pitchDegrees: 72, lines: 720 };
+const MAX_OUTLINE_PIXELS = 2.5;
 const MIN_PIECE_DEG2 = 0.4;         // islands smaller than this are left off
 const LAND_DEPTH = 0.15;            // slab thickness below the land top (y = 0)
 const STRIP_Y = 0.01;               // border strips float just above the land top
@@ -25,6 +32,14 @@ const PIPE_SIDES = 8;
 const SEA_LINK_MAX = 9;             // longest automatic sea link, coast to coast, in units
 
 const K = UNITS_PER_DEGREE;
+const deg = Math.PI / 180;
+// Ground units under one pixel in the middle of the screen, across the view.
+const PIXEL_AT_CLOSEST = (CLOSEST_VIEW.height / Math.sin(CLOSEST_VIEW.pitchDegrees * deg)) *
+  2 * Math.tan((CLOSEST_VIEW.fieldOfViewDegrees / 2) * deg) / CLOSEST_VIEW.lines;
+const OUTLINE_TOLERANCE = SIMPLIFY_DEGREES * K;  // in map units
+if (OUTLINE_TOLERANCE > MAX_OUTLINE_PIXELS * PIXEL_AT_CLOSEST) {
+  throw new Error(`outline tolerance ${OUTLINE_TOLERANCE} units is more than ${MAX_OUTLINE_PIXELS} pixels at the closest zoom`);
+}
 const r3 = (v) => { const r = Math.round(v * 1000) / 1000; return r === 0 ? 0 : r; };
 
 // ---- Load and decode the topology
@@ -426,6 +441,7 @@ const world = {
     landTop: 0,
     landBottom: -LAND_DEPTH,
     stripHeight: STRIP_Y,
+    outlineTolerance: r3(OUTLINE_TOLERANCE),
     bounds: { min: bounds.min.map(r3), max: bounds.max.map(r3) },
   },
   objects: ordered,
@@ -444,4 +460,5 @@ fs.writeFileSync(path.join(outDir, 'neighbours.json'), JSON.stringify({
 for (const line of report) console.log(line);
 const nPieces = objects.length;
 console.log(`${countries.size} countries, ${nPieces} pieces, ${stripObjects.length} strips, ${pipeObjects.length} pipes; world.json ${(text.length / 1e6).toFixed(2)} MB, world.bin ${(binary.length / 1e6).toFixed(2)} MB`);
+console.log(`outlines within ${OUTLINE_TOLERANCE.toFixed(4)} units of the source: ${(OUTLINE_TOLERANCE / PIXEL_AT_CLOSEST).toFixed(2)} pixels at the closest zoom`);
 console.log(`bounds x ${world.meta.bounds.min[0]}..${world.meta.bounds.max[0]}, z ${world.meta.bounds.min[2]}..${world.meta.bounds.max[2]}`);

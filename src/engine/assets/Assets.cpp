@@ -1,6 +1,7 @@
 #include "engine/assets/Assets.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -127,23 +128,41 @@ Task<void> Assets::LoadTextAssetsAsync(std::string label, std::function<void(con
 }
 
 namespace {
+std::string DecodeFailure() {
+  const char* why = stbi_failure_reason();
+  return why && *why ? why : "damaged image data";
+}
+
+// The image's size from its header now; its pixels from the encoded bytes when first read,
+// so an image loaded ahead of its first draw holds only its file in memory.
 std::shared_ptr<Texture> DecodeTexture(std::string_view key) {
   const AssetEntry* e = Assets::Find(key);
   if (!e) return nullptr;
   auto bytes = Files::ReadText(e->path);
   if (!bytes) return nullptr;
   int w = 0, h = 0, n = 0;
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
-                                                static_cast<int>(bytes->size()), &w, &h, &n, 4);
-  if (!pixels) {
-    Log::Error("Assets: cannot decode image '" + e->key + "': " + stbi_failure_reason());
+  if (bytes->size() > std::size_t(std::numeric_limits<int>::max()) ||
+      !stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size()),
+                             &w, &h, &n) ||
+      w <= 0 || h <= 0) {
+    Log::Error("Assets: cannot decode image '" + e->key + "': " + DecodeFailure());
     return nullptr;
   }
-  auto tex = Texture::Create(w, h, e->name);
-  auto& dst = tex->MutablePixels();
-  std::copy(pixels, pixels + static_cast<std::size_t>(w) * h * 4, dst.begin());
-  stbi_image_free(pixels);
-  return tex;
+  auto encoded = std::make_shared<const std::string>(std::move(*bytes));
+  auto source = [encoded, key = e->key, w, h](std::vector<std::uint8_t>& rgba) {
+    int dw = 0, dh = 0, dn = 0;
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(encoded->data()),
+                                                  static_cast<int>(encoded->size()), &dw, &dh, &dn, 4);
+    if (!pixels || dw != w || dh != h) {
+      Log::Error("Assets: cannot decode image '" + key + "': " + (pixels ? std::string("not the size its header gave") : DecodeFailure()));
+      stbi_image_free(pixels);
+      return false;
+    }
+    rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return true;
+  };
+  return Texture::CreateFromSource(w, h, e->name, std::move(source));
 }
 }  // namespace
 

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -131,6 +132,21 @@ struct Program {
       return false;
     }
     return true;
+  }
+  // A program built on first use from these sources (a failure is logged, and draws with
+  // it are skipped).
+  const char* vertexSource = nullptr;
+  const char* fragmentSource = nullptr;
+  Program& Ready() {
+    if (id || failed || !vertexSource) return *this;
+    std::string error;
+    if (!Build(vertexSource, fragmentSource, error)) {
+      Log::Error(error);
+      if (id) glDeleteProgram(id);
+      id = 0;
+      failed = true;
+    }
+    return *this;
   }
 };
 
@@ -268,6 +284,7 @@ struct Op {
 class GlRendererImpl final : public GlRenderer {
  public:
   bool Init(std::string& error);
+  bool FinishSetUp(std::string& error) override;
   void RenderFrame() override;
   void RenderToTexture(Camera& camera, RenderTexture& target) override;
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
@@ -369,7 +386,6 @@ class GlRendererImpl final : public GlRenderer {
   // Returns true when a new run was started, false when merged into the last one.
   bool AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first, bool mayMerge);
   void Purge();
-  void FullscreenPass();
 
   std::map<BatchKey, StaticBatch> batches_;
   // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
@@ -381,7 +397,6 @@ class GlRendererImpl final : public GlRenderer {
     std::uint64_t id = 0;
   } pass_;
   GLuint white_ = 0;
-  GLuint emptyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
   OverlayTarget screenOverlay_, textureOverlay_;
   GLuint instanceVbo_ = 0;
@@ -396,10 +411,17 @@ class GlRendererImpl final : public GlRenderer {
   int frameWidth_ = 0, frameHeight_ = 0;
   // Draws the view's glowing meshes into the quarter-size glow target.
   void GlowOf(const ViewDraw& d);
-  // The glow is added tile by tile, only over tiles near something that glows.
-  static constexpr int kTilesX = 32, kTilesY = 18;
-  std::vector<std::uint8_t> glowTiles_ = std::vector<std::uint8_t>(kTilesX * kTilesY, 0);
+  // The glow is blurred and added tile by tile, only over tiles near something that glows
+  // (rows from the bottom of the frame). Small tiles: a leader's head glows a little, and
+  // every pixel of a marked tile costs a texture read.
+  static constexpr int kTilePixels = 16;
+  int tilesX_ = 0, tilesY_ = 0;
+  std::vector<std::uint8_t> glowTiles_;
   void MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b);
+  // The marked tiles, a run of them along a row a quad, each grown by `grow` (clip units,
+  // x and y), as triangles in clip space; into tileVbo_. Returns the vertex count.
+  GLsizei UploadGlowQuads(glm::vec2 grow);
+  std::vector<float> quads_;
   GLuint tileVao_ = 0, tileVbo_ = 0;
   Program tile_;
   std::vector<SpriteVertex> spriteVerts_;
@@ -419,20 +441,27 @@ class GlRendererImpl final : public GlRenderer {
 };
 
 bool GlRendererImpl::Init(std::string& error) {
-  // The plain lit surface now, so that a shader that does not build fails the set-up; the
-  // other kinds when first drawn (each compiled program costs memory in a software driver).
-  if (!MeshProgram(0, false, false).id) {
-    error = "the surface shader did not build (the log says why)";
-    return false;
+  // Only the overlay's programs now: the first picture (the loading screen) needs no other,
+  // and each build costs the software driver time before that picture. FinishSetUp builds
+  // the rest; the surface kinds are built when first drawn (each compiled program costs
+  // memory in a software driver).
+  const std::pair<Program*, std::pair<const char*, const char*>> sources[] = {
+      {&overlayPlain_, {glsl::kOverlayVertex, glsl::kOverlayPlainFragment}},
+      {&overlayTexture_, {glsl::kOverlayVertex, glsl::kOverlayTextureFragment}},
+      {&overlayHalftone_, {glsl::kOverlayVertex, glsl::kOverlayHalftoneFragment}},
+      {&outline_, {glsl::kOutlineVertex, glsl::kFlatFragment}},
+      {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
+      {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
+      {&sprite_, {glsl::kSpriteVertex, glsl::kSpriteFragment}},
+      {&blur_, {glsl::kTileVertex, glsl::kBlurFragment}},
+      {&tile_, {glsl::kTileVertex, glsl::kCompositeFragment}},
+  };
+  for (const auto& [program, source] : sources) {
+    program->vertexSource = source.first;
+    program->fragmentSource = source.second;
   }
-  if (!outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
-      !decal_.Build(glsl::kDecalVertex, glsl::kDecalFragment, error) ||
-      !decalBatch_.Build(glsl::kDecalBatchVertex, glsl::kDecalFragment, error) ||
-      !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
-      !overlayPlain_.Build(glsl::kOverlayVertex, glsl::kOverlayPlainFragment, error) ||
-      !overlayTexture_.Build(glsl::kOverlayVertex, glsl::kOverlayTextureFragment, error) ||
-      !blur_.Build(glsl::kFullscreenVertex, glsl::kBlurFragment, error) ||
-      !tile_.Build(glsl::kTileVertex, glsl::kCompositeFragment, error))
+  if (!overlayPlain_.Build(glsl::kOverlayVertex, glsl::kOverlayPlainFragment, error) ||
+      !overlayTexture_.Build(glsl::kOverlayVertex, glsl::kOverlayTextureFragment, error))
     return false;
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -440,7 +469,6 @@ bool GlRendererImpl::Init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glGenVertexArrays(1, &emptyVao_);
 
   glGenVertexArrays(1, &spriteVao_);
   glBindVertexArray(spriteVao_);
@@ -485,6 +513,19 @@ static bool FlatShaded(const Mesh& mesh) {
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
     const glm::vec3 a = normal(idx[i]);
     if (a != normal(idx[i + 1]) || a != normal(idx[i + 2])) return false;
+  }
+  return true;
+}
+
+bool GlRendererImpl::FinishSetUp(std::string& error) {
+  for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
+    if (!p->Ready().id) {
+      error = "a shader of the renderer did not build (the log says why)";
+      return false;
+    }
+  if (!Surface(mesh_[0], glsl::kMeshVertex, 0).id) {
+    error = "the surface shader did not build (the log says why)";
+    return false;
   }
   return true;
 }
@@ -552,6 +593,8 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                tex->pixels().data());
+  // The driver keeps its own copy; one that a source can make again need not stay twice.
+  tex->ReleasePixels();
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
   if (mips && levelsLater_) {
     mips = false;
@@ -1265,7 +1308,7 @@ void GlRendererImpl::DrawOutlines(const View& v) {
   glEnable(GL_STENCIL_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glUseProgram(outline_.id);
+  glUseProgram(outline_.Ready().id);
   glUniformMatrix4fv(outline_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
   glUniform2f(outline_["uPixel"], 2.0f / float(v.width), 2.0f / float(v.height));
   for (auto* o : outlines) {
@@ -1333,7 +1376,7 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
     };
-    useProgram(decal_);
+    useProgram(decal_.Ready());
     for (auto* r : d.opaque) {
       if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) continue;
       GpuMesh* g = MeshFor(r->mesh);
@@ -1352,7 +1395,7 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
           !box.Intersects(b->bounds))
         continue;
       if (!batchProgram) {
-        useProgram(decalBatch_);
+        useProgram(decalBatch_.Ready());
         glUniform1i(decalBatch_["uTable"], 3);
         batchProgram = true;
       }
@@ -1419,7 +1462,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       continue;
     }
     if (!spriteState) {
-      glUseProgram(sprite_.id);
+      glUseProgram(sprite_.Ready().id);
       glUniformMatrix4fv(sprite_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
       glUniform1i(sprite_["uBaseMap"], 0);
       glBindVertexArray(spriteVao_);
@@ -1467,14 +1510,7 @@ Program* GlRendererImpl::OverlayProgram(const DrawRun2D& run) {
   if (!run.texture) return &overlayPlain_;
   if (run.effect != DrawEffect2D::Halftone) return &overlayTexture_;
   // Only the newspaper prints: built when first drawn.
-  if (!overlayHalftone_.id && !overlayHalftone_.failed) {
-    std::string error;
-    if (!overlayHalftone_.Build(glsl::kOverlayVertex, glsl::kOverlayHalftoneFragment, error)) {
-      overlayHalftone_.failed = true;
-      Log::Error("the halftone shader did not build: " + error);
-    }
-  }
-  return overlayHalftone_.failed ? nullptr : &overlayHalftone_;
+  return overlayHalftone_.Ready().id ? &overlayHalftone_ : nullptr;
 }
 
 void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from) {
@@ -1525,12 +1561,6 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& t
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::FullscreenPass() {
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-}
-
 void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
   glm::vec2 lo(1e9f), hi(-1e9f);
   for (int i = 0; i < 8; ++i) {
@@ -1544,14 +1574,40 @@ void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
     lo = glm::min(lo, ndc);
     hi = glm::max(hi, ndc);
   }
-  // The blur spreads the glow by about 5 quarter-size texels: 20 pixels, with margin.
-  float mx = 28.0f * 2.0f / float(std::max(frameWidth_, 1)), my = 28.0f * 2.0f / float(std::max(frameHeight_, 1));
-  int x0 = std::max(0, int(std::floor((lo.x - mx + 1) * 0.5f * kTilesX)));
-  int x1 = std::min(kTilesX - 1, int(std::floor((hi.x + mx + 1) * 0.5f * kTilesX)));
-  int y0 = std::max(0, int(std::floor((lo.y - my + 1) * 0.5f * kTilesY)));
-  int y1 = std::min(kTilesY - 1, int(std::floor((hi.y + my + 1) * 0.5f * kTilesY)));
+  // The blur spreads the glow by about 5 quarter-size texels (20 pixels) and adding it
+  // reads one more: 28 pixels leaves a margin.
+  const float w = float(std::max(frameWidth_, 1)), h = float(std::max(frameHeight_, 1));
+  auto tile = [](float ndc, float size, float margin) { return std::floor(((ndc + 1) * 0.5f * size + margin) / kTilePixels); };
+  const int x0 = int(std::max(0.0f, tile(lo.x, w, -28))), x1 = int(std::min(float(tilesX_ - 1), tile(hi.x, w, 28)));
+  const int y0 = int(std::max(0.0f, tile(lo.y, h, -28))), y1 = int(std::min(float(tilesY_ - 1), tile(hi.y, h, 28)));
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * kTilesX + x)] = 1;
+    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * tilesX_ + x)] = 1;
+}
+
+GLsizei GlRendererImpl::UploadGlowQuads(glm::vec2 grow) {
+  quads_.clear();
+  const float w = float(std::max(frameWidth_, 1)), h = float(std::max(frameHeight_, 1));
+  auto clip = [](float pixel, float size) { return std::clamp(pixel / size * 2 - 1, -1.0f, 1.0f); };
+  for (int y = 0; y < tilesY_; ++y)
+    for (int x = 0; x < tilesX_;) {
+      if (!glowTiles_[std::size_t(y * tilesX_ + x)]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < tilesX_ && glowTiles_[std::size_t(y * tilesX_ + end)]) ++end;
+      const float ax = std::max(clip(float(x * kTilePixels), w) - grow.x, -1.0f);
+      const float bx = std::min(clip(float(end * kTilePixels), w) + grow.x, 1.0f);
+      const float ay = std::max(clip(float(y * kTilePixels), h) - grow.y, -1.0f);
+      const float by = std::min(clip(float((y + 1) * kTilePixels), h) + grow.y, 1.0f);
+      quads_.insert(quads_.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
+      x = end;
+    }
+  if (quads_.empty()) return 0;
+  glBindVertexArray(tileVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads_.size() * sizeof(float)), quads_.data(), GL_STREAM_DRAW);
+  return GLsizei(quads_.size() / 2);
 }
 
 // The view's meshes that may glow, again at a quarter of the size, into the glow target:
@@ -1588,20 +1644,26 @@ void GlRendererImpl::RenderFrame() {
   frameWidth_ = w;
   frameHeight_ = h;
   glowCleared_ = false;
-  std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{0});
+  tilesX_ = (std::max(w, 1) + kTilePixels - 1) / kTilePixels;
+  tilesY_ = (std::max(h, 1) + kTilePixels - 1) / kTilePixels;
+  glowTiles_.assign(std::size_t(tilesX_ * tilesY_), 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   MakeLevelsLeftOut();
   // The overlay first: a plain opaque quad over the whole screen (the loading screen) hides
   // the views under it, which then are not drawn at all (nor their shaders compiled).
   Graphics::BuildOverlay({nullptr, w, h}, overlayList_);
-  const std::optional<std::uint32_t> cover = overlayList_.TopmostCover(float(w), float(h));
+  const std::optional<DrawList2D::Cover> cover = overlayList_.TopmostCover(float(w), float(h));
+  // A flat cover is the clear colour, which costs the rasteriser far less than the quad.
+  const bool flat = cover && cover->flat;
+  const std::uint32_t overlayFrom = cover ? cover->firstIndex + (flat ? 6 : 0) : 0;
   auto cams = RenderRegistry::Get().cameras;
   std::erase_if(cams, [](Camera* c) { return c->targetTexture != nullptr; });
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cover) cams.clear();
   if (cams.empty()) {
     glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
+    const std::uint32_t c = flat ? cover->rgba : 0x000000FFu;
+    glClearColor(float(c >> 24) / 255.0f, float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   bool glow = Graphics::bloomIntensity > 0;
@@ -1621,11 +1683,17 @@ void GlRendererImpl::RenderFrame() {
       glActiveTexture(GL_TEXTURE0);
       glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
       glViewport(0, 0, bloomB_.width, bloomB_.height);
-      glUseProgram(blur_.id);
-      glUniform1i(blur_["uSource"], 0);
-      glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
-      glBindTexture(GL_TEXTURE_2D, bloomA_.color);
-      FullscreenPass();
+      // Only where the glow is added: over the marked tiles and two texels round them, for
+      // the reads of their edge pixels between texels. The rest of the target is never read.
+      if (GLsizei n = UploadGlowQuads(glm::vec2(4.0f / float(bloomB_.width), 4.0f / float(bloomB_.height)))) {
+        glUseProgram(blur_.Ready().id);
+        glUniform1i(blur_["uSource"], 0);
+        glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
+        glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+        glDrawArrays(GL_TRIANGLES, 0, n);
+        ++stats_.drawCalls;
+        glBindVertexArray(0);
+      }
     }
   }
   for (auto& d : views_) {
@@ -1637,28 +1705,17 @@ void GlRendererImpl::RenderFrame() {
     // Add the blurred glow over the scene, on the tiles near something that glows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
-    std::vector<float> quads;
-    for (int y = 0; y < kTilesY; ++y)
-      for (int x = 0; x < kTilesX; ++x) {
-        if (!glowTiles_[std::size_t(y * kTilesX + x)]) continue;
-        float ax = float(x) / kTilesX * 2 - 1, bx = float(x + 1) / kTilesX * 2 - 1;
-        float ay = float(y) / kTilesY * 2 - 1, by = float(y + 1) / kTilesY * 2 - 1;
-        quads.insert(quads.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
-      }
-    if (!quads.empty()) {
+    if (GLsizei n = UploadGlowQuads(glm::vec2(0.0f))) {
       // Whatever the scene's last pass left on: the tiles face away under GL_CW culling.
       glDisable(GL_CULL_FACE);
       glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
       glBlendFunc(GL_ONE, GL_ONE);
-      glUseProgram(tile_.id);
+      glUseProgram(tile_.Ready().id);
       glUniform1i(tile_["uBloom"], 0);
       glUniform1f(tile_["uBloomIntensity"], Graphics::bloomIntensity);
       glBindTexture(GL_TEXTURE_2D, bloomB_.color);
-      glBindVertexArray(tileVao_);
-      glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(float)), quads.data(), GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size() / 2));
+      glDrawArrays(GL_TRIANGLES, 0, n);
       ++stats_.drawCalls;
       glBindVertexArray(0);
       glDisable(GL_BLEND);
@@ -1667,7 +1724,7 @@ void GlRendererImpl::RenderFrame() {
   // The first frame under a cover shows only what is over it, drawn at full size: the
   // texture levels that only smaller drawings read can wait for the next frame.
   levelsLater_ = frames_ == 0 && cover;
-  DrawOverlay({nullptr, w, h}, screenOverlay_, cover.value_or(0));
+  DrawOverlay({nullptr, w, h}, screenOverlay_, overlayFrom);
   levelsLater_ = false;
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;

@@ -386,16 +386,7 @@ void main() {
 }
 )";
 
-const char* kFullscreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Screen tiles given in clip space (the glow is added only where something glows).
+// Screen tiles given in clip space (the glow is blurred and added only where something glows).
 const char* kTileVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 out vec2 vUv;

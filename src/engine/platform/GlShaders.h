@@ -24,8 +24,7 @@ extern const char* kOverlayVertex;
 extern const char* kOverlayPlainFragment;
 extern const char* kOverlayTextureFragment;
 extern const char* kOverlayHalftoneFragment;
-// Full-screen passes.
-extern const char* kFullscreenVertex;
+// The glow's passes, over screen tiles.
 extern const char* kTileVertex;
 extern const char* kBlurFragment;
 extern const char* kCompositeFragment;

@@ -13,9 +13,40 @@ Texture::Texture(int width, int height, std::string name)
   pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
 }
 
+Texture::Texture(int width, int height, std::string name, PixelSource source)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      name_(std::move(name)),
+      id_(g_nextTextureId++),
+      source_(std::move(source)) {
+  if (!source_) pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+}
+
+std::shared_ptr<Texture> Texture::CreateFromSource(int width, int height, std::string name, PixelSource source) {
+  return std::make_shared<Texture>(width, height, std::move(name), std::move(source));
+}
+
+void Texture::MakePixels() const {
+  const std::size_t size = static_cast<std::size_t>(width_) * height_ * 4;
+  if (source_ && source_(pixels_) && pixels_.size() == size) return;
+  source_ = nullptr;
+  pixels_.assign(size, 0);
+}
+
+std::vector<std::uint8_t>& Texture::MutablePixels() {
+  if (pixels_.empty()) MakePixels();
+  source_ = nullptr;
+  ++version_;
+  return pixels_;
+}
+
+void Texture::ReleasePixels() {
+  if (source_) std::vector<std::uint8_t>().swap(pixels_);
+}
+
 void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  auto* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  auto* p = &MutablePixels()[(static_cast<std::size_t>(y) * width_ + x) * 4];
   p[0] = rgba >> 24;
   p[1] = (rgba >> 16) & 0xff;
   p[2] = (rgba >> 8) & 0xff;
@@ -25,23 +56,24 @@ void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
 
 std::uint32_t Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  auto* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  auto* p = &pixels()[(static_cast<std::size_t>(y) * width_ + x) * 4];
   return PackRgba(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::Fill(std::uint32_t rgba) {
-  for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-    pixels_[i] = rgba >> 24;
-    pixels_[i + 1] = (rgba >> 16) & 0xff;
-    pixels_[i + 2] = (rgba >> 8) & 0xff;
-    pixels_[i + 3] = rgba & 0xff;
+  auto& px = MutablePixels();
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = rgba >> 24;
+    px[i + 1] = (rgba >> 16) & 0xff;
+    px[i + 2] = (rgba >> 8) & 0xff;
+    px[i + 3] = rgba & 0xff;
   }
-  ++version_;
 }
 
 void Texture::Resize(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
+  source_ = nullptr;
   pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
   ++version_;
 }

@@ -1,7 +1,15 @@
 #pragma once
 // Textures live on the CPU as RGBA8 pixels, so everything works headless. A display backend
 // uploads a texture when it first draws it and again whenever its version changes.
+//
+// A texture read from a file may be made with a pixel source instead of pixels: it knows its
+// size at once and makes its pixels when they are first read, so an image that is loaded but
+// never drawn costs only its encoded bytes. A backend that keeps its own copy of such a
+// texture may release the pixels after uploading them; the next read makes them again from
+// the source, with the same version. Writing the pixels (or resizing) cuts the texture loose
+// from its source: from then on its pixels are its own. Pixels are made on the main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +18,18 @@ namespace engine {
 
 class Texture {
  public:
+  // Fills `rgba` with width * height * 4 bytes; false when it cannot (the pixels then read
+  // as transparent black).
+  using PixelSource = std::function<bool(std::vector<std::uint8_t>& rgba)>;
+
   Texture(int width, int height, std::string name = {});
+  // With a source, the pixels are made when first read (without one, as above).
+  Texture(int width, int height, std::string name, PixelSource source);
   static std::shared_ptr<Texture> Create(int width, int height, std::string name = {}) {
     return std::make_shared<Texture>(width, height, std::move(name));
   }
+  // A texture whose pixels come from `source` when first read.
+  static std::shared_ptr<Texture> CreateFromSource(int width, int height, std::string name, PixelSource source);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -23,11 +39,17 @@ class Texture {
   std::uint32_t version() const { return version_; }
 
   // Rows top to bottom, 4 bytes per pixel (r, g, b, a).
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& MutablePixels() {
-    ++version_;
+  const std::vector<std::uint8_t>& pixels() const {
+    if (pixels_.empty()) MakePixels();
     return pixels_;
   }
+  std::vector<std::uint8_t>& MutablePixels();
+  // Whether the pixels are in memory now (false only for a sourced texture not read yet, or
+  // released).
+  bool HasPixelsInMemory() const { return !pixels_.empty(); }
+  bool HasPixelSource() const { return static_cast<bool>(source_); }
+  // Frees the pixels when the source can make them again; otherwise does nothing.
+  void ReleasePixels();
   void SetPixel(int x, int y, std::uint32_t rgba);
   std::uint32_t GetPixel(int x, int y) const;
   void Fill(std::uint32_t rgba);
@@ -42,7 +64,10 @@ class Texture {
   std::string name_;
   std::uint64_t id_;
   std::uint32_t version_ = 1;
-  std::vector<std::uint8_t> pixels_;
+  // Empty only while a sourced texture has not made its pixels.
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable PixelSource source_;  // dropped once it failed: its transparent pixels are then the texture's own
+  void MakePixels() const;
 };
 
 // 0xRRGGBBAA packing used by draw lists and textures.
