@@ -1,8 +1,8 @@
 // The floor for the game's start-up time: a bare SDL2 + OpenGL 3.3 core program that opens
 // the same kind of window the game opens (same attributes; --offscreen picks SDL's offscreen
 // driver, as the game's --offscreen does), clears one frame and presents it, then exits.
-// It prints one JSON line measured as the game's --stats measures: from the program's static
-// set-up to the end of the first presented frame.
+// It prints one JSON line measured as the game's --stats measures: from the program's first
+// static initialiser to the end of the first presented frame.
 //
 //   bare_first_frame --offscreen --size 1280x720
 //   {"first_frame_ms":95.3,"renderer":"<the GL renderer string>"}
@@ -17,7 +17,7 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-const Clock::time_point g_programStart = Clock::now();
+const Clock::time_point g_programStart __attribute__((init_priority(101))) = Clock::now();
 
 int Fail(const char* what) {
   std::fprintf(stderr, "bare_first_frame: %s: %s\n", what, SDL_GetError());

@@ -20,6 +20,7 @@
 #include "core/Application.h"
 #include "core/DataManagerService.h"
 #include "session/GameScene.h"
+#include "session/LoadingScreen.h"
 #include "core/GameStateService.h"
 #include "session/SessionDriver.h"
 #include "engine/async/Scheduler.h"
@@ -268,6 +269,8 @@ int RunDisplay(const graft::app::Options& options) {
   d.height = options.height;
   d.offscreen = options.offscreen;
   d.audio = !options.offscreen;  // offscreen runs are for machines without a person listening
+  // The game shows its loading screen first; the demos play from their first frame.
+  d.devicesAfterFirstPicture = options.demo == graft::app::Demo::None;
   std::string error;
   if (!Display::Open(d, error)) {
     std::fprintf(stderr, "graft: %s\n", error.c_str());
@@ -290,12 +293,17 @@ int RunDisplay(const graft::app::Options& options) {
     return status;
   }
   graft::app::ScriptRunner* runner = nullptr;
+  engine::FrameStatsRecorder stats;
   // A display shows its first frame (the loading screen) while the map is read on the
   // worker; offscreen frames wait for the worker, so each shows the same on every run.
   graft::MapBuilder::readOnWorker = true;
   if (options.demo != graft::app::Demo::None) {
     graft::app::BuildDemoScene(options.demo, options.panel);
   } else {
+    // The first picture, before the scene is built: the loading screen alone.
+    graft::BuildLoadingScreen();
+    Display::PresentNow();
+    stats.Presented();
     graft::BuildGameScene();
     if (plan->start != graft::SessionPlan::Start::None)
       engine::GameObject::Create("SessionDriver")->AddComponent<graft::SessionDriver>()->plan = *plan;
@@ -314,7 +322,6 @@ int RunDisplay(const graft::app::Options& options) {
   }
   long long frames = options.frames.value_or(-1);
   std::vector<double> frameMillis;
-  engine::FrameStatsRecorder stats;
   auto last = std::chrono::steady_clock::now();
   // Without a frame count the run may end at any frame: keep every frame then.
   if (!options.screenshot.empty() && frames < 0) Display::CaptureFrames(true);

@@ -2,6 +2,7 @@
 
 #include "core/GameEngine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Factory.h"
 #include "presentation/ColorService.h"
 #include "screens/ScreenKit.h"
@@ -20,6 +21,7 @@ void LoadingScreen::LateUpdate() {
 }
 
 engine::GameObject* BuildLoadingScreen() {
+  if (auto* shown = engine::Scene::Find("LoadingScreen")) return shown;  // put up before the rest
   ui::Canvas* canvas = ui::CreateCanvas("LoadingScreen", nullptr, {1920, 1080}, 0.5f);
   canvas->SetSortingOrder(1000);
   engine::GameObject* root = canvas->gameObject();

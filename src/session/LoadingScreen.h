@@ -22,7 +22,8 @@ class LoadingScreen : public engine::Component {
   void LateUpdate() override;
 };
 
-// The root canvas "LoadingScreen", drawn over every other canvas.
+// The root canvas "LoadingScreen", drawn over every other canvas. Built once: a display
+// shows it before the game's scene is built, and the scene's build then keeps it.
 engine::GameObject* BuildLoadingScreen();
 
 }  // namespace graft

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/GlShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -416,6 +420,56 @@ TEST_F(GlRendererTest, AScreenCoveredWholeDrawsOnlyWhatLiesOverIt) {
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(Channel(seeThrough, kWidth, kWidth / 2, kHeight / 2, 1), Channel(covered, kWidth, kWidth / 2, kHeight / 2, 1))
       << "the land shows through a cover that is not quite opaque";
+}
+
+// The renderer builds only what the first picture needs when it is made; the rest is built
+// once that picture is shown, and a shader that does not build still fails the start then.
+TEST_F(GlRendererTest, AShaderLeftForAfterTheFirstPictureStillFailsTheStart) {
+  {
+    std::string error;
+    auto renderer = platform::GlRenderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
+    EXPECT_TRUE(renderer->FinishSetUp(error)) << error;
+  }
+  const char* blur = platform::glsl::kBlurFragment;
+  platform::glsl::kBlurFragment = "#version 330 core\nvoid main() { no such thing; }\n";
+  LogCapture log;
+  std::string error;
+  auto renderer = platform::GlRenderer::Create(error);
+  const bool finished = renderer && renderer->FinishSetUp(error);
+  platform::glsl::kBlurFragment = blur;
+  ASSERT_TRUE(renderer) << "the first picture needs no blur: " << error;
+  EXPECT_FALSE(finished);
+  EXPECT_NE(error.find("did not build"), std::string::npos) << error;
+  EXPECT_TRUE(log.Contains("shader compile failed")) << "the log says why";
+}
+
+// The picture shown before the first frame (the loading screen while the scene is built):
+// what the scene shows as it stands, with no time passing and no callback run.
+TEST_F(GlRendererTest, APictureBeforeTheFirstFrameRunsNothingOfTheScene) {
+  struct Counter : Component {
+    int starts = 0, updates = 0;
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+  };
+  auto* counter = GameObject::Create("Counter")->AddComponent<Counter>();
+  const int source = Graphics::AddOverlay([](const OverlayContext& c, DrawList2D& out) {
+    out.AddRect(0, 0, float(c.width), float(c.height), PackRgba(90, 20, 30));
+  });
+  const double time = Time::time();
+  const auto frames = Time::frameCount();
+  Display::CaptureFrames(true);
+  Display::PresentNow();
+  Display::CaptureFrames(false);
+  Graphics::RemoveOverlay(source);
+  int w = 0, h = 0;
+  const auto& px = Display::capturedFrame(w, h);
+  ASSERT_EQ(px.size(), std::size_t(kWidth * kHeight * 4));
+  EXPECT_EQ(Channel(px, kWidth, 5, 5, 0), 90);
+  EXPECT_EQ(Channel(px, kWidth, kWidth - 5, kHeight - 5, 2), 30);
+  EXPECT_EQ(counter->starts + counter->updates, 0);
+  EXPECT_EQ(Time::time(), time);
+  EXPECT_EQ(Time::frameCount(), frames);
 }
 
 }  // namespace

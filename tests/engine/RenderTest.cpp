@@ -249,43 +249,56 @@ TEST_F(RenderTest, OverlaySourcesRunInOrderAndCanBeRemoved) {
   Graphics::RemoveOverlay(late);
 }
 
-// A screen covered by a plain opaque quad needs nothing drawn under it. Only a quad that
-// surely paints every pixel opaque may count: a miss costs a frame's time, a false cover
-// shows a stale screen.
+// A screen covered by an opaque quad needs nothing drawn under it, and a cover of one flat
+// colour may be drawn as the clear colour. Only a quad that surely paints every pixel counts:
+// a miss costs a frame's time, a false cover shows a stale screen or the wrong colour.
 TEST_F(RenderTest, OnlyAnOpaqueUprightQuadOverTheWholeScreenCoversIt) {
   constexpr float W = 64, H = 32;
   const std::uint32_t solid = PackRgba(20, 30, 40), seeThrough = PackRgba(20, 30, 40, 254);
+  // Clear, but for a white 3 x 3 block at the top left and a grey one at the top right.
   auto atlas = Texture::Create(8, 8);
-  atlas->Fill(PackRgba(255, 255, 255, 0));  // transparent but for a white 3 x 3 block
+  atlas->Fill(PackRgba(255, 255, 255, 0));
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 3; ++x) atlas->SetPixel(x, y, PackRgba(255, 255, 255));
-  const float white = 1.5f / 8, clear = 6.5f / 8;  // texel centres inside and outside the block
+    for (int x = 0; x < 3; ++x) {
+      atlas->SetPixel(x, y, PackRgba(255, 255, 255));
+      atlas->SetPixel(x + 5, y, PackRgba(128, 128, 128));
+    }
+  const float in = 1.5f / 8, right = 6.5f / 8;  // texel centres: in the first block, in the second
   auto rect = [](DrawList2D& l, float x, float y, float w, float h, std::uint32_t rgba,
-                 std::shared_ptr<Texture> t = {}, float u = 0, ClipRect clip = {}) {
-    l.AddRect(x, y, w, h, rgba, t, clip, u, u, u, u);
+                 std::shared_ptr<Texture> t = {}, float u = 0, float v = 0, ClipRect clip = {}) {
+    l.AddRect(x, y, w, h, rgba, t, clip, u, v, u, v);
   };
+  enum Covers { No, Yes, Flat };
   struct Case {
     const char* what;
     std::function<void(DrawList2D&)> draw;
-    bool covered;
+    Covers covers;
   } cases[] = {
-      {"plain and opaque, past the edges", [&](DrawList2D& l) { rect(l, -2, -2, W + 4, H + 4, solid); }, true},
-      {"exactly the screen", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid); }, true},
-      {"a solid spot of a texture", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, atlas, white); }, true},
-      {"one pixel short", [&](DrawList2D& l) { rect(l, 0, 0, W - 1, H, solid); }, false},
-      {"not quite opaque", [&](DrawList2D& l) { rect(l, 0, 0, W, H, seeThrough); }, false},
-      {"a clear spot of a texture", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, atlas, clear); }, false},
-      {"a stretched texture", [&](DrawList2D& l) { l.AddRect(0, 0, W, H, solid, atlas, {}, white, white, 1, 1); },
-       false},
-      {"clipped", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, {}, 0, ClipRect{0, 0, W, H / 2}); }, false},
+      {"plain and opaque, past the edges", [&](DrawList2D& l) { rect(l, -2, -2, W + 4, H + 4, solid); }, Flat},
+      {"exactly the screen", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid); }, Flat},
+      {"the white spot of a texture", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, atlas, in, in); }, Flat},
+      {"a grey spot of a texture", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, atlas, right, in); }, Yes},
+      {"shaded corner to corner", [&](DrawList2D& l) {
+         const std::uint32_t dark = PackRgba(0, 0, 0);
+         l.AddQuad({0, 0, 0, 0, solid}, {W, 0, 0, 0, solid}, {W, H, 0, 0, dark}, {0, H, 0, 0, dark}, {}, {});
+       }, Yes},
+      {"printed as halftone", [&](DrawList2D& l) {
+         l.AddQuad({0, 0, in, in, solid}, {W, 0, in, in, solid}, {W, H, in, in, solid}, {0, H, in, in, solid}, atlas,
+                   {}, DrawEffect2D::Halftone);
+       }, Yes},
+      {"one pixel short", [&](DrawList2D& l) { rect(l, 0, 0, W - 1, H, solid); }, No},
+      {"not quite opaque", [&](DrawList2D& l) { rect(l, 0, 0, W, H, seeThrough); }, No},
+      {"a clear spot of a texture", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, atlas, right, right); }, No},
+      {"a stretched texture", [&](DrawList2D& l) { l.AddRect(0, 0, W, H, solid, atlas, {}, in, in, 1, 1); }, No},
+      {"clipped", [&](DrawList2D& l) { rect(l, 0, 0, W, H, solid, {}, 0, 0, ClipRect{0, 0, W, H / 2}); }, No},
       {"turned", [&](DrawList2D& l) {
          const float cx = W / 2, cy = H / 2, r = W + H;  // a diamond whose bounds hold the screen
          l.AddQuad({cx, cy - r, 0, 0, solid}, {cx + r, cy, 0, 0, solid}, {cx, cy + r, 0, 0, solid},
                    {cx - r, cy, 0, 0, solid}, {}, {});
-       }, false},
+       }, No},
       {"folded", [&](DrawList2D& l) {  // corners in the wrong order: two slivers, not a rectangle
          l.AddQuad({0, 0, 0, 0, solid}, {W, H, 0, 0, solid}, {W, 0, 0, 0, solid}, {0, H, 0, 0, solid}, {}, {});
-       }, false},
+       }, No},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -294,17 +307,22 @@ TEST_F(RenderTest, OnlyAnOpaqueUprightQuadOverTheWholeScreenCoversIt) {
     c.draw(list);
     rect(list, 2, 2, 4, 4, seeThrough);  // and something over it
     auto cover = list.TopmostCover(W, H);
-    EXPECT_EQ(cover.has_value(), c.covered);
-    if (cover) {
-      EXPECT_EQ(*cover, 6u) << "the second quad";
+    ASSERT_EQ(cover.has_value(), c.covers != No);
+    if (!cover) continue;
+    EXPECT_EQ(cover->firstIndex, 6u) << "the second quad";
+    EXPECT_EQ(cover->flat, c.covers == Flat);
+    if (cover->flat) {
+      EXPECT_EQ(cover->rgba, solid);
     }
   }
   // Of two covers the later one counts: all before it is hidden.
   DrawList2D two;
   rect(two, 0, 0, W, H, solid);
-  rect(two, 0, 0, W, H, solid, atlas, white);
+  rect(two, 0, 0, W, H, solid, atlas, in, in);
   rect(two, 0, 0, W, H, seeThrough);
-  EXPECT_EQ(two.TopmostCover(W, H), std::optional<std::uint32_t>(6u));
+  auto cover = two.TopmostCover(W, H);
+  ASSERT_TRUE(cover);
+  EXPECT_EQ(cover->firstIndex, 6u);
 }
 
 }  // namespace

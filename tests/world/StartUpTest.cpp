@@ -7,6 +7,7 @@
 #include "WorldFixture.h"
 #include "engine/async/Async.h"
 #include "engine/scene/Scene.h"
+#include "session/LoadingScreen.h"
 #include "world/CountryService.h"
 
 namespace graft::testing {
@@ -59,6 +60,21 @@ TEST_F(StartUpTest, OnTheWorkerTheFirstFrameShowsTheLoadingScreenThenTheSameWorl
   EXPECT_FALSE(cuba->GetMyCountryPieces().empty());
   EXPECT_TRUE(CountryService::IsAboveCountryPieces("CUBA", cuba->transform().position()))
       << "the pieces read on the worker carry their colliders";
+}
+
+// A display puts the loading screen up and shows it before the game's scene is built; the
+// build keeps that one screen, which then goes as the world is built (a second one would
+// stay over the menu for good).
+TEST_F(StartUpTest, ALoadingScreenPutUpBeforeTheSceneIsTheOneTheSceneKeeps) {
+  engine::GameObject* first = BuildLoadingScreen();
+  BuildGameScene();
+  int screens = 0;
+  for (auto* root : engine::Scene::RootObjects()) screens += root->name() == "LoadingScreen";
+  EXPECT_EQ(screens, 1);
+  EXPECT_EQ(engine::Scene::Find("LoadingScreen"), first);
+  engine::FrameLoop::RunFrame(1.0 / 60);
+  ASSERT_TRUE(GameEngineService::IsGameSetup());
+  EXPECT_FALSE(LoadingScreenShown());
 }
 
 }  // namespace

@@ -10,17 +10,25 @@
 
 namespace engine {
 namespace {
-const FrameStatsRecorder::Clock::time_point g_programStart = FrameStatsRecorder::Clock::now();
+// Made before every other static object of the program (the highest priority a program's
+// own initialisers can have), so that the start-up time counts their work too.
+const FrameStatsRecorder::Clock::time_point g_programStart __attribute__((init_priority(101))) =
+    FrameStatsRecorder::Clock::now();
 }
 
 FrameStatsRecorder::Clock::time_point FrameStatsRecorder::ProgramStart() { return g_programStart; }
 
 void FrameStatsRecorder::End(Clock::time_point start) {
   const Clock::time_point now = Clock::now();
-  if (millis_.empty()) firstFrameMillis_ = std::chrono::duration<double, std::milli>(now - g_programStart).count();
+  if (firstFrameMillis_ < 0) firstFrameMillis_ = std::chrono::duration<double, std::milli>(now - g_programStart).count();
   millis_.push_back(std::chrono::duration<double, std::milli>(now - start).count());
   drawCalls_ = Graphics::lastFrame.drawCalls;
   triangles_ = Graphics::lastFrame.triangles;
+}
+
+void FrameStatsRecorder::Presented() {
+  if (firstFrameMillis_ < 0)
+    firstFrameMillis_ = std::chrono::duration<double, std::milli>(Clock::now() - g_programStart).count();
 }
 
 double FrameStatsRecorder::Quantile(std::vector<double> samples, double q) {
@@ -43,7 +51,7 @@ std::string FrameStatsRecorder::Json(std::size_t skip) const {
       "{{\"frames\":{},\"median_ms\":{:.3f},\"p95_ms\":{:.3f},\"worst_ms\":{:.3f},\"draw_calls\":{},"
       "\"triangles\":{},\"peak_mib\":{:.1f},\"first_frame_ms\":{:.1f}}}",
       kept.size(), Quantile(kept, 0.5), Quantile(kept, 0.95), worst, drawCalls_, triangles_, PeakMib(),
-      firstFrameMillis_);
+      std::max(firstFrameMillis_, 0.0));
 }
 
 }  // namespace engine

@@ -19,25 +19,29 @@ class FrameStatsRecorder {
   Clock::time_point Begin() const { return Clock::now(); }
   // Records the frame that began at `start`, with the renderer's figures of that frame.
   void End(Clock::time_point start);
+  // A picture presented before the first frame (the loading screen while the scene is
+  // built): the first one shown, so the start-up time ends here.
+  void Presented();
 
   // {"frames":N,"median_ms":..,"p95_ms":..,"worst_ms":..,"draw_calls":..,"triangles":..,
   //  "peak_mib":..,"first_frame_ms":..}: the frame times of every frame after the first
   //  `skip` (uploads and the first layout), draw calls and triangles of the last frame drawn,
-  //  peak resident memory, and the time from the program's start (its static set-up, just
-  //  after the loader) to the end of the first frame.
+  //  peak resident memory, and the time from the program's start (its first static
+  //  initialiser, just after the loader) to the first picture presented: the end of the first frame, or a
+  //  picture presented before it.
   std::string Json(std::size_t skip = 0) const;
 
   const std::vector<double>& millis() const { return millis_; }
   // Peak resident set of this process so far, MiB.
   static double PeakMib();
-  // When this program's static set-up ran.
+  // When this program's static set-up began (before any other static object was made).
   static Clock::time_point ProgramStart();
   // The value at fraction q (0..1) of the sorted samples: nearest rank.
   static double Quantile(std::vector<double> samples, double q);
 
  private:
   std::vector<double> millis_;
-  double firstFrameMillis_ = 0;
+  double firstFrameMillis_ = -1;  // none shown yet
   int drawCalls_ = 0;
   std::int64_t triangles_ = 0;
 };

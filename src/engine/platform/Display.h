@@ -10,7 +10,8 @@
 //   Display::CaptureFrames(true);  // before the last frame
 //   Display::SaveScreenshot("out.png", error);
 //   Display::Close();
-// The renderer draws and presents in the frame's Render phase.
+// The renderer draws and presents in the frame's Render phase; PresentNow shows a picture
+// before the first frame (the loading screen while the scene is being built).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct DisplayOptions {
   bool offscreen = false;  // no display server: SDL's offscreen driver (EGL, software GL)
   bool vsync = true;       // windowed only
   bool audio = true;       // open an audio device (a missing device leaves audio silent)
+  // Open the audio device and controllers only once PresentNow has shown the first picture,
+  // so that the window is not blank while they start. Nothing may play before that.
+  bool devicesAfterFirstPicture = false;
   std::string title = "graft";
 };
 
@@ -36,7 +40,13 @@ class Display {
   // Reads the platform's events into engine::Input; window events become application
   // pause (minimised or unfocused) and quit requests. Call once before each frame.
   static void PumpEvents();
+  // Draws what the scene shows now and presents it, outside the frame loop: no time passes
+  // and no callback runs. Then opens the devices left for after the first picture.
+  static void PresentNow();
   static bool quitRequested();
+  // Why the display gave up after it opened (the renderer could not finish its set-up once
+  // the first picture was shown), or empty; a quit is requested with it.
+  static const std::string& failure();
   static void RequestQuit();
 
   struct ScreenshotInfo {

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -130,6 +131,21 @@ struct Program {
       return false;
     }
     return true;
+  }
+  // A program built on first use from these sources (a failure is logged, and draws with
+  // it are skipped).
+  const char* vertexSource = nullptr;
+  const char* fragmentSource = nullptr;
+  Program& Ready() {
+    if (id || failed || !vertexSource) return *this;
+    std::string error;
+    if (!Build(vertexSource, fragmentSource, error)) {
+      Log::Error(error);
+      if (id) glDeleteProgram(id);
+      id = 0;
+      failed = true;
+    }
+    return *this;
   }
 };
 
@@ -273,6 +289,7 @@ struct Op {
 class GlRendererImpl final : public GlRenderer {
  public:
   bool Init(std::string& error);
+  bool FinishSetUp(std::string& error) override;
   void RenderFrame() override;
   void RenderToTexture(Camera& camera, RenderTexture& target) override;
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
@@ -419,20 +436,24 @@ class GlRendererImpl final : public GlRenderer {
 };
 
 bool GlRendererImpl::Init(std::string& error) {
-  // The plain lit surface now, so that a shader that does not build fails the set-up; the
-  // other kinds when first drawn (each compiled program costs memory in a software driver).
-  if (!MeshProgram(0, false, false).id) {
-    error = "the surface shader did not build (the log says why)";
-    return false;
+  // Only the overlay's program now: the first picture (the loading screen) needs no other,
+  // and each build costs the software driver time before that picture. FinishSetUp builds
+  // the rest; the surface kinds are built when first drawn (each compiled program costs
+  // memory in a software driver).
+  const std::pair<Program*, std::pair<const char*, const char*>> sources[] = {
+      {&overlay_, {glsl::kOverlayVertex, glsl::kOverlayFragment}},
+      {&outline_, {glsl::kOutlineVertex, glsl::kFlatFragment}},
+      {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
+      {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
+      {&sprite_, {glsl::kSpriteVertex, glsl::kSpriteFragment}},
+      {&blur_, {glsl::kTileVertex, glsl::kBlurFragment}},
+      {&tile_, {glsl::kTileVertex, glsl::kCompositeFragment}},
+  };
+  for (const auto& [program, source] : sources) {
+    program->vertexSource = source.first;
+    program->fragmentSource = source.second;
   }
-  if (!outline_.Build(glsl::kOutlineVertex, glsl::kFlatFragment, error) ||
-      !decal_.Build(glsl::kDecalVertex, glsl::kDecalFragment, error) ||
-      !decalBatch_.Build(glsl::kDecalBatchVertex, glsl::kDecalFragment, error) ||
-      !sprite_.Build(glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
-      !overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error) ||
-      !blur_.Build(glsl::kTileVertex, glsl::kBlurFragment, error) ||
-      !tile_.Build(glsl::kTileVertex, glsl::kCompositeFragment, error))
-    return false;
+  if (!overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error)) return false;
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -496,6 +517,19 @@ static bool FlatShaded(const Mesh& mesh) {
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
     const glm::vec3 a = normal(idx[i]);
     if (a != normal(idx[i + 1]) || a != normal(idx[i + 2])) return false;
+  }
+  return true;
+}
+
+bool GlRendererImpl::FinishSetUp(std::string& error) {
+  for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
+    if (!p->Ready().id) {
+      error = "a shader of the renderer did not build (the log says why)";
+      return false;
+    }
+  if (!Surface(mesh_[0], glsl::kMeshVertex, 0).id) {
+    error = "the surface shader did not build (the log says why)";
+    return false;
   }
   return true;
 }
@@ -1278,7 +1312,7 @@ void GlRendererImpl::DrawOutlines(const View& v) {
   glEnable(GL_STENCIL_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glUseProgram(outline_.id);
+  glUseProgram(outline_.Ready().id);
   glUniformMatrix4fv(outline_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
   glUniform2f(outline_["uPixel"], 2.0f / float(v.width), 2.0f / float(v.height));
   for (auto* o : outlines) {
@@ -1346,7 +1380,7 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
     };
-    useProgram(decal_);
+    useProgram(decal_.Ready());
     for (auto* r : d.opaque) {
       if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) continue;
       GpuMesh* g = MeshFor(r->mesh);
@@ -1365,7 +1399,7 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
           !box.Intersects(b->bounds))
         continue;
       if (!batchProgram) {
-        useProgram(decalBatch_);
+        useProgram(decalBatch_.Ready());
         glUniform1i(decalBatch_["uTable"], 3);
         batchProgram = true;
       }
@@ -1432,7 +1466,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       continue;
     }
     if (!spriteState) {
-      glUseProgram(sprite_.id);
+      glUseProgram(sprite_.Ready().id);
       glUniformMatrix4fv(sprite_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
       glUniform1i(sprite_["uBaseMap"], 0);
       glBindVertexArray(spriteVao_);
@@ -1623,14 +1657,18 @@ void GlRendererImpl::RenderFrame() {
   // The overlay first: a plain opaque quad over the whole screen (the loading screen) hides
   // the views under it, which then are not drawn at all (nor their shaders compiled).
   Graphics::BuildOverlay({nullptr, w, h}, overlayList_);
-  const std::optional<std::uint32_t> cover = overlayList_.TopmostCover(float(w), float(h));
+  const std::optional<DrawList2D::Cover> cover = overlayList_.TopmostCover(float(w), float(h));
+  // A flat cover is the clear colour, which costs the rasteriser far less than the quad.
+  const bool flat = cover && cover->flat;
+  const std::uint32_t overlayFrom = cover ? cover->firstIndex + (flat ? 6 : 0) : 0;
   auto cams = RenderRegistry::Get().cameras;
   std::erase_if(cams, [](Camera* c) { return c->targetTexture != nullptr; });
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cover) cams.clear();
   if (cams.empty()) {
     glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
+    const std::uint32_t c = flat ? cover->rgba : 0x000000FFu;
+    glClearColor(float(c >> 24) / 255.0f, float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   bool glow = Graphics::bloomIntensity > 0;
@@ -1653,7 +1691,7 @@ void GlRendererImpl::RenderFrame() {
       // Only where the glow is added: over the marked tiles and two texels round them, for
       // the reads of their edge pixels between texels. The rest of the target is never read.
       if (GLsizei n = UploadGlowQuads(glm::vec2(4.0f / float(bloomB_.width), 4.0f / float(bloomB_.height)))) {
-        glUseProgram(blur_.id);
+        glUseProgram(blur_.Ready().id);
         glUniform1i(blur_["uSource"], 0);
         glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
         glBindTexture(GL_TEXTURE_2D, bloomA_.color);
@@ -1678,7 +1716,7 @@ void GlRendererImpl::RenderFrame() {
       glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
       glBlendFunc(GL_ONE, GL_ONE);
-      glUseProgram(tile_.id);
+      glUseProgram(tile_.Ready().id);
       glUniform1i(tile_["uBloom"], 0);
       glUniform1f(tile_["uBloomIntensity"], Graphics::bloomIntensity);
       glBindTexture(GL_TEXTURE_2D, bloomB_.color);
@@ -1691,7 +1729,7 @@ void GlRendererImpl::RenderFrame() {
   // The first frame under a cover shows only what is over it, drawn at full size: the
   // texture levels that only smaller drawings read can wait for the next frame.
   levelsLater_ = frames_ == 0 && cover;
-  DrawOverlay({nullptr, w, h}, cover.value_or(0));
+  DrawOverlay({nullptr, w, h}, overlayFrom);
   levelsLater_ = false;
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;

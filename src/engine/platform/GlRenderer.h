@@ -17,6 +17,10 @@ class GlRenderer : public RenderBackend {
   // The frame just drawn into the window's back buffer (call before the swap): rows top
   // to bottom, RGBA8.
   virtual bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+  // Create builds only what the first picture needs; this builds the other fixed programs
+  // and the plain surface, so that a shader that does not build still fails the start
+  // (call it once the first picture is shown). Each is otherwise built when first used.
+  virtual bool FinishSetUp(std::string& error) = 0;
 };
 
 }  // namespace engine::platform

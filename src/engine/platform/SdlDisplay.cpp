@@ -36,6 +36,9 @@ struct DisplayState {
   bool appPaused = false;
   bool minimised = false, focused = true;
   bool offscreen = false;  // no pointer ever rests on the window
+  bool audioLater = false, controllersLater = false;  // opened after the first picture
+  bool setUpFinished = false;  // the renderer's programs not needed for the first picture
+  std::string failure;
   std::map<SDL_FingerID, int> fingers;  // SDL finger ids to small engine ids
   std::vector<double> renderMillis;
   bool measure = false;
@@ -114,6 +117,23 @@ void UpdateAppPause() {
   Scene::SendApplicationPause(paused);
 }
 
+void OpenDevices() {
+  auto& s = S();
+  if (s.audioLater) {
+    s.audioLater = false;
+    std::string audioError;
+    s.audio = OpenMixerAudio(audioError);
+    if (s.audio)
+      Audio::SetBackend(s.audio.get());
+    else
+      Log::Warning("Audio is off: " + audioError);
+  }
+  if (s.controllersLater) {
+    s.controllersLater = false;
+    OpenControllerRumble();
+  }
+}
+
 void RefreshSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(S().window, &w, &h);
@@ -130,6 +150,15 @@ void RenderAndPresent() {
   s.renderMillis.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   if (s.capture && !s.renderer->ReadFrame(s.shot, s.shotWidth, s.shotHeight)) s.shot.clear();
   SDL_GL_SwapWindow(s.window);
+  if (!s.setUpFinished) {
+    s.setUpFinished = true;
+    std::string error;
+    if (!s.renderer->FinishSetUp(error)) {
+      Log::Error(error);
+      s.failure = error;
+      s.quit = true;
+    }
+  }
 }
 
 }  // namespace
@@ -192,16 +221,12 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
   // by its corner edge for the whole run. A window starts with the pointer where SDL has it.
   s.offscreen = o.offscreen;
   Input::InjectMouseFocus(!o.offscreen && SDL_GetMouseFocus() == s.window);
-  if (o.audio) {
-    std::string audioError;
-    s.audio = OpenMixerAudio(audioError);
-    if (s.audio)
-      Audio::SetBackend(s.audio.get());
-    else
-      Log::Warning("Audio is off: " + audioError);
-  }
-  if (!o.offscreen) OpenControllerRumble();  // offscreen runs have nobody holding a controller
+  s.audioLater = o.audio;
+  s.controllersLater = !o.offscreen;  // offscreen runs have nobody holding a controller
+  if (!o.devicesAfterFirstPicture) OpenDevices();
   s.quit = false;
+  s.setUpFinished = false;
+  s.failure.clear();
   s.measure = o.offscreen;
   Log::Info(std::string("Display: ") + SDL_GetCurrentVideoDriver() + " video, " + rendererInfo() + ", " + std::to_string(Screen::width()) + "x" +
             std::to_string(Screen::height()) + (o.offscreen ? " offscreen" : ""));
@@ -222,7 +247,13 @@ void Display::Close() {
   s.context = nullptr;
   s.window = nullptr;
   s.fingers.clear();
+  s.audioLater = s.controllersLater = false;
   SDL_Quit();
+}
+
+void Display::PresentNow() {
+  RenderAndPresent();
+  OpenDevices();
 }
 
 void Display::CaptureFrames(bool on) { S().capture = on; }
@@ -235,6 +266,7 @@ const std::vector<std::uint8_t>& Display::capturedFrame(int& width, int& height)
 
 bool Display::isOpen() { return S().window != nullptr; }
 bool Display::quitRequested() { return S().quit; }
+const std::string& Display::failure() { return S().failure; }
 void Display::RequestQuit() { S().quit = true; }
 
 void Display::PumpEvents() {

@@ -29,8 +29,9 @@ void DrawList2D::AddRect(float x, float y, float w, float h, std::uint32_t rgba,
 }
 
 namespace {
-// Whether every texel a sample at `uv` may read (nearest or bilinear) is opaque.
-bool OpaqueAt(const Texture& t, float u, float v) {
+// Whether every texel a sample at `uv` may read (nearest or bilinear) has all of `mask`'s
+// bits set: opaque (0xFF), or opaque white (0xFFFFFFFF).
+bool AllAt(const Texture& t, float u, float v, std::uint32_t mask) {
   const float x = u * float(t.width()), y = v * float(t.height());
   if (!(x >= 0.5f && y >= 0.5f && x <= float(t.width()) - 0.5f && y <= float(t.height()) - 0.5f)) return false;
   const int x0 = int(std::floor(x - 0.5f)), x1 = int(std::floor(x + 0.5f));
@@ -38,12 +39,12 @@ bool OpaqueAt(const Texture& t, float u, float v) {
   if (x1 >= t.width() || y1 >= t.height()) return false;
   for (int ty = y0; ty <= y1; ++ty)
     for (int tx = x0; tx <= x1; ++tx)
-      if ((t.GetPixel(tx, ty) & 0xFFu) != 0xFFu) return false;
+      if ((t.GetPixel(tx, ty) & mask) != mask) return false;
   return true;
 }
 }  // namespace
 
-std::optional<std::uint32_t> DrawList2D::TopmostCover(float width, float height) const {
+std::optional<DrawList2D::Cover> DrawList2D::TopmostCover(float width, float height) const {
   const auto nVert = static_cast<std::uint32_t>(vertices.size());
   const auto nIdx = static_cast<std::uint32_t>(indices.size());
   for (auto cmd = commands.rbegin(); cmd != commands.rend(); ++cmd) {
@@ -63,18 +64,22 @@ std::optional<std::uint32_t> DrawList2D::TopmostCover(float width, float height)
       // Each corner on its own corner of the bounds, a facing c and b facing d: an upright
       // rectangle split along a diagonal, not a turned or folded quad.
       int at[4] = {};
-      bool upright = true, opaque = true, oneTexel = true;
+      bool upright = true, opaque = true, oneTexel = true, oneColour = true;
       for (int k = 0; k < 4; ++k) {
         const Vertex2D* v = corner[k];
         upright = upright && (v->x == x0 || v->x == x1) && (v->y == y0 || v->y == y1);
         at[k] = (v->x == x1 ? 1 : 0) | (v->y == y1 ? 2 : 0);
         opaque = opaque && (v->rgba & 0xFFu) == 0xFFu;
         oneTexel = oneTexel && v->u == corner[0]->u && v->v == corner[0]->v;
+        oneColour = oneColour && v->rgba == corner[0]->rgba;
       }
       upright = upright && (at[0] ^ at[2]) == 3 && (at[1] ^ at[3]) == 3;
       // A textured quad counts when it reads one opaque spot (a solid colour from an atlas).
-      if (opaque && cmd->texture) opaque = oneTexel && OpaqueAt(*cmd->texture, corner[0]->u, corner[0]->v);
-      if (upright && opaque) return q - 6;
+      if (opaque && cmd->texture) opaque = oneTexel && AllAt(*cmd->texture, corner[0]->u, corner[0]->v, 0xFFu);
+      if (!upright || !opaque) continue;
+      const bool flat = oneColour && cmd->effect == DrawEffect2D::None &&
+                        (!cmd->texture || AllAt(*cmd->texture, corner[0]->u, corner[0]->v, 0xFFFFFFFFu));
+      return Cover{q - 6, flat, corner[0]->rgba};
     }
   }
   return std::nullopt;

@@ -50,10 +50,17 @@ class DrawList2D {
   void AddRect(float x, float y, float w, float h, std::uint32_t rgba, const std::shared_ptr<Texture>& texture = {},
                const ClipRect& clip = {}, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
 
-  // The first index of the topmost plain, opaque quad that covers a whole target of that
-  // size, clip included: nothing drawn before it (the scene, the lists before) can show.
-  // None when no quad covers the target.
-  std::optional<std::uint32_t> TopmostCover(float width, float height) const;
+  // The topmost opaque quad that covers a whole target of that size, clip included:
+  // nothing drawn before it (the scene, the lists before) can show. None when no quad
+  // surely covers the target.
+  struct Cover {
+    std::uint32_t firstIndex = 0;  // of the quad; it and what follows are to be drawn
+    // One colour over the whole target (as clearing to `rgba` gives): no texture, or a
+    // white spot of one, and no effect.
+    bool flat = false;
+    std::uint32_t rgba = 0;
+  };
+  std::optional<Cover> TopmostCover(float width, float height) const;
 
   std::vector<Vertex2D> vertices;
   std::vector<std::uint32_t> indices;
