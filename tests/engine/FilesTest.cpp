@@ -18,6 +18,7 @@
 
 #include "TempDataDir.h"
 #include "engine/core/Log.h"
+#include "engine/data/FileBytes.h"
 #include "engine/data/FileLock.h"
 #include "engine/data/Files.h"
 
@@ -370,6 +371,25 @@ TEST(Files, DeleteInFolderRefusesEverythingButAFileDirectlyInside) {
   EXPECT_TRUE(Files::DeleteInFolder("saves", "saves/game_missing.json"));
   EXPECT_TRUE(Files::DeleteInFolder(root / "no_such_folder", root / "no_such_folder" / "x.json"));
   EXPECT_TRUE(capture.Entries().empty()) << "a missing file is no error";
+}
+
+// A mapped file reads as the file's bytes, whether it could be mapped or had to be read (an
+// empty file cannot be mapped), and stays valid when moved.
+TEST(Files, MappedFilesReadAsTheirBytes) {
+  TempDataDir data;
+  std::string big(200000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 % 251);
+  for (const std::string& text : {big, std::string("x"), std::string()}) {
+    std::ofstream(data.path() / "file.bin", std::ios::binary) << text;
+    auto file = MappedFile::Open(data.path() / "file.bin");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->mapped(), !text.empty());
+    MappedFile moved = std::move(*file);
+    EXPECT_EQ(file->size(), 0u);
+    ASSERT_EQ(moved.size(), text.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.data()), moved.size()), text);
+  }
+  EXPECT_FALSE(MappedFile::Open(data.path() / "missing.bin"));
 }
 
 TEST(Files, PlainFileNames) {

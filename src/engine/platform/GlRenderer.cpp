@@ -266,9 +266,19 @@ struct Plane {
   float d;
 };
 
+// Where a mesh renderer stands this frame, worked out once: its world matrix walks every
+// parent, and the batches, the gathering of each view and the instances all read it.
+struct Placed {
+  MeshRenderer* renderer = nullptr;  // null: not a mesh renderer, or one without a mesh
+  bool batchable = false;
+  glm::mat4 model{1.0f};
+  Bounds bounds;
+};
+
 // One thing to draw in the transparent pass, in order.
 struct TransparentItem {
   Renderer* renderer;
+  const Placed* placed;  // a mesh: where it stands; else null
   float distance;
   int queue;
   int order;
@@ -308,7 +318,7 @@ class GlRendererImpl final : public GlRenderer {
   struct ViewDraw {
     const Camera* camera = nullptr;
     View view;
-    std::vector<MeshRenderer*> opaque;        // sorted by queue, order, material, mesh
+    std::vector<const Placed*> opaque;         // sorted by queue, order, material, mesh
     std::vector<TransparentItem> transparent;  // in drawing order
     std::vector<MeshGroup> groups;             // the opaque meshes, instanced
     std::vector<MeshGroup> glowGroups;         // those of them that may glow
@@ -367,13 +377,16 @@ class GlRendererImpl final : public GlRenderer {
   void BeginMeshPass(const ViewDraw& d, bool glowPass);
   Program& UseSurface(Program& program);
   static bool Batchable(const MeshRenderer& r);
-  static bool BatchKeyOf(MeshRenderer& r, BatchKey& key);
+  static bool BatchKeyOf(const Placed& p, BatchKey& key);
+  // Fills placed_, one entry per renderer of the registry, in its order.
+  void Survey();
+  std::vector<Placed> placed_;
   void UpdateBatches();
-  void BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members);
+  void BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members);
   void ReleaseBatch(StaticBatch& b);
   void DrawBatch(const StaticBatch& b, bool glowPass);
   // The renderer's instance, its textures and the kind of surface program that draws it.
-  Instance MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
+  Instance MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
   void DrawGroup(const MeshGroup& g, bool transparent);
   void BuildLine(const View& v, LineRenderer& line);
   void BuildParticles(const View& v, ParticleSystem& ps);
@@ -768,12 +781,13 @@ void GlRendererImpl::SetLight(Program& program) {
   }
 }
 
-Instance GlRendererImpl::MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB,
+Instance GlRendererImpl::MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB,
                                       int& mode) {
   const auto& ids = PropIds();
+  const MeshRenderer& r = *p.renderer;
   ShaderKind kind = r.sharedMaterial()->shader()->kind();
   Instance in;
-  in.model = r.transform().localToWorldMatrix();
+  in.model = p.model;
   in.base = r.ResolveVector(ids.baseColor);
   in.emission = r.ResolveVector(ids.emission);
   in.flowColor = glm::vec4(0.0f);
@@ -918,8 +932,23 @@ bool GlRendererImpl::Batchable(const MeshRenderer& r) {
   return !mat->transparent() && (kind == ShaderKind::Lit || kind == ShaderKind::Unlit);
 }
 
-bool GlRendererImpl::BatchKeyOf(MeshRenderer& r, BatchKey& key) {
-  if (!Batchable(r)) return false;
+void GlRendererImpl::Survey() {
+  const auto& renderers = RenderRegistry::Get().renderers;
+  placed_.assign(renderers.size(), Placed{});
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    auto* mr = dynamic_cast<MeshRenderer*>(renderers[i]);
+    if (!mr || !mr->mesh) continue;
+    Placed& p = placed_[i];
+    p.renderer = mr;
+    p.batchable = Batchable(*mr);
+    p.model = mr->transform().localToWorldMatrix();
+    p.bounds = mr->mesh->bounds().Transformed(p.model);  // what MeshRenderer::bounds gives
+  }
+}
+
+bool GlRendererImpl::BatchKeyOf(const Placed& p, BatchKey& key) {
+  if (!p.batchable) return false;
+  const MeshRenderer& r = *p.renderer;
   const auto& ids = PropIds();
   const auto& mat = r.sharedMaterial();
   key.material = mat;
@@ -927,12 +956,12 @@ bool GlRendererImpl::BatchKeyOf(MeshRenderer& r, BatchKey& key) {
   if (!key.texture) key.texture = r.ResolveTexture(ids.mainTex);
   key.layer = r.gameObject()->layer();
   key.order = r.sortingOrder;
-  glm::vec3 c = r.bounds().center;
+  glm::vec3 c = p.bounds.center;
   key.cell = {int(std::floor(c.x / kBatchCell)), int(std::floor(c.z / kBatchCell))};
   return true;
 }
 
-void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members) {
+void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members) {
   if (!b.vao) {
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vbo);
@@ -946,10 +975,11 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>
   b.bounds = {};
   b.flat = true;
   bool first = true;
-  for (MeshRenderer* r : members) {
+  for (const Placed* placed : members) {
+    MeshRenderer* r = placed->renderer;
     const Mesh& mesh = *r->mesh;
     b.flat = b.flat && FlatShaded(mesh);
-    StaticBatch::Member m{r, &mesh, mesh.version(), r->transform().localToWorldMatrix(), r->bounds()};
+    StaticBatch::Member m{r, &mesh, mesh.version(), placed->model, placed->bounds};
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
     auto base = static_cast<std::uint32_t>(data.size() / 9);
@@ -1006,11 +1036,10 @@ void GlRendererImpl::ReleaseBatch(StaticBatch& b) {
 // the table. Then writes every member's colours into its batch's table.
 void GlRendererImpl::UpdateBatches() {
   const auto& ids = PropIds();
-  std::map<BatchKey, std::vector<MeshRenderer*>> buckets;
-  for (Renderer* r : RenderRegistry::Get().renderers) {
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
+  std::map<BatchKey, std::vector<const Placed*>> buckets;
+  for (const Placed& p : placed_) {
     BatchKey key;
-    if (mr && BatchKeyOf(*mr, key)) buckets[key].push_back(mr);
+    if (p.renderer && BatchKeyOf(p, key)) buckets[key].push_back(&p);
   }
   for (auto it = batches_.begin(); it != batches_.end();) {
     if (!buckets.count(it->first)) {
@@ -1024,21 +1053,21 @@ void GlRendererImpl::UpdateBatches() {
     StaticBatch& b = batches_[key];
     b.key = key;
     bool same = b.vao != 0;
-    for (MeshRenderer* r : members) {
+    for (const Placed* p : members) {
       if (!same) break;
-      auto slot = b.slotOf.find(r);
+      auto slot = b.slotOf.find(p->renderer);
       if (slot == b.slotOf.end()) {
         same = false;
         break;
       }
       const auto& m = b.members[slot->second];
-      same = m.mesh == r->mesh.get() && m.version == r->mesh->version() &&
-             m.model == r->transform().localToWorldMatrix();
+      same = m.mesh == p->renderer->mesh.get() && m.version == p->renderer->mesh->version() && m.model == p->model;
     }
     if (!same) BuildBatch(b, members);
     std::fill(b.table3.begin(), b.table3.end(), glm::vec4(0.0f));
     b.anyGlow = false;
-    for (MeshRenderer* r : members) {
+    for (const Placed* p : members) {
+      const MeshRenderer* r = p->renderer;
       std::size_t row = b.slotOf[r];
       glm::vec4 base = r->ResolveVector(ids.baseColor), emission = r->ResolveVector(ids.emission);
       bool glows = MayGlow(base, key.texture, nullptr, key.material->shader()->kind() == ShaderKind::Unlit,
@@ -1137,36 +1166,41 @@ void GlRendererImpl::Gather(ViewDraw& d) {
   for (const auto& [key, b] : batches_)
     if (b.shown > 0 && (v.mask >> key.layer & 1u) && key.layer >= 0 && key.layer <= 31 && Visible(v, b.bounds))
       d.batches.push_back(&b);
-  for (Renderer* r : RenderRegistry::Get().renderers) {
+  const auto& renderers = RenderRegistry::Get().renderers;
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    Renderer* r = renderers[i];
     if (!InMask(v.mask, *r->gameObject())) continue;
     const auto& mat = r->sharedMaterial();
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      if (!mr->mesh || Batchable(*mr) || !Visible(v, mr->bounds())) continue;
+    if (const Placed& p = placed_[i]; p.renderer) {
+      if (p.batchable || !Visible(v, p.bounds)) continue;
       if (mat->transparent())
         d.transparent.push_back(
-            {r, glm::distance(v.position, mr->bounds().center), mat->renderQueue, r->sortingOrder, -1});
+            {r, &p, glm::distance(v.position, p.bounds.center), mat->renderQueue, r->sortingOrder, -1});
       else
-        d.opaque.push_back(mr);
+        d.opaque.push_back(&p);
+    } else if (dynamic_cast<MeshRenderer*>(r)) {
+      continue;  // without a mesh
     } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
       if (ps->particleCount() == 0) continue;
       Bounds b = ps->bounds();
       if (!Visible(v, b)) continue;
       d.transparent.push_back(
-          {r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
+          {r, nullptr, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
     } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
       if (lr->positionCount() < 2) continue;
       Bounds b = lr->bounds();
       if (!Visible(v, b)) continue;
       d.transparent.push_back(
-          {r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
+          {r, nullptr, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
     }
   }
-  for (auto* r : d.opaque) r->MarkSeen();
+  for (const Placed* p : d.opaque) p->renderer->MarkSeen();
   for (auto& item : d.transparent) item.renderer->MarkSeen();
   for (const StaticBatch* b : d.batches)
     for (std::size_t i = 0; i < b->members.size(); ++i)
       if (b->Shown(i)) b->members[i].renderer->MarkSeen();
-  std::sort(d.opaque.begin(), d.opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
+  std::sort(d.opaque.begin(), d.opaque.end(), [](const Placed* pa, const Placed* pb) {
+    const MeshRenderer *a = pa->renderer, *b = pb->renderer;
     const auto &ma = a->sharedMaterial(), &mb = b->sharedMaterial();
     if (ma->renderQueue != mb->renderQueue) return ma->renderQueue < mb->renderQueue;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -1210,10 +1244,11 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     int mode;
   };
   std::vector<Glowing> glowing;
-  for (auto* r : d.opaque) {
+  for (const Placed* p : d.opaque) {
+    MeshRenderer* r = p->renderer;
     std::shared_ptr<Texture> a, b;
     int mode = 0;
-    Instance in = MakeInstance(*r, a, b, mode);
+    Instance in = MakeInstance(*p, a, b, mode);
     in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
       // Emission and the flow's ring on top of the lit colour.
@@ -1221,7 +1256,7 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        MarkGlowTiles(d.view.viewProj, r->bounds());
+        MarkGlowTiles(d.view.viewProj, p->bounds);
         glowing.push_back({r, in, a, b, mode});
       }
     }
@@ -1239,12 +1274,12 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
   // The glow pass draws only what glows, from its own slice of the instance buffer.
   for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b, g.mode);
   for (auto& item : d.transparent)
-    if (auto* mr = dynamic_cast<MeshRenderer*>(item.renderer)) {
+    if (item.placed) {
       std::shared_ptr<Texture> a, b;
       int mode = 0;
-      Instance in = MakeInstance(*mr, a, b, mode);
+      Instance in = MakeInstance(*item.placed, a, b, mode);
       item.group = int(d.transparentGroups.size());
-      d.transparentGroups.push_back({mr, a, b, std::uint32_t(instances_.size()), 1, mode});
+      d.transparentGroups.push_back({item.placed->renderer, a, b, std::uint32_t(instances_.size()), 1, mode});
       instances_.push_back(in);
     }
 }
@@ -1381,12 +1416,11 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
       glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
     };
     useProgram(decal_.Ready());
-    for (auto* r : d.opaque) {
-      if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) continue;
-      GpuMesh* g = MeshFor(r->mesh);
+    for (const Placed* p : d.opaque) {
+      if (!InMask(decal->receiverMask, *p->renderer->gameObject()) || !box.Intersects(p->bounds)) continue;
+      GpuMesh* g = MeshFor(p->renderer->mesh);
       if (!g) continue;
-      glm::mat4 model = r->transform().localToWorldMatrix();
-      glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(p->model));
       glBindVertexArray(g->vao);
       glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
@@ -1675,6 +1709,7 @@ void GlRendererImpl::RenderFrame() {
   views_.resize(cams.size());
   instances_.clear();
   ReadLight();
+  Survey();
   UpdateBatches();
   for (std::size_t i = 0; i < cams.size(); ++i) Prepare(views_[i], *cams[i], w, h, glow);
   UploadInstances();
@@ -1741,6 +1776,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   glBindFramebuffer(GL_FRAMEBUFFER, rtTarget_.fbo);
   instances_.clear();
   ReadLight();
+  Survey();
   UpdateBatches();
   Prepare(textureView_, camera, target.width(), target.height(), false);
   UploadInstances();

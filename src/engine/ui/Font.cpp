@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/data/FileBytes.h"
@@ -18,12 +19,12 @@ namespace engine::ui {
 class FontFace {
  public:
   static std::shared_ptr<FontFace> Load(const std::string& path) {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes || bytes->empty()) return nullptr;
-    auto face = std::shared_ptr<FontFace>(new FontFace);
-    face->data_ = std::move(*bytes);
-    int offset = stbtt_GetFontOffsetForIndex(face->data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info_, face->data_.data(), offset)) return nullptr;
+    // Mapped, not read: a face reads only the tables and outlines of the glyphs it draws.
+    auto file = MappedFile::Open(path);
+    if (!file || file->size() == 0) return nullptr;
+    auto face = std::shared_ptr<FontFace>(new FontFace(std::move(*file)));
+    int offset = stbtt_GetFontOffsetForIndex(face->file_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info_, face->file_.data(), offset)) return nullptr;
     static int nextId = 1;
     face->id_ = nextId++;
     face->emScale_ = stbtt_ScaleForMappingEmToPixels(&face->info_, 1.0f);
@@ -61,7 +62,7 @@ class FontFace {
   const stbtt_fontinfo* info() const { return &info_; }
 
  private:
-  FontFace() = default;
+  explicit FontFace(MappedFile file) : file_(std::move(file)) {}
   Glyph Make(char32_t cp) const {
     Glyph g;
     g.index = stbtt_FindGlyphIndex(&info_, int(cp));
@@ -70,7 +71,7 @@ class FontFace {
     g.advance = float(advance) * emScale_;
     return g;
   }
-  std::vector<unsigned char> data_;
+  MappedFile file_;
   stbtt_fontinfo info_{};
   int id_ = 0;
   float emScale_ = 1, ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
