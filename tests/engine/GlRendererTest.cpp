@@ -31,6 +31,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Factory.h"
+#include "engine/ui/Integration.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Factory.h"
 #include "engine/ui/Graphic.h"
 
 using namespace engine;
@@ -510,20 +513,23 @@ TEST_F(GlRendererTest, APictureBeforeTheFirstFrameRunsNothingOfTheScene) {
     void Update() override { ++updates; }
   };
   auto* counter = GameObject::Create("Counter")->AddComponent<Counter>();
-  const int source = Graphics::AddOverlay([](const OverlayContext& c, DrawList2D& out) {
-    out.AddRect(0, 0, float(c.width), float(c.height), PackRgba(90, 20, 30));
-  });
+  // A screen canvas laid out for the display's size, although no frame has told the toolkit
+  // that size yet.
+  ui::InstallIntegration();
+  ui::Screen::SetSize(kWidth / 2, kHeight / 2);
+  ui::Image* backdrop = ui::CreateImage(ui::CreateCanvas("Splash", nullptr, {1920, 1080}, 0.5f)->gameObject(),
+                                        "Backdrop", ui::Color(90 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1));
+  backdrop->rectTransform()->Stretch(0);
   const double time = Time::time();
   const auto frames = Time::frameCount();
   Display::CaptureFrames(true);
   Display::PresentNow();
   Display::CaptureFrames(false);
-  Graphics::RemoveOverlay(source);
   int w = 0, h = 0;
   const auto& px = Display::capturedFrame(w, h);
   ASSERT_EQ(px.size(), std::size_t(kWidth * kHeight * 4));
   EXPECT_EQ(Channel(px, kWidth, 5, 5, 0), 90);
-  EXPECT_EQ(Channel(px, kWidth, kWidth - 5, kHeight - 5, 2), 30);
+  EXPECT_EQ(Channel(px, kWidth, kWidth - 5, kHeight - 5, 2), 30) << "laid out for another screen";
   EXPECT_EQ(counter->starts + counter->updates, 0);
   EXPECT_EQ(Time::time(), time);
   EXPECT_EQ(Time::frameCount(), frames);
