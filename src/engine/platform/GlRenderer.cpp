@@ -44,6 +44,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/GlShaders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawRuns2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -251,12 +252,6 @@ struct StaticBatch {
   bool Glows(std::size_t row) const { return table3[row * 3 + 2].y > 0.5f; }
 };
 
-struct OverlayVertex {
-  float x, y, u, v;
-  std::uint32_t rgba;
-  float slot;  // texture unit + 1; 0: plain colour
-};
-
 struct SpriteVertex {
   glm::vec3 position;
   glm::vec2 uv;
@@ -351,9 +346,20 @@ class GlRendererImpl final : public GlRenderer {
   void DrawTransparent(const ViewDraw& d);
   // Clears and draws a prepared view into the bound framebuffer.
   void DrawScene(const ViewDraw& d);
+  // The 2D overlay of one target: its runs are built again, and its vertices uploaded,
+  // only when the list differs from the one drawn last (which holds its textures till then).
+  struct OverlayTarget {
+    GLuint vao = 0, vbo = 0;
+    DrawList2D drawn;
+    DrawRuns2D runs;
+    std::uint32_t from = 0;
+    bool uploaded = false;
+  };
+  void InitOverlayTarget(OverlayTarget& t);
   // Draws the overlay list built for `context`, from index `from` on (what lies under a
   // covering quad is left out).
-  void DrawOverlay(const OverlayContext& context, std::uint32_t from = 0);
+  void DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from = 0);
+  Program* OverlayProgram(const DrawRun2D& run);
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
@@ -399,7 +405,7 @@ class GlRendererImpl final : public GlRenderer {
   std::map<BatchKey, StaticBatch> batches_;
   // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
-  Program outline_, decal_, decalBatch_, sprite_, overlay_, blur_;
+  Program outline_, decal_, decalBatch_, sprite_, overlayPlain_, overlayTexture_, overlayHalftone_, blur_;
   struct MeshPass {
     const ViewDraw* d = nullptr;
     bool glow = false;
@@ -407,10 +413,9 @@ class GlRendererImpl final : public GlRenderer {
   } pass_;
   GLuint white_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
-  GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+  OverlayTarget screenOverlay_, textureOverlay_;
   GLuint instanceVbo_ = 0;
   std::vector<Instance> instances_;
-  std::vector<OverlayVertex> overlayVerts_;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   Target bloomA_, bloomB_, rtTarget_;
@@ -451,12 +456,14 @@ class GlRendererImpl final : public GlRenderer {
 };
 
 bool GlRendererImpl::Init(std::string& error) {
-  // Only the overlay's program now: the first picture (the loading screen) needs no other,
+  // Only the overlay's programs now: the first picture (the loading screen) needs no other,
   // and each build costs the software driver time before that picture. FinishSetUp builds
   // the rest; the surface kinds are built when first drawn (each compiled program costs
   // memory in a software driver).
   const std::pair<Program*, std::pair<const char*, const char*>> sources[] = {
-      {&overlay_, {glsl::kOverlayVertex, glsl::kOverlayFragment}},
+      {&overlayPlain_, {glsl::kOverlayVertex, glsl::kOverlayPlainFragment}},
+      {&overlayTexture_, {glsl::kOverlayVertex, glsl::kOverlayTextureFragment}},
+      {&overlayHalftone_, {glsl::kOverlayVertex, glsl::kOverlayHalftoneFragment}},
       {&outline_, {glsl::kOutlineVertex, glsl::kFlatFragment}},
       {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
       {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
@@ -468,7 +475,9 @@ bool GlRendererImpl::Init(std::string& error) {
     program->vertexSource = source.first;
     program->fragmentSource = source.second;
   }
-  if (!overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error)) return false;
+  if (!overlayPlain_.Build(glsl::kOverlayVertex, glsl::kOverlayPlainFragment, error) ||
+      !overlayTexture_.Build(glsl::kOverlayVertex, glsl::kOverlayTextureFragment, error))
+    return false;
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -489,21 +498,8 @@ bool GlRendererImpl::Init(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
 
-  glGenVertexArrays(1, &overlayVao_);
-  glBindVertexArray(overlayVao_);
-  glGenBuffers(1, &overlayVbo_);
-  glGenBuffers(1, &overlayIbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, x));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, u));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, rgba));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, slot));
-  glBindVertexArray(0);
+  InitOverlayTarget(screenOverlay_);
+  InitOverlayTarget(textureOverlay_);
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &tileVao_);
   glBindVertexArray(tileVao_);
@@ -1556,45 +1552,41 @@ void GlRendererImpl::DrawScene(const ViewDraw& d) {
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t from) {
-  const auto& list = overlayList_;
-  if (list.commands.empty() || list.indices.empty()) return;
-  // Batches: consecutive commands with one clip rectangle and at most one texture (plain
-  // quads join any batch), drawn in one call in list order (blending keeps the painter's
-  // order).
-  struct Batch {
-    ClipRect clip;
-    std::shared_ptr<Texture> texture;
-    std::uint32_t first = 0, count = 0;
-  };
-  std::vector<Batch> batches;
-  overlayVerts_.clear();
-  auto nIdx = static_cast<std::uint32_t>(list.indices.size());
-  auto nVert = static_cast<std::uint32_t>(list.vertices.size());
-  for (const auto& cmd : list.commands) {
-    if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx || cmd.firstIndex + cmd.indexCount <= from) continue;
-    bool fits = !batches.empty() && batches.back().clip == cmd.clip &&
-                (!cmd.texture || !batches.back().texture || batches.back().texture == cmd.texture);
-    if (!fits) {
-      Batch b;
-      b.clip = cmd.clip;
-      b.first = static_cast<std::uint32_t>(overlayVerts_.size());
-      batches.push_back(b);
-    }
-    auto& batch = batches.back();
-    if (cmd.texture) batch.texture = cmd.texture;
-    float slot = !cmd.texture ? 0.0f : cmd.effect == DrawEffect2D::Halftone ? 2.0f : 1.0f;
-    std::uint32_t begin = std::max(cmd.firstIndex, from), end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
-    for (std::uint32_t i = begin; i < end; ++i) {
-      std::uint32_t vi = list.indices[i];
-      if (vi >= nVert) continue;
-      const Vertex2D& s2 = list.vertices[vi];
-      overlayVerts_.push_back({s2.x, s2.y, s2.u, s2.v, s2.rgba, slot});
-    }
-    batch.count = static_cast<std::uint32_t>(overlayVerts_.size()) - batch.first;
-    stats_.overlayQuads += int((end - begin) / 6);
+void GlRendererImpl::InitOverlayTarget(OverlayTarget& t) {
+  glGenVertexArrays(1, &t.vao);
+  glBindVertexArray(t.vao);
+  glGenBuffers(1, &t.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, t.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, x));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, u));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, rgba));
+  glBindVertexArray(0);
+}
+
+Program* GlRendererImpl::OverlayProgram(const DrawRun2D& run) {
+  if (!run.texture) return &overlayPlain_;
+  if (run.effect != DrawEffect2D::Halftone) return &overlayTexture_;
+  // Only the newspaper prints: built when first drawn.
+  return overlayHalftone_.Ready().id ? &overlayHalftone_ : nullptr;
+}
+
+void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from) {
+  if (!target.uploaded || target.from != from || !(overlayList_ == target.drawn)) {
+    // The list just built becomes the one drawn; the old one's buffers take the next build.
+    std::swap(overlayList_, target.drawn);
+    target.from = from;
+    target.runs.Build(target.drawn, from);
+    const auto& verts = target.runs.vertices;
+    glBindBuffer(GL_ARRAY_BUFFER, target.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex2D)), verts.data(), GL_STREAM_DRAW);
+    target.uploaded = true;
   }
-  if (overlayVerts_.empty()) return;
+  const auto& runs = target.runs.runs;
+  for (const auto& run : runs) stats_.overlayQuads += int(run.vertexCount / 6);
+  if (runs.empty()) return;
   glViewport(0, 0, context.width, context.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -1602,23 +1594,26 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t fr
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
-  glUseProgram(overlay_.id);
-  glUniform2f(overlay_["uScreen"], float(context.width), float(context.height));
-  glUniform1i(overlay_["uTex0"], 0);
-  glBindVertexArray(overlayVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVerts_.size() * sizeof(OverlayVertex)), overlayVerts_.data(),
-               GL_STREAM_DRAW);
+  glBindVertexArray(target.vao);
   glActiveTexture(GL_TEXTURE0);
-  for (const auto& b : batches) {
+  Program* bound = nullptr;
+  for (const auto& run : runs) {
     // Clip rectangles are top-left based; the scissor box is bottom-left based.
-    float x0 = std::max(b.clip.x, 0.0f), y0 = std::max(b.clip.y, 0.0f);
-    float x1 = std::min(b.clip.x + b.clip.width, float(context.width));
-    float y1 = std::min(b.clip.y + b.clip.height, float(context.height));
-    if (x1 <= x0 || y1 <= y0 || b.count == 0) continue;
+    float x0 = std::max(run.clip.x, 0.0f), y0 = std::max(run.clip.y, 0.0f);
+    float x1 = std::min(run.clip.x + run.clip.width, float(context.width));
+    float y1 = std::min(run.clip.y + run.clip.height, float(context.height));
+    if (x1 <= x0 || y1 <= y0 || run.vertexCount == 0) continue;
+    Program* program = OverlayProgram(run);
+    if (!program) continue;
+    if (program != bound) {
+      bound = program;
+      glUseProgram(program->id);
+      glUniform2f((*program)["uScreen"], float(context.width), float(context.height));
+      if (run.texture) glUniform1i((*program)["uTex0"], 0);
+    }
     glScissor(GLint(x0), GLint(float(context.height) - y1), GLsizei(std::ceil(x1 - x0)), GLsizei(std::ceil(y1 - y0)));
-    glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    if (run.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+    glDrawArrays(GL_TRIANGLES, GLint(run.firstVertex), GLsizei(run.vertexCount));
     ++stats_.drawCalls;
   }
   glDisable(GL_SCISSOR_TEST);
@@ -1790,7 +1785,7 @@ void GlRendererImpl::RenderFrame() {
   // The first frame under a cover shows only what is over it, drawn at full size: the
   // texture levels that only smaller drawings read can wait for the next frame.
   levelsLater_ = frames_ == 0 && cover;
-  DrawOverlay({nullptr, w, h}, overlayFrom);
+  DrawOverlay({nullptr, w, h}, screenOverlay_, overlayFrom);
   levelsLater_ = false;
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;
@@ -1808,7 +1803,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   UploadInstances();
   DrawScene(textureView_);
   Graphics::BuildOverlay({&camera, target.width(), target.height()}, overlayList_);
-  DrawOverlay({&camera, target.width(), target.height()});
+  DrawOverlay({&camera, target.width(), target.height()}, textureOverlay_);
   std::size_t row = std::size_t(target.width()) * 4;
   std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

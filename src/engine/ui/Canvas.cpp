@@ -443,6 +443,8 @@ struct DrawContext {
   int* sequence;
 };
 
+const std::shared_ptr<Texture> kNoTexture;
+
 void EmitMesh(const UiMesh& mesh, const Graphic& g, const Affine2D& m, float alpha, float pixelScale,
               const ClipRect& clip, DrawList2D& out) {
   GlyphAtlas& atlas = GlyphAtlas::Get();
@@ -474,7 +476,10 @@ void EmitMesh(const UiMesh& mesh, const Graphic& g, const Affine2D& m, float alp
     }
     Vertex2D v[4];
     for (int i = 0; i < 4; ++i) v[i] = {p[i].x, p[i].y, q.uv[i].x * uvScale.x, q.uv[i].y * uvScale.y, rgba};
-    out.AddQuad(v[0], v[1], v[2], v[3], tex, clip, effect);
+    // A fill samples white, so the renderer may as well not sample (a software one saves
+    // most of the cost of a backdrop's pixels); a printed fill keeps its texture.
+    bool plain = q.solid && !mesh.texture && effect == DrawEffect2D::None;
+    out.AddQuad(v[0], v[1], v[2], v[3], plain ? kNoTexture : tex, clip, effect);
   }
 }
 
