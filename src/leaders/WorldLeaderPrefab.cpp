@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Statics.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -37,13 +38,28 @@ engine::StaticState<PrefabState> g_prefab;
 // toward the side its state needs free) and a sinking for the exit without room.
 // Only while some camera sees the figure: the machine's clock and its events (the end of an
 // exit) run on regardless, headless too, and the pose follows once it is seen again.
+class LeaderFigurePose;
+
+// Until the first frame is drawn (headless: ever) no pose can be seen, so the poses sleep out
+// of the LateUpdate walk; the first frame after one was drawn wakes them all, in their order.
+struct PoseSleepers {
+  std::vector<engine::Handle<LeaderFigurePose>> poses;
+};
+engine::StaticState<PoseSleepers> g_poseSleepers;
+
 class LeaderFigurePose : public engine::Component {
+ public:
+  void Wake() { SetCallbackAsleep(kLateUpdateList, false); }
+
  protected:
   void Start() override {
     for (auto* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) parts_.emplace_back(r);
   }
   void LateUpdate() override {
-    if (engine::Graphics::framesDrawn == 0) return;  // nothing drawn yet (headless): nothing seen
+    if (engine::Graphics::framesDrawn == 0) {  // nothing drawn yet (headless): nothing seen
+      Sleep();
+      return;
+    }
     if (std::none_of(parts_.begin(), parts_.end(), [](const engine::Handle<engine::MeshRenderer>& r) {
           return r && r->isVisible();
         }))
@@ -79,6 +95,23 @@ class LeaderFigurePose : public engine::Component {
   }
 
  private:
+  void Sleep() {
+    static const bool hooked = [] {
+      // Hooks outlive sessions; the list is the session's.
+      engine::FrameLoop::AddHook(engine::LoopPhase::Input, [] {
+        auto& poses = g_poseSleepers->poses;
+        if (poses.empty() || engine::Graphics::framesDrawn == 0) return;
+        for (const auto& h : poses)
+          if (LeaderFigurePose* p = h.get()) p->Wake();
+        poses.clear();
+      });
+      return true;
+    }();
+    (void)hooked;
+    SetCallbackAsleep(kLateUpdateList, true);
+    g_poseSleepers->poses.emplace_back(this);
+  }
+
   std::vector<engine::Handle<engine::MeshRenderer>> parts_;
 };
 

@@ -45,6 +45,8 @@ struct BuiltTransform {
 
 struct ConnectionState {
   std::map<std::pair<const Country*, const Country*>, engine::Handle<GameObject>> connectionCache;
+  // Neighbours with no pipe between them, until connections are built again: most pairs.
+  std::set<std::pair<const Country*, const Country*>> noConnection;
   RendererCache rendererCache;
   std::unordered_map<const GameObject*, BuiltTransform> built;
   std::unordered_map<const GameObject*, engine::RoutineId> activeAnimations;
@@ -180,6 +182,7 @@ void RefreshPipes(Country* country, bool animate) {
 GameObject* CountryConnectionService::BuildConnections(GameObject* countryGameObject,
                                                        const std::string& countryFormatName,
                                                        const std::vector<GameObject*>& all) {
+  g_connections->noConnection.clear();  // pipes named CONNECTION-... appear only here
   const std::string prefix = countryFormatName + "-";
   for (auto* object : all) {
     if (!object || !engine::StartsWith(object->name(), prefix)) continue;
@@ -248,9 +251,13 @@ GameObject* CountryConnectionService::FindConnectionBetween(Country* a, Country*
   const auto key = KeyOf(a, b);
   auto& cache = g_connections->connectionCache;
   if (auto it = cache.find(key); it != cache.end() && it->second) return it->second.get();
+  if (g_connections->noConnection.contains(key)) return nullptr;
   GameObject* found = a->gameObject()->FindDescendant("CONNECTION-" + b->data->formatName);
   if (!found) found = b->gameObject()->FindDescendant("CONNECTION-" + a->data->formatName);
-  if (!found) return nullptr;
+  if (!found) {
+    g_connections->noConnection.insert(key);
+    return nullptr;
+  }
   cache[key] = found;
   CachedRenderers(found);
   CacheOriginalScale(found);
@@ -477,6 +484,7 @@ bool CountryConnectionService::IsAnimating(GameObject* connection) {
 void CountryConnectionService::ClearCaches() {
   auto& s = *g_connections;
   s.connectionCache.clear();
+  s.noConnection.clear();
   s.rendererCache.Clear();
   s.built.clear();
   s.activeAnimations.clear();

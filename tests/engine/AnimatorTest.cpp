@@ -181,7 +181,7 @@ TEST_F(AnimatorTest, ASleepingLoopKeepsTheClockOfEveryFrame) {
       const float adv = static_cast<float>(Time::deltaTime()) * 1.25f / 2.0f;
       if (adv > 0) t = t + adv;
       expectAfter.push_back(t);
-      slept = slept || a->updateAsleep();
+      slept = slept || a->callbackAsleep(Component::kUpdateList);
     }
   }
   EXPECT_TRUE(slept);
@@ -195,7 +195,7 @@ TEST_F(AnimatorTest, ASleepingLoopKeepsTheClockOfEveryFrame) {
   for (float x = 0; x < 1.0f; ++expectedFrames)
     x = std::min(x + static_cast<float>(Time::deltaTime()) * 1.25f / 0.5f, 1.0f);
   a->SetTrigger("die");
-  EXPECT_FALSE(a->updateAsleep());
+  EXPECT_FALSE(a->callbackAsleep(Component::kUpdateList));
   int frames = 0;
   while (events->events.empty() && frames < 100) {
     FrameLoop::RunFrames(1);

@@ -311,39 +311,42 @@ void Animator::Sleep() {
   AnimatorClock& c = *g_clock;
   sleptTo_ = c.scaled.size();  // this frame, if logged, is stepped already
   c.sleepers.emplace_back(this);
-  SetUpdateAsleep(true);
+  SetCallbackAsleep(kUpdateList, true);
 }
 
 void Animator::Wake() {
-  if (!updateAsleep()) return;
+  if (!callbackAsleep(kUpdateList)) return;
   CatchUp();
   std::erase(g_clock->sleepers, Handle<Animator>(this));
-  SetUpdateAsleep(false);
+  SetCallbackAsleep(kUpdateList, false);
 }
 
 // What the steps it slept through would have done: the same sums, frame by frame. This
 // frame counts once the Update walk is past this animator's place.
 void Animator::CatchUp() const {
-  if (!updateAsleep()) return;
+  if (!callbackAsleep(kUpdateList)) return;
   AnimatorClock& c = *g_clock;
   std::size_t end = c.scaled.size();
   if (end > 0 && c.lastFrame == Time::frameCount() && !UpdateWalkPassed()) --end;
   if (end <= sleptTo_) return;
   auto* self = const_cast<Animator*>(this);  // the clocks read as if stepped already
   const std::vector<float>& log = unscaledTime_ ? c.unscaled : c.scaled;
-  for (std::size_t i = sleptTo_; i < end; ++i) self->Advance(log[i]);
+  self->Advance(log.data() + sleptTo_, end - sleptTo_);
   self->sleptTo_ = end;
 }
 
-// A step of a sleeper: loops without events, no fade, no transition due.
-void Animator::Advance(float dt) {
+// The steps of a sleeper (loops without events, no fade, no transition due), layer by
+// layer: each layer's clock takes the frames' advances one after another, as in Step.
+void Animator::Advance(const float* dts, std::size_t frames) {
   for (Layer& l : layers_) {
     if (l.current < 0) continue;
-    const State& st = l.states[l.current];
-    float adv = dt * speed_ / st.length;
-    if (adv <= 0) continue;
-    l.fadeLeft = std::max(0.0f, l.fadeLeft - adv);
-    l.time = l.time + adv;
+    const float length = l.states[l.current].length;
+    float time = l.time;
+    for (std::size_t i = 0; i < frames; ++i) {
+      const float adv = dts[i] * speed_ / length;
+      if (!(adv <= 0)) time = time + adv;  // as Step: only a non-positive advance is skipped
+    }
+    l.time = time;  // the fade is over (0) and stays so
   }
 }
 

@@ -112,7 +112,7 @@ class Animator : public Component {
   void Sleep();
   void Wake();
   void CatchUp() const;
-  void Advance(float dt);
+  void Advance(const float* dts, std::size_t frames);
   friend struct AnimatorClock;
 
   std::vector<Layer> layers_{Layer{"Base Layer", {}, {}, -1, 0, 0, 0}};

@@ -25,8 +25,14 @@ std::vector<Hook>& Hooks() {
 int g_nextHook = 1;
 
 void RunHooks(LoopPhase phase) {
-  // Copy: a hook may add or remove hooks.
-  std::vector<Hook> copy;
+  // Copy: a hook may add or remove hooks. The outermost run reuses one buffer, so that a
+  // frame allocates nothing here.
+  static std::vector<Hook> reused;
+  static int depth = 0;
+  std::vector<Hook> nested;
+  std::vector<Hook>& copy = depth == 0 ? reused : nested;
+  ++depth;
+  copy.clear();
   for (auto& h : Hooks())
     if (h.phase == phase) copy.push_back(h);
   for (auto& h : copy) {
@@ -38,6 +44,8 @@ void RunHooks(LoopPhase phase) {
       Log::Error("Frame hook failed: unknown error");
     }
   }
+  copy.clear();
+  --depth;
 }
 }  // namespace
 

@@ -28,9 +28,10 @@ void Component::SetEnabled(bool enabled) {
     SceneInternals::Disable(this);
 }
 
-void Component::SetUpdateAsleep(bool asleep) {
-  if (updateAsleep_ == asleep) return;
-  updateAsleep_ = asleep;
+void Component::SetCallbackAsleep(CallbackList list, bool asleep) {
+  const unsigned bit = 1u << list;
+  if (((asleep_ & bit) != 0) == asleep) return;
+  asleep_ ^= bit;
   SceneInternals::SyncCallbackDue(this);
 }
 

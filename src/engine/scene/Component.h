@@ -34,8 +34,6 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled and on an object that is active in the hierarchy (and not being destroyed).
   bool isActiveAndEnabled() const { return live_; }
-  // Out of the Update walk for now (see SetUpdateAsleep).
-  bool updateAsleep() const { return updateAsleep_; }
 
   // The demangled class name, used in logs.
   std::string TypeName() const;
@@ -43,6 +41,8 @@ class Component : public Object {
   // The per-frame callbacks; the scene keeps one list per callback of the components that
   // may have it (internal to engine/scene).
   enum CallbackList { kFixedUpdateList, kUpdateList, kLateUpdateList, kCallbackLists };
+  // Out of that callback's walk for now (see SetCallbackAsleep).
+  bool callbackAsleep(CallbackList list) const { return asleep_ & (1u << list); }
 
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
@@ -69,9 +69,9 @@ class Component : public Object {
   // An animation event of an Animator on this object (for example the end of an exit clip).
   virtual void OnAnimationEvent(std::string_view /*eventName*/) {}
 
-  // Leaves the Update walk for a while without losing its place: a component with nothing
+  // Leaves a callback's walk for a while without losing its place: a component with nothing
   // to do per frame (an animator holding a loop) sleeps, and wakes in the same order.
-  void SetUpdateAsleep(bool asleep);
+  void SetCallbackAsleep(CallbackList list, bool asleep);
   // Whether this frame's Update walk is already past this component's place (a sleeper
   // woken now is behind it: it would have been called this frame already).
   bool UpdateWalkPassed() const;
@@ -91,7 +91,7 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;        // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
-  bool updateAsleep_ = false;
+  unsigned asleep_ = 0;  // bit n: out of list n's walk for now
   std::size_t sceneIndex_ = 0;  // slot in the scene's component list
   // Routines hosted and not yet destroyed, so that a disable without routines (nearly all
   // of them) skips the scan of the scene's routine list.

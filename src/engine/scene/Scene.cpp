@@ -85,8 +85,7 @@ void SceneInternals::SyncCallbackDue(Component* c) {
   for (int k = 0; k < Component::kCallbackLists; ++k) {
     const std::size_t i = c->callbackIndex_[k];
     if (i >= s.callbackLists[k].size() || s.callbackLists[k][i] != c) continue;
-    const unsigned char due =
-        running && !(c->noCallback_ & (1u << k)) && !(k == Component::kUpdateList && c->updateAsleep_);
+    const unsigned char due = running && !((c->noCallback_ | c->asleep_) & (1u << k));
     s.callbackDueCount[k] += due;
     s.callbackDueCount[k] -= s.callbackDue[k][i];
     s.callbackDue[k][i] = due;

@@ -85,10 +85,14 @@ void Graphic::CrossFadeTint(const Color& target, float duration, bool ignoreTime
   fadeElapsed_ = 0;
   fadeRealTime_ = ignoreTimeScale;
   fading_ = true;
+  SetCallbackAsleep(kUpdateList, false);
 }
 
 void Graphic::Update() {
-  if (!fading_) return;
+  if (!fading_) {
+    SetCallbackAsleep(kUpdateList, true);  // until the next fade
+    return;
+  }
   fadeElapsed_ += float(fadeRealTime_ ? Time::unscaledDeltaTime() : Time::deltaTime());
   float t = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
   tint_ = fadeFrom_ + (fadeTo_ - fadeFrom_) * t;
