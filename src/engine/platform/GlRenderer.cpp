@@ -156,6 +156,7 @@ struct GpuMesh {
   std::uint32_t version = 0;
   GLsizei count = 0;
   bool flat = false;  // every triangle's three normals are one: lit per vertex
+  std::vector<Bounds> chunks;  // see ChunkBounds
 };
 
 struct GpuTexture {
@@ -235,6 +236,7 @@ struct StaticBatch {
     std::uint32_t version;
     glm::mat4 model;
     Bounds bounds;
+    std::vector<Bounds> chunks;  // see ChunkBounds, in world space
   };
   BatchKey key;
   std::vector<Member> members;
@@ -545,6 +547,24 @@ bool GlRendererImpl::FinishSetUp(std::string& error) {
   return true;
 }
 
+// The bounds of each run of a few consecutive triangles. Meshes made along a line (border
+// strips, pipes) lie in long thin shapes whose one box covers far more of the screen than
+// they do; the glow is worked out only near these smaller boxes.
+constexpr std::size_t kChunkTriangles = 32;
+static std::vector<Bounds> ChunkBounds(const std::vector<glm::vec3>& positions, const std::uint32_t* idx,
+                                       std::size_t count, std::uint32_t first) {
+  std::vector<Bounds> chunks;
+  for (std::size_t c = 0; c < count; c += 3 * kChunkTriangles) {
+    glm::vec3 lo(positions[idx[c] - first]), hi = lo;
+    for (std::size_t i = c; i < std::min(count, c + 3 * kChunkTriangles); ++i) {
+      lo = glm::min(lo, positions[idx[i] - first]);
+      hi = glm::max(hi, positions[idx[i] - first]);
+    }
+    chunks.push_back(Bounds::FromMinMax(lo, hi));
+  }
+  return chunks;
+}
+
 GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
   auto& g = meshes_[mesh->id()];
@@ -589,6 +609,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
   g.flat = FlatShaded(*mesh);
+  g.chunks = ChunkBounds(mesh->positions, idx.data(), idx.size(), 0);
   return &g;
 }
 
@@ -977,21 +998,24 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
     MeshRenderer* r = placed->renderer;
     const Mesh& mesh = *r->mesh;
     b.flat = b.flat && FlatShaded(mesh);
-    StaticBatch::Member m{r, &mesh, mesh.version(), placed->model, placed->bounds};
+    StaticBatch::Member m{r, &mesh, mesh.version(), placed->model, placed->bounds, {}};
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
     auto base = static_cast<std::uint32_t>(data.size() / 9);
     auto nv = static_cast<std::uint32_t>(mesh.positions.size());
     float row = float(b.members.size());
+    std::vector<glm::vec3> world(nv);
     for (std::uint32_t i = 0; i < nv; ++i) {
-      glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+      glm::vec3 p = world[i] = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
       glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
       glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
     }
+    const std::size_t ownFirst = idx.size();
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
       if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
         idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+    m.chunks = ChunkBounds(world, idx.data() + ownFirst, idx.size() - ownFirst, base);
     if (first)
       b.bounds = m.bounds;
     else
@@ -1254,7 +1278,8 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        MarkGlowTiles(d.view.viewProj, p->bounds);
+        if (GpuMesh* g = MeshFor(r->mesh))
+          for (const Bounds& c : g->chunks) MarkGlowTiles(d.view.viewProj, c.Transformed(p->model));
         glowing.push_back({r, in, a, b, mode});
       }
     }
@@ -1267,7 +1292,8 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
       d.glowBatches.push_back(b);
       d.glows = true;
       for (std::size_t i = 0; i < b->members.size(); ++i)
-        if (b->Shown(i) && b->Glows(i)) MarkGlowTiles(d.view.viewProj, b->members[i].bounds);
+        if (b->Shown(i) && b->Glows(i))
+          for (const Bounds& c : b->members[i].chunks) MarkGlowTiles(d.view.viewProj, c);
     }
   // The glow pass draws only what glows, from its own slice of the instance buffer.
   for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b, g.mode);
