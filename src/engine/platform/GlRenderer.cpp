@@ -1593,7 +1593,7 @@ Program* GlRendererImpl::OverlayProgram(const DrawRun2D& run) {
 }
 
 void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from) {
-  if (!target.uploaded || target.from != from || !(overlayList_ == target.drawn)) {
+  if (!target.uploaded || target.from != from || !(overlayList_ == target.drawn) || !target.runs.TexturesUnchanged()) {
     // The list just built becomes the one drawn; the old one's buffers take the next build.
     std::swap(overlayList_, target.drawn);
     target.from = from;
