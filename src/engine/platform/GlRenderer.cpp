@@ -1535,6 +1535,14 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t fr
     stats_.overlayQuads += int((end - begin) / 6);
   }
   if (overlayVerts_.empty()) return;
+  // Images about to go up for the first time (a portrait's layers) are decoded side by side.
+  std::vector<const Texture*> fresh;
+  for (const auto& b : batches) {
+    if (!b.texture || b.texture->HasPixelsInMemory()) continue;
+    auto up = textures_.find(b.texture->id());
+    if (up == textures_.end() || up->second.version != b.texture->version()) fresh.push_back(b.texture.get());
+  }
+  Texture::MakePixelsTogether(std::move(fresh));
   glViewport(0, 0, context.width, context.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
