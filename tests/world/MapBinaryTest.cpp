@@ -1,15 +1,18 @@
-// The compact map file: the shipped one says what world.json says, and a damaged one is
-// refused with its reason, never read past its end.
+// The compact map file: the shipped one says what world.json says, a damaged one is refused
+// with its reason, never read past its end, and the world is then built from world.json.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "WorldFixture.h"
+#include "engine/assets/Assets.h"
 #include "world/MapAsset.h"
 #include "world/MapBinary.h"
 
@@ -141,3 +144,31 @@ TEST(MapBinary, RefusesDamageNamingIt) {
 }
 
 }  // namespace
+
+namespace graft::testing {
+namespace {
+
+// A compact map that does not read is passed over for world.json, which it only mirrors.
+TEST_F(WorldFixture, ARefusedCompactMapFallsBackToTheJson) {
+  const auto root = dir_ / "assets";
+  std::filesystem::create_directories(root / "map");
+  std::filesystem::copy_file(kAssets / "map" / "world.json", root / "map" / "world.json");
+  std::ofstream(root / "map" / "world.bin", std::ios::binary) << "GRAFTMAP and then nothing that fits";
+  engine::Assets::SetRoot(root);
+  MapBuilder::ForgetBuiltInMap();
+  struct Restore {
+    ~Restore() {
+      engine::Assets::SetRoot(GRAFT_ASSET_DIR);
+      MapBuilder::ForgetBuiltInMap();
+    }
+  } restore;
+  engine::LogCapture log;
+  auto* countries = engine::GameObject::Create("Countries");
+  ASSERT_TRUE(MapBuilder::BuildBuiltInMap(countries));
+  EXPECT_NE(countries->FindChild("CUBA-BORDER"), nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the compact map is refused (world.bin: "), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+}  // namespace
+}  // namespace graft::testing

@@ -44,6 +44,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/GlShaders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawRuns2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -155,6 +156,7 @@ struct GpuMesh {
   std::uint32_t version = 0;
   GLsizei count = 0;
   bool flat = false;  // every triangle's three normals are one: lit per vertex
+  std::vector<Bounds> chunks;  // see ChunkBounds
 };
 
 struct GpuTexture {
@@ -234,6 +236,7 @@ struct StaticBatch {
     std::uint32_t version;
     glm::mat4 model;
     Bounds bounds;
+    std::vector<Bounds> chunks;  // see ChunkBounds, in world space
   };
   BatchKey key;
   std::vector<Member> members;
@@ -249,12 +252,6 @@ struct StaticBatch {
   bool Glows(std::size_t row) const { return table3[row * 3 + 2].y > 0.5f; }
 };
 
-struct OverlayVertex {
-  float x, y, u, v;
-  std::uint32_t rgba;
-  float slot;  // texture unit + 1; 0: plain colour
-};
-
 struct SpriteVertex {
   glm::vec3 position;
   glm::vec2 uv;
@@ -266,9 +263,19 @@ struct Plane {
   float d;
 };
 
+// Where a mesh renderer stands this frame, worked out once: its world matrix walks every
+// parent, and the batches, the gathering of each view and the instances all read it.
+struct Placed {
+  MeshRenderer* renderer = nullptr;  // null: not a mesh renderer, or one without a mesh
+  bool batchable = false;
+  glm::mat4 model{1.0f};
+  Bounds bounds;
+};
+
 // One thing to draw in the transparent pass, in order.
 struct TransparentItem {
   Renderer* renderer;
+  const Placed* placed;  // a mesh: where it stands; else null
   float distance;
   int queue;
   int order;
@@ -308,7 +315,7 @@ class GlRendererImpl final : public GlRenderer {
   struct ViewDraw {
     const Camera* camera = nullptr;
     View view;
-    std::vector<MeshRenderer*> opaque;        // sorted by queue, order, material, mesh
+    std::vector<const Placed*> opaque;         // sorted by queue, order, material, mesh
     std::vector<TransparentItem> transparent;  // in drawing order
     std::vector<MeshGroup> groups;             // the opaque meshes, instanced
     std::vector<MeshGroup> glowGroups;         // those of them that may glow
@@ -339,9 +346,20 @@ class GlRendererImpl final : public GlRenderer {
   void DrawTransparent(const ViewDraw& d);
   // Clears and draws a prepared view into the bound framebuffer.
   void DrawScene(const ViewDraw& d);
+  // The 2D overlay of one target: its runs are built again, and its vertices uploaded,
+  // only when the list differs from the one drawn last (which holds its textures till then).
+  struct OverlayTarget {
+    GLuint vao = 0, vbo = 0;
+    DrawList2D drawn;
+    DrawRuns2D runs;
+    std::uint32_t from = 0;
+    bool uploaded = false;
+  };
+  void InitOverlayTarget(OverlayTarget& t);
   // Draws the overlay list built for `context`, from index `from` on (what lies under a
   // covering quad is left out).
-  void DrawOverlay(const OverlayContext& context, std::uint32_t from = 0);
+  void DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from = 0);
+  Program* OverlayProgram(const DrawRun2D& run);
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
@@ -367,13 +385,16 @@ class GlRendererImpl final : public GlRenderer {
   void BeginMeshPass(const ViewDraw& d, bool glowPass);
   Program& UseSurface(Program& program);
   static bool Batchable(const MeshRenderer& r);
-  static bool BatchKeyOf(MeshRenderer& r, BatchKey& key);
+  static bool BatchKeyOf(const Placed& p, BatchKey& key);
+  // Fills placed_, one entry per renderer of the registry, in its order.
+  void Survey();
+  std::vector<Placed> placed_;
   void UpdateBatches();
-  void BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members);
+  void BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members);
   void ReleaseBatch(StaticBatch& b);
   void DrawBatch(const StaticBatch& b, bool glowPass);
   // The renderer's instance, its textures and the kind of surface program that draws it.
-  Instance MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
+  Instance MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
   void DrawGroup(const MeshGroup& g, bool transparent);
   void BuildLine(const View& v, LineRenderer& line);
   void BuildParticles(const View& v, ParticleSystem& ps);
@@ -384,7 +405,7 @@ class GlRendererImpl final : public GlRenderer {
   std::map<BatchKey, StaticBatch> batches_;
   // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
-  Program outline_, decal_, decalBatch_, sprite_, overlay_, blur_;
+  Program outline_, decal_, decalBatch_, sprite_, overlayPlain_, overlayTexture_, overlayHalftone_, blur_;
   struct MeshPass {
     const ViewDraw* d = nullptr;
     bool glow = false;
@@ -392,10 +413,9 @@ class GlRendererImpl final : public GlRenderer {
   } pass_;
   GLuint white_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
-  GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+  OverlayTarget screenOverlay_, textureOverlay_;
   GLuint instanceVbo_ = 0;
   std::vector<Instance> instances_;
-  std::vector<OverlayVertex> overlayVerts_;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   Target bloomA_, bloomB_, rtTarget_;
@@ -436,12 +456,14 @@ class GlRendererImpl final : public GlRenderer {
 };
 
 bool GlRendererImpl::Init(std::string& error) {
-  // Only the overlay's program now: the first picture (the loading screen) needs no other,
+  // Only the overlay's programs now: the first picture (the loading screen) needs no other,
   // and each build costs the software driver time before that picture. FinishSetUp builds
   // the rest; the surface kinds are built when first drawn (each compiled program costs
   // memory in a software driver).
   const std::pair<Program*, std::pair<const char*, const char*>> sources[] = {
-      {&overlay_, {glsl::kOverlayVertex, glsl::kOverlayFragment}},
+      {&overlayPlain_, {glsl::kOverlayVertex, glsl::kOverlayPlainFragment}},
+      {&overlayTexture_, {glsl::kOverlayVertex, glsl::kOverlayTextureFragment}},
+      {&overlayHalftone_, {glsl::kOverlayVertex, glsl::kOverlayHalftoneFragment}},
       {&outline_, {glsl::kOutlineVertex, glsl::kFlatFragment}},
       {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
       {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
@@ -453,7 +475,9 @@ bool GlRendererImpl::Init(std::string& error) {
     program->vertexSource = source.first;
     program->fragmentSource = source.second;
   }
-  if (!overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error)) return false;
+  if (!overlayPlain_.Build(glsl::kOverlayVertex, glsl::kOverlayPlainFragment, error) ||
+      !overlayTexture_.Build(glsl::kOverlayVertex, glsl::kOverlayTextureFragment, error))
+    return false;
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -474,21 +498,8 @@ bool GlRendererImpl::Init(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
 
-  glGenVertexArrays(1, &overlayVao_);
-  glBindVertexArray(overlayVao_);
-  glGenBuffers(1, &overlayVbo_);
-  glGenBuffers(1, &overlayIbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, x));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, u));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, rgba));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, slot));
-  glBindVertexArray(0);
+  InitOverlayTarget(screenOverlay_);
+  InitOverlayTarget(textureOverlay_);
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &tileVao_);
   glBindVertexArray(tileVao_);
@@ -532,6 +543,24 @@ bool GlRendererImpl::FinishSetUp(std::string& error) {
     return false;
   }
   return true;
+}
+
+// The bounds of each run of a few consecutive triangles. Meshes made along a line (border
+// strips, pipes) lie in long thin shapes whose one box covers far more of the screen than
+// they do; the glow is worked out only near these smaller boxes.
+constexpr std::size_t kChunkTriangles = 32;
+static std::vector<Bounds> ChunkBounds(const std::vector<glm::vec3>& positions, const std::uint32_t* idx,
+                                       std::size_t count, std::uint32_t first) {
+  std::vector<Bounds> chunks;
+  for (std::size_t c = 0; c < count; c += 3 * kChunkTriangles) {
+    glm::vec3 lo(positions[idx[c] - first]), hi = lo;
+    for (std::size_t i = c; i < std::min(count, c + 3 * kChunkTriangles); ++i) {
+      lo = glm::min(lo, positions[idx[i] - first]);
+      hi = glm::max(hi, positions[idx[i] - first]);
+    }
+    chunks.push_back(Bounds::FromMinMax(lo, hi));
+  }
+  return chunks;
 }
 
 GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
@@ -578,6 +607,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
   g.flat = FlatShaded(*mesh);
+  g.chunks = ChunkBounds(mesh->positions, idx.data(), idx.size(), 0);
   return &g;
 }
 
@@ -768,12 +798,13 @@ void GlRendererImpl::SetLight(Program& program) {
   }
 }
 
-Instance GlRendererImpl::MakeInstance(MeshRenderer& r, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB,
+Instance GlRendererImpl::MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB,
                                       int& mode) {
   const auto& ids = PropIds();
+  const MeshRenderer& r = *p.renderer;
   ShaderKind kind = r.sharedMaterial()->shader()->kind();
   Instance in;
-  in.model = r.transform().localToWorldMatrix();
+  in.model = p.model;
   in.base = r.ResolveVector(ids.baseColor);
   in.emission = r.ResolveVector(ids.emission);
   in.flowColor = glm::vec4(0.0f);
@@ -918,8 +949,23 @@ bool GlRendererImpl::Batchable(const MeshRenderer& r) {
   return !mat->transparent() && (kind == ShaderKind::Lit || kind == ShaderKind::Unlit);
 }
 
-bool GlRendererImpl::BatchKeyOf(MeshRenderer& r, BatchKey& key) {
-  if (!Batchable(r)) return false;
+void GlRendererImpl::Survey() {
+  const auto& renderers = RenderRegistry::Get().renderers;
+  placed_.assign(renderers.size(), Placed{});
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    auto* mr = dynamic_cast<MeshRenderer*>(renderers[i]);
+    if (!mr || !mr->mesh) continue;
+    Placed& p = placed_[i];
+    p.renderer = mr;
+    p.batchable = Batchable(*mr);
+    p.model = mr->transform().localToWorldMatrix();
+    p.bounds = mr->mesh->bounds().Transformed(p.model);  // what MeshRenderer::bounds gives
+  }
+}
+
+bool GlRendererImpl::BatchKeyOf(const Placed& p, BatchKey& key) {
+  if (!p.batchable) return false;
+  const MeshRenderer& r = *p.renderer;
   const auto& ids = PropIds();
   const auto& mat = r.sharedMaterial();
   key.material = mat;
@@ -927,12 +973,12 @@ bool GlRendererImpl::BatchKeyOf(MeshRenderer& r, BatchKey& key) {
   if (!key.texture) key.texture = r.ResolveTexture(ids.mainTex);
   key.layer = r.gameObject()->layer();
   key.order = r.sortingOrder;
-  glm::vec3 c = r.bounds().center;
+  glm::vec3 c = p.bounds.center;
   key.cell = {int(std::floor(c.x / kBatchCell)), int(std::floor(c.z / kBatchCell))};
   return true;
 }
 
-void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>& members) {
+void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members) {
   if (!b.vao) {
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vbo);
@@ -946,24 +992,28 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<MeshRenderer*>
   b.bounds = {};
   b.flat = true;
   bool first = true;
-  for (MeshRenderer* r : members) {
+  for (const Placed* placed : members) {
+    MeshRenderer* r = placed->renderer;
     const Mesh& mesh = *r->mesh;
     b.flat = b.flat && FlatShaded(mesh);
-    StaticBatch::Member m{r, &mesh, mesh.version(), r->transform().localToWorldMatrix(), r->bounds()};
+    StaticBatch::Member m{r, &mesh, mesh.version(), placed->model, placed->bounds, {}};
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
     auto base = static_cast<std::uint32_t>(data.size() / 9);
     auto nv = static_cast<std::uint32_t>(mesh.positions.size());
     float row = float(b.members.size());
+    std::vector<glm::vec3> world(nv);
     for (std::uint32_t i = 0; i < nv; ++i) {
-      glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+      glm::vec3 p = world[i] = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
       glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
       glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
     }
+    const std::size_t ownFirst = idx.size();
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
       if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
         idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+    m.chunks = ChunkBounds(world, idx.data() + ownFirst, idx.size() - ownFirst, base);
     if (first)
       b.bounds = m.bounds;
     else
@@ -1006,11 +1056,10 @@ void GlRendererImpl::ReleaseBatch(StaticBatch& b) {
 // the table. Then writes every member's colours into its batch's table.
 void GlRendererImpl::UpdateBatches() {
   const auto& ids = PropIds();
-  std::map<BatchKey, std::vector<MeshRenderer*>> buckets;
-  for (Renderer* r : RenderRegistry::Get().renderers) {
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
+  std::map<BatchKey, std::vector<const Placed*>> buckets;
+  for (const Placed& p : placed_) {
     BatchKey key;
-    if (mr && BatchKeyOf(*mr, key)) buckets[key].push_back(mr);
+    if (p.renderer && BatchKeyOf(p, key)) buckets[key].push_back(&p);
   }
   for (auto it = batches_.begin(); it != batches_.end();) {
     if (!buckets.count(it->first)) {
@@ -1024,21 +1073,21 @@ void GlRendererImpl::UpdateBatches() {
     StaticBatch& b = batches_[key];
     b.key = key;
     bool same = b.vao != 0;
-    for (MeshRenderer* r : members) {
+    for (const Placed* p : members) {
       if (!same) break;
-      auto slot = b.slotOf.find(r);
+      auto slot = b.slotOf.find(p->renderer);
       if (slot == b.slotOf.end()) {
         same = false;
         break;
       }
       const auto& m = b.members[slot->second];
-      same = m.mesh == r->mesh.get() && m.version == r->mesh->version() &&
-             m.model == r->transform().localToWorldMatrix();
+      same = m.mesh == p->renderer->mesh.get() && m.version == p->renderer->mesh->version() && m.model == p->model;
     }
     if (!same) BuildBatch(b, members);
     std::fill(b.table3.begin(), b.table3.end(), glm::vec4(0.0f));
     b.anyGlow = false;
-    for (MeshRenderer* r : members) {
+    for (const Placed* p : members) {
+      const MeshRenderer* r = p->renderer;
       std::size_t row = b.slotOf[r];
       glm::vec4 base = r->ResolveVector(ids.baseColor), emission = r->ResolveVector(ids.emission);
       bool glows = MayGlow(base, key.texture, nullptr, key.material->shader()->kind() == ShaderKind::Unlit,
@@ -1137,36 +1186,41 @@ void GlRendererImpl::Gather(ViewDraw& d) {
   for (const auto& [key, b] : batches_)
     if (b.shown > 0 && (v.mask >> key.layer & 1u) && key.layer >= 0 && key.layer <= 31 && Visible(v, b.bounds))
       d.batches.push_back(&b);
-  for (Renderer* r : RenderRegistry::Get().renderers) {
+  const auto& renderers = RenderRegistry::Get().renderers;
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    Renderer* r = renderers[i];
     if (!InMask(v.mask, *r->gameObject())) continue;
     const auto& mat = r->sharedMaterial();
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      if (!mr->mesh || Batchable(*mr) || !Visible(v, mr->bounds())) continue;
+    if (const Placed& p = placed_[i]; p.renderer) {
+      if (p.batchable || !Visible(v, p.bounds)) continue;
       if (mat->transparent())
         d.transparent.push_back(
-            {r, glm::distance(v.position, mr->bounds().center), mat->renderQueue, r->sortingOrder, -1});
+            {r, &p, glm::distance(v.position, p.bounds.center), mat->renderQueue, r->sortingOrder, -1});
       else
-        d.opaque.push_back(mr);
+        d.opaque.push_back(&p);
+    } else if (dynamic_cast<MeshRenderer*>(r)) {
+      continue;  // without a mesh
     } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
       if (ps->particleCount() == 0) continue;
       Bounds b = ps->bounds();
       if (!Visible(v, b)) continue;
       d.transparent.push_back(
-          {r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
+          {r, nullptr, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
     } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
       if (lr->positionCount() < 2) continue;
       Bounds b = lr->bounds();
       if (!Visible(v, b)) continue;
       d.transparent.push_back(
-          {r, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
+          {r, nullptr, glm::distance(v.position, b.center), std::max(mat->renderQueue, 3000), r->sortingOrder, -1});
     }
   }
-  for (auto* r : d.opaque) r->MarkSeen();
+  for (const Placed* p : d.opaque) p->renderer->MarkSeen();
   for (auto& item : d.transparent) item.renderer->MarkSeen();
   for (const StaticBatch* b : d.batches)
     for (std::size_t i = 0; i < b->members.size(); ++i)
       if (b->Shown(i)) b->members[i].renderer->MarkSeen();
-  std::sort(d.opaque.begin(), d.opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
+  std::sort(d.opaque.begin(), d.opaque.end(), [](const Placed* pa, const Placed* pb) {
+    const MeshRenderer *a = pa->renderer, *b = pb->renderer;
     const auto &ma = a->sharedMaterial(), &mb = b->sharedMaterial();
     if (ma->renderQueue != mb->renderQueue) return ma->renderQueue < mb->renderQueue;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -1210,10 +1264,11 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     int mode;
   };
   std::vector<Glowing> glowing;
-  for (auto* r : d.opaque) {
+  for (const Placed* p : d.opaque) {
+    MeshRenderer* r = p->renderer;
     std::shared_ptr<Texture> a, b;
     int mode = 0;
-    Instance in = MakeInstance(*r, a, b, mode);
+    Instance in = MakeInstance(*p, a, b, mode);
     in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
       // Emission and the flow's ring on top of the lit colour.
@@ -1221,7 +1276,8 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        MarkGlowTiles(d.view.viewProj, r->bounds());
+        if (GpuMesh* g = MeshFor(r->mesh))
+          for (const Bounds& c : g->chunks) MarkGlowTiles(d.view.viewProj, c.Transformed(p->model));
         glowing.push_back({r, in, a, b, mode});
       }
     }
@@ -1234,17 +1290,18 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
       d.glowBatches.push_back(b);
       d.glows = true;
       for (std::size_t i = 0; i < b->members.size(); ++i)
-        if (b->Shown(i) && b->Glows(i)) MarkGlowTiles(d.view.viewProj, b->members[i].bounds);
+        if (b->Shown(i) && b->Glows(i))
+          for (const Bounds& c : b->members[i].chunks) MarkGlowTiles(d.view.viewProj, c);
     }
   // The glow pass draws only what glows, from its own slice of the instance buffer.
   for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b, g.mode);
   for (auto& item : d.transparent)
-    if (auto* mr = dynamic_cast<MeshRenderer*>(item.renderer)) {
+    if (item.placed) {
       std::shared_ptr<Texture> a, b;
       int mode = 0;
-      Instance in = MakeInstance(*mr, a, b, mode);
+      Instance in = MakeInstance(*item.placed, a, b, mode);
       item.group = int(d.transparentGroups.size());
-      d.transparentGroups.push_back({mr, a, b, std::uint32_t(instances_.size()), 1, mode});
+      d.transparentGroups.push_back({item.placed->renderer, a, b, std::uint32_t(instances_.size()), 1, mode});
       instances_.push_back(in);
     }
 }
@@ -1381,12 +1438,11 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
       glBindTexture(GL_TEXTURE_2D, TextureFor(tex, true));
     };
     useProgram(decal_.Ready());
-    for (auto* r : d.opaque) {
-      if (!InMask(decal->receiverMask, *r->gameObject()) || !box.Intersects(r->bounds())) continue;
-      GpuMesh* g = MeshFor(r->mesh);
+    for (const Placed* p : d.opaque) {
+      if (!InMask(decal->receiverMask, *p->renderer->gameObject()) || !box.Intersects(p->bounds)) continue;
+      GpuMesh* g = MeshFor(p->renderer->mesh);
       if (!g) continue;
-      glm::mat4 model = r->transform().localToWorldMatrix();
-      glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(p->model));
       glBindVertexArray(g->vao);
       glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
@@ -1496,51 +1552,47 @@ void GlRendererImpl::DrawScene(const ViewDraw& d) {
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t from) {
-  const auto& list = overlayList_;
-  if (list.commands.empty() || list.indices.empty()) return;
-  // Batches: consecutive commands with one clip rectangle and at most one texture (plain
-  // quads join any batch), drawn in one call in list order (blending keeps the painter's
-  // order).
-  struct Batch {
-    ClipRect clip;
-    std::shared_ptr<Texture> texture;
-    std::uint32_t first = 0, count = 0;
-  };
-  std::vector<Batch> batches;
-  overlayVerts_.clear();
-  auto nIdx = static_cast<std::uint32_t>(list.indices.size());
-  auto nVert = static_cast<std::uint32_t>(list.vertices.size());
-  for (const auto& cmd : list.commands) {
-    if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx || cmd.firstIndex + cmd.indexCount <= from) continue;
-    bool fits = !batches.empty() && batches.back().clip == cmd.clip &&
-                (!cmd.texture || !batches.back().texture || batches.back().texture == cmd.texture);
-    if (!fits) {
-      Batch b;
-      b.clip = cmd.clip;
-      b.first = static_cast<std::uint32_t>(overlayVerts_.size());
-      batches.push_back(b);
-    }
-    auto& batch = batches.back();
-    if (cmd.texture) batch.texture = cmd.texture;
-    float slot = !cmd.texture ? 0.0f : cmd.effect == DrawEffect2D::Halftone ? 2.0f : 1.0f;
-    std::uint32_t begin = std::max(cmd.firstIndex, from), end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
-    for (std::uint32_t i = begin; i < end; ++i) {
-      std::uint32_t vi = list.indices[i];
-      if (vi >= nVert) continue;
-      const Vertex2D& s2 = list.vertices[vi];
-      overlayVerts_.push_back({s2.x, s2.y, s2.u, s2.v, s2.rgba, slot});
-    }
-    batch.count = static_cast<std::uint32_t>(overlayVerts_.size()) - batch.first;
-    stats_.overlayQuads += int((end - begin) / 6);
+void GlRendererImpl::InitOverlayTarget(OverlayTarget& t) {
+  glGenVertexArrays(1, &t.vao);
+  glBindVertexArray(t.vao);
+  glGenBuffers(1, &t.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, t.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, x));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, u));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, rgba));
+  glBindVertexArray(0);
+}
+
+Program* GlRendererImpl::OverlayProgram(const DrawRun2D& run) {
+  if (!run.texture) return &overlayPlain_;
+  if (run.effect != DrawEffect2D::Halftone) return &overlayTexture_;
+  // Only the newspaper prints: built when first drawn.
+  return overlayHalftone_.Ready().id ? &overlayHalftone_ : nullptr;
+}
+
+void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from) {
+  if (!target.uploaded || target.from != from || !(overlayList_ == target.drawn)) {
+    // The list just built becomes the one drawn; the old one's buffers take the next build.
+    std::swap(overlayList_, target.drawn);
+    target.from = from;
+    target.runs.Build(target.drawn, from);
+    const auto& verts = target.runs.vertices;
+    glBindBuffer(GL_ARRAY_BUFFER, target.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex2D)), verts.data(), GL_STREAM_DRAW);
+    target.uploaded = true;
   }
-  if (overlayVerts_.empty()) return;
+  const auto& runs = target.runs.runs;
+  for (const auto& run : runs) stats_.overlayQuads += int(run.vertexCount / 6);
+  if (runs.empty()) return;
   // Images about to go up for the first time (a portrait's layers) are decoded side by side.
   std::vector<const Texture*> fresh;
-  for (const auto& b : batches) {
-    if (!b.texture || b.texture->HasPixelsInMemory()) continue;
-    auto up = textures_.find(b.texture->id());
-    if (up == textures_.end() || up->second.version != b.texture->version()) fresh.push_back(b.texture.get());
+  for (const auto& run : runs) {
+    if (!run.texture || run.texture->HasPixelsInMemory()) continue;
+    auto up = textures_.find(run.texture->id());
+    if (up == textures_.end() || up->second.version != run.texture->version()) fresh.push_back(run.texture.get());
   }
   Texture::MakePixelsTogether(std::move(fresh));
   glViewport(0, 0, context.width, context.height);
@@ -1550,23 +1602,26 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t fr
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
-  glUseProgram(overlay_.id);
-  glUniform2f(overlay_["uScreen"], float(context.width), float(context.height));
-  glUniform1i(overlay_["uTex0"], 0);
-  glBindVertexArray(overlayVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVerts_.size() * sizeof(OverlayVertex)), overlayVerts_.data(),
-               GL_STREAM_DRAW);
+  glBindVertexArray(target.vao);
   glActiveTexture(GL_TEXTURE0);
-  for (const auto& b : batches) {
+  Program* bound = nullptr;
+  for (const auto& run : runs) {
     // Clip rectangles are top-left based; the scissor box is bottom-left based.
-    float x0 = std::max(b.clip.x, 0.0f), y0 = std::max(b.clip.y, 0.0f);
-    float x1 = std::min(b.clip.x + b.clip.width, float(context.width));
-    float y1 = std::min(b.clip.y + b.clip.height, float(context.height));
-    if (x1 <= x0 || y1 <= y0 || b.count == 0) continue;
+    float x0 = std::max(run.clip.x, 0.0f), y0 = std::max(run.clip.y, 0.0f);
+    float x1 = std::min(run.clip.x + run.clip.width, float(context.width));
+    float y1 = std::min(run.clip.y + run.clip.height, float(context.height));
+    if (x1 <= x0 || y1 <= y0 || run.vertexCount == 0) continue;
+    Program* program = OverlayProgram(run);
+    if (!program) continue;
+    if (program != bound) {
+      bound = program;
+      glUseProgram(program->id);
+      glUniform2f((*program)["uScreen"], float(context.width), float(context.height));
+      if (run.texture) glUniform1i((*program)["uTex0"], 0);
+    }
     glScissor(GLint(x0), GLint(float(context.height) - y1), GLsizei(std::ceil(x1 - x0)), GLsizei(std::ceil(y1 - y0)));
-    glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    if (run.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+    glDrawArrays(GL_TRIANGLES, GLint(run.firstVertex), GLsizei(run.vertexCount));
     ++stats_.drawCalls;
   }
   glDisable(GL_SCISSOR_TEST);
@@ -1683,6 +1738,7 @@ void GlRendererImpl::RenderFrame() {
   views_.resize(cams.size());
   instances_.clear();
   ReadLight();
+  Survey();
   UpdateBatches();
   for (std::size_t i = 0; i < cams.size(); ++i) Prepare(views_[i], *cams[i], w, h, glow);
   UploadInstances();
@@ -1737,7 +1793,7 @@ void GlRendererImpl::RenderFrame() {
   // The first frame under a cover shows only what is over it, drawn at full size: the
   // texture levels that only smaller drawings read can wait for the next frame.
   levelsLater_ = frames_ == 0 && cover;
-  DrawOverlay({nullptr, w, h}, overlayFrom);
+  DrawOverlay({nullptr, w, h}, screenOverlay_, overlayFrom);
   levelsLater_ = false;
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;
@@ -1749,12 +1805,13 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   glBindFramebuffer(GL_FRAMEBUFFER, rtTarget_.fbo);
   instances_.clear();
   ReadLight();
+  Survey();
   UpdateBatches();
   Prepare(textureView_, camera, target.width(), target.height(), false);
   UploadInstances();
   DrawScene(textureView_);
   Graphics::BuildOverlay({&camera, target.width(), target.height()}, overlayList_);
-  DrawOverlay({&camera, target.width(), target.height()});
+  DrawOverlay({&camera, target.width(), target.height()}, textureOverlay_);
   std::size_t row = std::size_t(target.width()) * 4;
   std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -15,9 +15,15 @@ namespace {
 // Input speaks bottom-left screen points; the toolkit top-left pixels.
 glm::vec2 ToUi(glm::vec2 p) { return engine::Screen::ToTopLeft(p); }
 
-void FeedPointers() {
+// The toolkit lays out for the display's size: read at the start of each frame, and again
+// when the canvases are drawn (a picture may be shown before the first frame).
+void FollowScreenSize() {
   if (ui::Screen::width() != engine::Screen::width() || ui::Screen::height() != engine::Screen::height())
     ui::Screen::SetSize(engine::Screen::width(), engine::Screen::height());
+}
+
+void FeedPointers() {
+  FollowScreenSize();
   if (Input::mousePresent()) {
     glm::vec2 p = ToUi(Input::mousePosition());
     EventSystem::PointerMove(-1, p);
@@ -52,6 +58,7 @@ void InstallIntegration() {
   Graphics::AddOverlay(
       [](const OverlayContext& context, DrawList2D& out) {
         if (context.camera) return;  // screen canvases only
+        FollowScreenSize();
         const DrawList2D& ui = Canvas::FrameDrawList();
         auto base = static_cast<std::uint32_t>(out.vertices.size());
         auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
