@@ -40,6 +40,11 @@ TEST(DrawRuns2DTest, InterleavedFillsAndLabelsThatDoNotTouchBecomeOneRunEach) {
   EXPECT_EQ(runs.runs[0].texture, nullptr);
   EXPECT_EQ(runs.runs[1].texture, glyphs);
   EXPECT_EQ(runs.runs[0].vertexCount, 30u);
+  EXPECT_TRUE(runs.runs[0].oneColourEach);
+  list.vertices[2].rgba = 0xff0000ffu;  // one corner of the first fill turns red: a blend
+  runs.Build(list);
+  EXPECT_FALSE(runs.runs[0].oneColourEach);
+  EXPECT_TRUE(runs.runs[1].oneColourEach);
   EXPECT_EQ(RasterizeDrawList(AsList(runs), 200, 200).pixels, RasterizeDrawList(list, 200, 200).pixels);
 }
 

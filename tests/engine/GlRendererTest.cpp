@@ -383,8 +383,8 @@ TEST_F(GlRendererTest, DecalsTintTheirReceiversAndNothingElse) {
 }
 
 
-// Fills, textured quads and a label over its fill, drawn through the overlay's own runs and
-// programs, against the list painted in order in software; a halftone print stays grey; a
+// Fills, textured quads, a label over its fill and a blend of corner colours, drawn through
+// the overlay's own runs and programs, against the list painted in order in software; a halftone print stays grey; a
 // list drawn again unchanged looks the same, and a changed one shows its change.
 TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
   auto checker = Texture::Create(4, 4);
@@ -402,6 +402,8 @@ TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
       out.AddRect(150, y, 60, 20, 0xffffff80u, checker, ClipRect{150, 0, 40, 180});  // clipped beside it
     }
     out.AddRect(100, 20, 80, 60, 0xcc2222a0u);  // over the first rows' pictures and fills
+    out.AddQuad({10, 135, 0, 0, 0xff0000ffu}, {200, 135, 1, 0, 0x00ff00ffu}, {200, 170, 1, 1, 0x0000ffffu},
+                {10, 170, 0, 1, 0xffffffffu}, nullptr, ClipRect{});  // its corners' colours blended
     painted = out;
     out.AddQuad({230, 20, 0, 0, 0xffffffffu}, {310, 20, 1, 0, 0xffffffffu}, {310, 100, 1, 1, 0xffffffffu},
                 {230, 100, 0, 1, 0xffffffffu}, checker, ClipRect{}, DrawEffect2D::Halftone);

@@ -27,9 +27,13 @@ void DrawRuns2D::Build(const DrawList2D& list, std::uint32_t from) {
   auto place = [&](std::uint32_t command, std::uint32_t firstIndex, std::uint32_t count) {
     const DrawCommand2D& cmd = list.commands[command];
     Box box{1e30f, 1e30f, -1e30f, -1e30f};
+    const std::uint32_t rgba = list.vertices[list.indices[firstIndex]].rgba;
+    bool oneColour = true, opaque = !cmd.texture && cmd.effect == DrawEffect2D::None;
     for (std::uint32_t i = firstIndex; i < firstIndex + count; ++i) {
       const Vertex2D& v = list.vertices[list.indices[i]];
       box = {std::min(box.x0, v.x), std::min(box.y0, v.y), std::max(box.x1, v.x), std::max(box.y1, v.y)};
+      oneColour = oneColour && v.rgba == rgba;
+      opaque = opaque && (v.rgba & 0xFFu) == 0xFFu;
     }
     // Only what the scissor lets through can be in another quad's way (a pixel of margin
     // for the scissor's rounding to whole pixels).
@@ -38,7 +42,7 @@ void DrawRuns2D::Build(const DrawList2D& list, std::uint32_t from) {
            std::min(box.y1, c.y + c.height + 1)};
     if (box.x0 > box.x1 || box.y0 > box.y1) return;
     auto piece = static_cast<std::uint32_t>(pieces_.size());
-    pieces_.push_back({firstIndex, count, box});
+    pieces_.push_back({firstIndex, count, box, oneColour, opaque});
 
     std::size_t target = used_;
     for (std::size_t back = 0; back < std::min(used_, kLookBack); ++back) {
@@ -95,6 +99,8 @@ void DrawRuns2D::Build(const DrawList2D& list, std::uint32_t from) {
     DrawRun2D run{cmd.texture, cmd.clip, cmd.effect, static_cast<std::uint32_t>(vertices.size()), 0};
     for (std::uint32_t piece : p.pieces) {
       const Piece& q = pieces_[piece];
+      run.oneColourEach = run.oneColourEach && q.oneColour;
+      run.opaque = run.opaque && q.opaque;
       for (std::uint32_t i = q.firstIndex; i < q.firstIndex + q.indexCount; ++i)
         vertices.push_back(list.vertices[list.indices[i]]);
     }

@@ -22,6 +22,8 @@ struct DrawRun2D {
   ClipRect clip;
   DrawEffect2D effect = DrawEffect2D::None;
   std::uint32_t firstVertex = 0, vertexCount = 0;
+  bool oneColourEach = true;  // each triangle's corners share one colour: none to blend
+  bool opaque = true;         // plain colour at full alpha: covers what is under it
 };
 
 class DrawRuns2D {
@@ -41,6 +43,8 @@ class DrawRuns2D {
   struct Piece {  // a quad, or a lone triangle
     std::uint32_t firstIndex, indexCount;
     Box box;
+    bool oneColour;
+    bool opaque;
   };
   struct Pending {
     std::uint32_t command;  // the run's state is this command's

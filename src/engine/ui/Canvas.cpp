@@ -7,6 +7,7 @@
 
 #include "engine/core/Statics.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/scene/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/ui/CanvasInternals.h"
 #include "engine/ui/Font.h"
@@ -208,12 +209,14 @@ void Canvas::OnEnable() {
   RefreshScale();
   layoutDirty_ = drawDirty_ = true;
   g_ui->combinedDirty = true;
+  Transform::NoteWatchedChange();  // the rects below may now have a different root
   UIBehaviour::OnEnable();
 }
 
 void Canvas::OnDisable() {
   std::erase_if(g_ui->canvases, [this](const Handle<Canvas>& h) { return !h || h.get() == this; });
   g_ui->combinedDirty = true;
+  Transform::NoteWatchedChange();
   UIBehaviour::OnDisable();
 }
 
@@ -382,8 +385,15 @@ struct CanvasAccess {
     float before = c->cachedScale_;
     c->RefreshScale();
     if (before != c->cachedScale_) c->layoutDirty_ = c->drawDirty_ = true;
+    // The walk below finds what changed behind the UI's back: the children, roles and
+    // transforms of its rects. All of those count as watched changes, so with none since
+    // the last walk and nothing marked, there is nothing to find.
+    const std::uint64_t changes = Transform::WatchedChanges();
+    if (!c->layoutDirty_ && !force && c->syncedChanges_ == changes) return;
     SyncFlags f;
     SyncNode(rt, c, true, f);
+    ++g_ui->stats.treeWalks;
+    c->syncedChanges_ = changes;
     if (f.layout) c->layoutDirty_ = true;
     if (f.draw) c->drawDirty_ = true;
     if (!c->layoutDirty_ && !force) return;
