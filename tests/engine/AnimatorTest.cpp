@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -141,4 +143,64 @@ TEST_F(AnimatorTest, ParametersSetEarlierTakeEffectWhenTheirStateComesRound) {
   anim->SetBool("isMoving", true);
   anim->Step(0.01f);
   EXPECT_EQ(anim->currentStateName(), "shake");
+}
+
+// An animator holding a loop sleeps out of the Update walk. Its clock must read exactly as
+// if it had been stepped every frame, through time-scale changes, a pause, many frames of
+// catching up, and reads from components walked before and after it; and an event after it
+// wakes must arrive on the same frame as when it never slept.
+TEST_F(AnimatorTest, ASleepingLoopKeepsTheClockOfEveryFrame) {
+  struct Probe : Component {
+    Animator* a = nullptr;
+    std::vector<float> seen;
+    void Update() override {
+      if (a) seen.push_back(a->GetCurrentAnimatorStateInfo().normalizedTime);
+    }
+  };
+  auto* before = GameObject::Create("Before")->AddComponent<Probe>();
+  auto* model = GameObject::Create("Sleeper");
+  auto* a = model->AddComponent<Animator>();
+  auto* events = model->AddComponent<EventSink>();
+  a->AddState({"idle", 2.0f, true, {}, ""});
+  a->AddState({"death", 0.5f, false, {{1.0f, "KillMeAndMyParent"}}, ""});
+  a->AddTransition({"", "death", "die", "", true, 0.0f});
+  a->SetSpeed(1.25f);
+  auto* after = GameObject::Create("After")->AddComponent<Probe>();
+  FrameLoop::RunFrames(1);  // Start
+  before->a = after->a = a;
+
+  std::vector<float> expectBefore, expectAfter;
+  float t = a->GetCurrentAnimatorStateInfo().normalizedTime;
+  const float scales[] = {1.0f, 4.0f, 0.0f, 2.5f, 1.0f};
+  bool slept = false;
+  for (float scale : scales) {
+    Time::SetTimeScale(scale);
+    for (int i = 0; i < 70; ++i) {
+      FrameLoop::RunFrames(1);
+      expectBefore.push_back(t);
+      const float adv = static_cast<float>(Time::deltaTime()) * 1.25f / 2.0f;
+      if (adv > 0) t = t + adv;
+      expectAfter.push_back(t);
+      slept = slept || a->updateAsleep();
+    }
+  }
+  EXPECT_TRUE(slept);
+  EXPECT_EQ(before->seen, expectBefore);
+  EXPECT_EQ(after->seen, expectAfter);
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, t);
+
+  // Woken by a trigger, the death clip plays from the next frame on; its end event arrives
+  // on the frame its clock reaches the end.
+  int expectedFrames = 0;
+  for (float x = 0; x < 1.0f; ++expectedFrames)
+    x = std::min(x + static_cast<float>(Time::deltaTime()) * 1.25f / 0.5f, 1.0f);
+  a->SetTrigger("die");
+  EXPECT_FALSE(a->updateAsleep());
+  int frames = 0;
+  while (events->events.empty() && frames < 100) {
+    FrameLoop::RunFrames(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, expectedFrames);
+  EXPECT_EQ(events->events, std::vector<std::string>{"KillMeAndMyParent"});
 }

@@ -1,14 +1,17 @@
 // The GL renderer through SDL's offscreen driver: merged static meshes keep their own
 // colours, the glow comes only from what glows, culling never drops what is in view, decals
-// tint their receivers only, an image decoded at its first draw shows its file's pixels.
+// tint their receivers only, the 2D overlay paints what its list says and follows its changes,
+// an image decoded at its first draw shows its file's pixels.
 // No GL context is a failure, never a skip: these are the renderer's only pixel tests.
 #if GRAFT_HAS_PLATFORM
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "DrawListRaster.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
@@ -336,6 +339,62 @@ TEST_F(GlRendererTest, DecalsTintTheirReceiversAndNothingElse) {
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(at(elsewhere, c), at(bare, c), 2) << "channel " << c;
   EXPECT_GT(at(second, 2), at(bare, 2) + 30);
   EXPECT_LT(at(second, 0), at(bare, 0) - 30);
+}
+
+
+// Fills, textured quads, a label over its fill and a blend of corner colours, drawn through
+// the overlay's own runs and programs, against the list painted in order in software; a halftone print stays grey; a
+// list drawn again unchanged looks the same, and a changed one shows its change.
+TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
+  auto checker = Texture::Create(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) checker->SetPixel(x, y, (x + y) % 2 ? 0xff8000ffu : 0x2060ffc0u);
+  checker->filterLinear = false;
+  std::uint32_t fill = 0x336699ffu;
+  DrawList2D painted;
+  int source = Graphics::AddOverlay([&](const OverlayContext& c, DrawList2D& out) {
+    if (c.camera) return;
+    for (int i = 0; i < 4; ++i) {
+      float y = 10.0f + float(i) * 30;
+      out.AddRect(10, y, 120, 24, fill);                                         // a row's fill
+      out.AddRect(20, y + 4, 40, 16, 0xffffffffu, checker);                       // a picture on it
+      out.AddRect(150, y, 60, 20, 0xffffff80u, checker, ClipRect{150, 0, 40, 180});  // clipped beside it
+    }
+    out.AddRect(100, 20, 80, 60, 0xcc2222a0u);  // over the first rows' pictures and fills
+    out.AddQuad({10, 135, 0, 0, 0xff0000ffu}, {200, 135, 1, 0, 0x00ff00ffu}, {200, 170, 1, 1, 0x0000ffffu},
+                {10, 170, 0, 1, 0xffffffffu}, nullptr, ClipRect{});  // its corners' colours blended
+    painted = out;
+    out.AddQuad({230, 20, 0, 0, 0xffffffffu}, {310, 20, 1, 0, 0xffffffffu}, {310, 100, 1, 1, 0xffffffffu},
+                {230, 100, 0, 1, 0xffffffffu}, checker, ClipRect{}, DrawEffect2D::Halftone);
+  });
+  auto compare = [&](const std::vector<std::uint8_t>& px) {
+    auto expected = graft::test::RasterizeDrawList(painted, kWidth, kHeight);
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < 225; ++x)
+        for (int c = 0; c < 3; ++c)
+          worst = std::max(worst, std::abs(Channel(px, kWidth, x, y, c) -
+                                           int(expected.pixels[(std::size_t(y) * kWidth + std::size_t(x)) * 4 + c])));
+    return worst;
+  };
+  auto first = RenderScreen();
+  ASSERT_EQ(first.size(), std::size_t(kWidth) * kHeight * 4);
+  EXPECT_LE(compare(first), 2);
+  int inked = 0, paper = 0;
+  for (int y = 25; y < 95; ++y)
+    for (int x = 235; x < 305; ++x) {
+      int r = Channel(first, kWidth, x, y, 0), g = Channel(first, kWidth, x, y, 1), b = Channel(first, kWidth, x, y, 2);
+      ASSERT_LE(std::max({r, g, b}) - std::min({r, g, b}), 24) << "ink and paper, not the picture's colours, at " << x << "," << y;
+      (r < 100 ? inked : paper) += (r < 100 || r > 180);
+    }
+  EXPECT_GT(inked, 100);
+  EXPECT_GT(paper, 100);
+  EXPECT_EQ(RenderScreen(), first) << "the same list, drawn again";
+  fill = 0x22aa44ffu;
+  auto changed = RenderScreen();
+  EXPECT_LE(compare(changed), 2);
+  EXPECT_NE(Channel(changed, kWidth, 15, 12, 1), Channel(first, kWidth, 15, 12, 1));
+  Graphics::RemoveOverlay(source);
 }
 
 // A portrait part is read at set-up but decoded only when first drawn, and its copy in memory

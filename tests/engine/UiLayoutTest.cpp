@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "UiTestSupport.h"
 #include "engine/ui/Layout.h"
@@ -257,6 +258,57 @@ TEST_F(UiLayoutTest, AMoveNeedsALayoutPassOnlyWhereLayoutPlacesTheRect) {
   Frames(1);
   EXPECT_EQ(Canvas::GetStats().layoutPasses, scrolled.layoutPasses + 1);
   EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);  // clamped back
+}
+
+// Idle frames do not walk the tree; every way of changing it behind the UI's back does.
+TEST_F(UiLayoutTest, TreesAreWalkedOnlyAfterAChange) {
+  RectTransform* box = Add("Box", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {40, 40});
+  RectTransform* other = Add("Other", {0, 0}, {0, 0}, {0, 0}, {300, 50}, {40, 40});
+  CreateImage(box->gameObject(), "Fill");
+  GameObject* plain = GameObject::Create("Plain", canvas->gameObject());  // no rect of its own
+  Frames(1);
+  (void)Canvas::FrameDrawList();
+  auto idle = Canvas::GetStats();
+  Frames(5);
+  (void)Canvas::FrameDrawList();
+  EXPECT_EQ(Canvas::GetStats().treeWalks, idle.treeWalks);
+  EXPECT_EQ(Canvas::GetStats().drawBuilds, idle.drawBuilds);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"scale", [&] { box->gameObject()->transform().SetLocalScale({2, 2, 1}); }},
+      {"rotation", [&] { box->SetLocalRotationZ(30); }},
+      {"position", [&] { box->gameObject()->transform().SetLocalPosition({-500, -400, 0}); }},
+      {"activity", [&] { other->gameObject()->SetActive(false); }},
+      {"order", [&] { other->gameObject()->SetAsFirstSibling(); }},
+      {"new child", [&] { CreateRect(other->gameObject(), "Child"); }},
+      {"rect added", [&] { plain->AddComponent<RectTransform>(); }},
+      {"destroyed", [&] { Scene::Destroy(box->gameObject()->FindChild("Fill")); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    auto before = Canvas::GetStats();
+    c.make();
+    Frames(1);
+    (void)Canvas::FrameDrawList();
+    EXPECT_GT(Canvas::GetStats().treeWalks, before.treeWalks);
+    EXPECT_GT(Canvas::GetStats().drawBuilds, before.drawBuilds);
+  }
+  EXPECT_EQ(box->anchoredPosition(), glm::vec2(460, 140));  // the rect followed its transform
+  // Rects mirroring their own transforms, and objects moving outside any canvas, count as nothing.
+  GameObject* world = GameObject::Create("World");
+  Frames(1);
+  (void)Canvas::FrameDrawList();
+  auto quiet = Canvas::GetStats();
+  world->transform().SetLocalPosition({1, 2, 3});
+  other->SetAnchoredPosition({320, 60});
+  Frames(1);
+  (void)Canvas::FrameDrawList();
+  EXPECT_EQ(Canvas::GetStats().treeWalks, quiet.treeWalks);
+  EXPECT_EQ(Canvas::GetStats().drawBuilds, quiet.drawBuilds + 1);
 }
 
 TEST_F(UiLayoutTest, WritingTheTransformPositionMovesTheRect) {

@@ -4,11 +4,55 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+// The frames sleeping animators miss: each frame's game and real time step, logged at the
+// start of the frame while anyone sleeps. Every kFlush frames every sleeper is brought up to
+// date and the log starts again, so it stays short.
+struct AnimatorClock {
+  static constexpr std::size_t kFlush = 64;
+  std::vector<float> scaled, unscaled;
+  std::uint64_t lastFrame = ~std::uint64_t{0};  // Time::frameCount() of the last entry
+  std::vector<Handle<Animator>> sleepers;
+
+  void OnFrameStart() {
+    std::erase_if(sleepers, [](const Handle<Animator>& h) { return !h; });
+    if (sleepers.empty()) {
+      scaled.clear();
+      unscaled.clear();
+      return;
+    }
+    if (scaled.size() >= kFlush) {
+      // Before this frame's entry: the whole log is past frames.
+      for (const Handle<Animator>& h : sleepers) {
+        h->CatchUp();
+        h->sleptTo_ = 0;
+      }
+      scaled.clear();
+      unscaled.clear();
+    }
+    scaled.push_back(static_cast<float>(Time::deltaTime()));
+    unscaled.push_back(static_cast<float>(Time::unscaledDeltaTime()));
+    lastFrame = Time::frameCount();
+  }
+};
+
+namespace {
+StaticState<AnimatorClock> g_clock;
+
+void EnsureClockHook() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  FrameLoop::AddHook(LoopPhase::Input, [] { g_clock->OnFrameStart(); });
+}
+}  // namespace
 
 std::int32_t Animator::StringToHash(std::string_view name) {
   // FNV-1a over the UTF-8 bytes: stable across runs and builds.
@@ -20,9 +64,13 @@ std::int32_t Animator::StringToHash(std::string_view name) {
   return static_cast<std::int32_t>(h);
 }
 
-void Animator::AddLayer(std::string name) { layers_.push_back(Layer{std::move(name), {}, {}, -1, 0, 0, 0}); }
+void Animator::AddLayer(std::string name) {
+  Wake();
+  layers_.push_back(Layer{std::move(name), {}, {}, -1, 0, 0, 0});
+}
 
 void Animator::AddState(State state, int layer) {
+  Wake();
   if (layer < 0 || layer >= layerCount()) return;
   auto& l = layers_[layer];
   if (state.length <= 0) state.length = 1e-3f;
@@ -34,12 +82,14 @@ void Animator::AddState(State state, int layer) {
 }
 
 void Animator::AddTransition(Transition transition, int layer) {
+  Wake();
   if (layer < 0 || layer >= layerCount()) return;
   layers_[layer].transitions.push_back(std::move(transition));
   transitionsDue_ = true;
 }
 
 void Animator::SetDefaultState(std::string_view name, int layer) {
+  Wake();
   if (layer < 0 || layer >= layerCount()) return;
   int s = FindState(layers_[layer], StringToHash(name));
   if (s >= 0) Enter(layers_[layer], s, 0, 0);
@@ -70,6 +120,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 }
 
 void Animator::Play(std::int32_t hash, int layer, float normalizedTime) {
+  Wake();
   if (layer < 0 || layer >= layerCount()) return;
   int s = FindState(layers_[layer], hash);
   if (s < 0) {
@@ -84,6 +135,7 @@ void Animator::CrossFade(std::string_view stateName, float normalizedDuration, i
 }
 
 void Animator::CrossFade(std::int32_t hash, float normalizedDuration, int layer) {
+  Wake();
   if (layer < 0 || layer >= layerCount()) return;
   int s = FindState(layers_[layer], hash);
   if (s < 0) {
@@ -94,16 +146,19 @@ void Animator::CrossFade(std::int32_t hash, float normalizedDuration, int layer)
 }
 
 void Animator::SetTrigger(std::string_view n) {
+  Wake();
   if (std::find(triggers_.begin(), triggers_.end(), n) == triggers_.end()) triggers_.emplace_back(n);
   transitionsDue_ = true;
 }
 
 void Animator::ResetTrigger(std::string_view n) {
+  Wake();
   std::erase(triggers_, std::string(n));
   transitionsDue_ = true;
 }
 
 void Animator::SetBool(std::string_view n, bool value) {
+  Wake();
   bools_[std::string(n)] = value;
   transitionsDue_ = true;
 }
@@ -115,6 +170,7 @@ bool Animator::GetBool(std::string_view n) const {
 
 Animator::StateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   if (layer < 0 || layer >= layerCount()) return {};
+  CatchUp();
   const auto& l = layers_[layer];
   if (l.current < 0) return {};
   const auto& st = l.states[l.current];
@@ -149,10 +205,29 @@ void Animator::Fire(const Event& e) {
 }
 
 void Animator::Update() {
-  Step(static_cast<float>(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()));
+  if (StepAlive(static_cast<float>(unscaledTime_ ? Time::unscaledDeltaTime() : Time::deltaTime())) &&
+      isActiveAndEnabled() && CanSleep())
+    Sleep();
+}
+
+void Animator::OnDisable() { Wake(); }
+
+void Animator::SetSpeed(float speed) {
+  Wake();
+  speed_ = speed;
+}
+
+void Animator::SetUnscaledTime(bool on) {
+  Wake();
+  unscaledTime_ = on;
 }
 
 void Animator::Step(float dt) {
+  Wake();
+  StepAlive(dt);
+}
+
+bool Animator::StepAlive(float dt) {
   // Watched from the first event on: a handler may destroy this animator.
   Handle<Animator> self;
   bool watching = false;
@@ -183,7 +258,7 @@ void Animator::Step(float dt) {
     }
     const State& st = l.states[l.current];
     float before = l.time;
-    float adv = dt * speed / st.length;
+    float adv = dt * speed_ / st.length;
     if (adv <= 0) continue;
     l.fadeLeft = std::max(0.0f, l.fadeLeft - adv);
     float after = before + adv;
@@ -202,7 +277,7 @@ void Animator::Step(float dt) {
           watching = true;
         }
         Fire(e);
-        if (!self) return;  // destroyed by the handler
+        if (!self) return false;  // destroyed by the handler
         if (l.entries != entry) break;  // the handler played a state (the same one included)
       }
     }
@@ -212,6 +287,63 @@ void Animator::Step(float dt) {
       int s = FindState(l, StringToHash(st.next));
       if (s >= 0) Enter(l, s, 0, 0);
     }
+  }
+  return true;
+}
+
+// ---- sleeping ---------------------------------------------------------------------------
+
+bool Animator::CanSleep() const {
+  // A pending trigger waits for a state change, and none can come while asleep.
+  if (transitionsDue_) return false;
+  bool any = false;
+  for (const Layer& l : layers_) {
+    if (l.current < 0) continue;
+    const State& st = l.states[l.current];
+    if (!st.loop || !st.events.empty() || l.fadeLeft > 0) return false;
+    any = true;
+  }
+  return any;
+}
+
+void Animator::Sleep() {
+  EnsureClockHook();
+  AnimatorClock& c = *g_clock;
+  sleptTo_ = c.scaled.size();  // this frame, if logged, is stepped already
+  c.sleepers.emplace_back(this);
+  SetUpdateAsleep(true);
+}
+
+void Animator::Wake() {
+  if (!updateAsleep()) return;
+  CatchUp();
+  std::erase(g_clock->sleepers, Handle<Animator>(this));
+  SetUpdateAsleep(false);
+}
+
+// What the steps it slept through would have done: the same sums, frame by frame. This
+// frame counts once the Update walk is past this animator's place.
+void Animator::CatchUp() const {
+  if (!updateAsleep()) return;
+  AnimatorClock& c = *g_clock;
+  std::size_t end = c.scaled.size();
+  if (end > 0 && c.lastFrame == Time::frameCount() && !UpdateWalkPassed()) --end;
+  if (end <= sleptTo_) return;
+  auto* self = const_cast<Animator*>(this);  // the clocks read as if stepped already
+  const std::vector<float>& log = unscaledTime_ ? c.unscaled : c.scaled;
+  for (std::size_t i = sleptTo_; i < end; ++i) self->Advance(log[i]);
+  self->sleptTo_ = end;
+}
+
+// A step of a sleeper: loops without events, no fade, no transition due.
+void Animator::Advance(float dt) {
+  for (Layer& l : layers_) {
+    if (l.current < 0) continue;
+    const State& st = l.states[l.current];
+    float adv = dt * speed_ / st.length;
+    if (adv <= 0) continue;
+    l.fadeLeft = std::max(0.0f, l.fadeLeft - adv);
+    l.time = l.time + adv;
   }
 }
 

@@ -76,15 +76,18 @@ class Animator : public Component {
   bool IsInTransition(int layer = 0) const;
   const std::string& currentStateName(int layer = 0) const;
 
-  float speed = 1.0f;
+  float speed() const { return speed_; }
+  void SetSpeed(float speed);
   // Real time instead of game time (UI animations that must run while paused).
-  bool unscaledTime = false;
+  bool unscaledTime() const { return unscaledTime_; }
+  void SetUnscaledTime(bool on);
 
   // Advances by `dt` seconds; Update calls it with the frame's game (or real) time.
   void Step(float dt);
 
  protected:
   void Update() override;
+  void OnDisable() override;
 
  private:
   struct Layer {
@@ -99,6 +102,18 @@ class Animator : public Component {
   int FindState(const Layer& layer, std::int32_t hash) const;
   void Enter(Layer& layer, int state, float normalizedTime, float fade);
   void Fire(const Event& e);
+  // Step; false when an event handler destroyed this animator.
+  bool StepAlive(float dt);
+  // Sleeping: while every layer holds a loop without events, no cross-fade runs and no
+  // parameter changed, a step only moves the clocks. Such an animator leaves the Update
+  // walk, and its clocks are moved by the frames it slept through, with the same sums a
+  // step makes, whenever someone looks at them or changes anything.
+  bool CanSleep() const;
+  void Sleep();
+  void Wake();
+  void CatchUp() const;
+  void Advance(float dt);
+  friend struct AnimatorClock;
 
   std::vector<Layer> layers_{Layer{"Base Layer", {}, {}, -1, 0, 0, 0}};
   std::unordered_map<std::string, bool> bools_;
@@ -106,6 +121,9 @@ class Animator : public Component {
   // The transitions hang only on the parameters and the current states: they are looked at
   // again only after one of those changed (most frames, none did).
   bool transitionsDue_ = true;
+  float speed_ = 1.0f;
+  bool unscaledTime_ = false;
+  std::size_t sleptTo_ = 0;  // frames of the clock's log already applied
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/GlShaders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawRuns2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -155,6 +156,7 @@ struct GpuMesh {
   std::uint32_t version = 0;
   GLsizei count = 0;
   bool flat = false;  // every triangle's three normals are one: lit per vertex
+  std::vector<Bounds> chunks;  // see ChunkBounds
 };
 
 struct GpuTexture {
@@ -234,6 +236,7 @@ struct StaticBatch {
     std::uint32_t version;
     glm::mat4 model;
     Bounds bounds;
+    std::vector<Bounds> chunks;  // see ChunkBounds, in world space
   };
   BatchKey key;
   std::vector<Member> members;
@@ -247,12 +250,6 @@ struct StaticBatch {
   bool anyGlow = false;
   bool Shown(std::size_t row) const { return table3[row * 3 + 2].x > 0.5f; }
   bool Glows(std::size_t row) const { return table3[row * 3 + 2].y > 0.5f; }
-};
-
-struct OverlayVertex {
-  float x, y, u, v;
-  std::uint32_t rgba;
-  float slot;  // texture unit + 1; 0: plain colour
 };
 
 struct SpriteVertex {
@@ -349,9 +346,20 @@ class GlRendererImpl final : public GlRenderer {
   void DrawTransparent(const ViewDraw& d);
   // Clears and draws a prepared view into the bound framebuffer.
   void DrawScene(const ViewDraw& d);
+  // The 2D overlay of one target: its runs are built again, and its vertices uploaded,
+  // only when the list differs from the one drawn last (which holds its textures till then).
+  struct OverlayTarget {
+    GLuint vao = 0, vbo = 0;
+    DrawList2D drawn;
+    DrawRuns2D runs;
+    std::uint32_t from = 0;
+    bool uploaded = false;
+  };
+  void InitOverlayTarget(OverlayTarget& t);
   // Draws the overlay list built for `context`, from index `from` on (what lies under a
   // covering quad is left out).
-  void DrawOverlay(const OverlayContext& context, std::uint32_t from = 0);
+  void DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from = 0);
+  Program* OverlayProgram(const DrawRun2D& run);
   bool Visible(const View& v, const Bounds& b) const;
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
@@ -397,7 +405,11 @@ class GlRendererImpl final : public GlRenderer {
   std::map<BatchKey, StaticBatch> batches_;
   // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
-  Program outline_, decal_, decalBatch_, sprite_, overlay_, blur_;
+  Program outline_, decal_, decalBatch_, sprite_, blur_;
+  // The overlay's programs by kind (plain, texture, halftone) and by one colour a triangle
+  // or blended colours; built when first drawn but for the two the loading screen needs.
+  std::array<Program, 6> overlay_;
+  Program& Overlay(int kind, bool oneColourEach);
   struct MeshPass {
     const ViewDraw* d = nullptr;
     bool glow = false;
@@ -405,10 +417,9 @@ class GlRendererImpl final : public GlRenderer {
   } pass_;
   GLuint white_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
-  GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+  OverlayTarget screenOverlay_, textureOverlay_;
   GLuint instanceVbo_ = 0;
   std::vector<Instance> instances_;
-  std::vector<OverlayVertex> overlayVerts_;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
   Target bloomA_, bloomB_, rtTarget_;
@@ -449,12 +460,11 @@ class GlRendererImpl final : public GlRenderer {
 };
 
 bool GlRendererImpl::Init(std::string& error) {
-  // Only the overlay's program now: the first picture (the loading screen) needs no other,
+  // Only the overlay's programs now: the first picture (the loading screen) needs no other,
   // and each build costs the software driver time before that picture. FinishSetUp builds
   // the rest; the surface kinds are built when first drawn (each compiled program costs
   // memory in a software driver).
   const std::pair<Program*, std::pair<const char*, const char*>> sources[] = {
-      {&overlay_, {glsl::kOverlayVertex, glsl::kOverlayFragment}},
       {&outline_, {glsl::kOutlineVertex, glsl::kFlatFragment}},
       {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
       {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
@@ -466,7 +476,10 @@ bool GlRendererImpl::Init(std::string& error) {
     program->vertexSource = source.first;
     program->fragmentSource = source.second;
   }
-  if (!overlay_.Build(glsl::kOverlayVertex, glsl::kOverlayFragment, error)) return false;
+  if (!Overlay(0, true).id || !Overlay(1, true).id) {
+    error = "the interface's shaders did not build (the log says why)";
+    return false;
+  }
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -487,21 +500,8 @@ bool GlRendererImpl::Init(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
 
-  glGenVertexArrays(1, &overlayVao_);
-  glBindVertexArray(overlayVao_);
-  glGenBuffers(1, &overlayVbo_);
-  glGenBuffers(1, &overlayIbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, x));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, u));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, rgba));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, slot));
-  glBindVertexArray(0);
+  InitOverlayTarget(screenOverlay_);
+  InitOverlayTarget(textureOverlay_);
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &tileVao_);
   glBindVertexArray(tileVao_);
@@ -545,6 +545,24 @@ bool GlRendererImpl::FinishSetUp(std::string& error) {
     return false;
   }
   return true;
+}
+
+// The bounds of each run of a few consecutive triangles. Meshes made along a line (border
+// strips, pipes) lie in long thin shapes whose one box covers far more of the screen than
+// they do; the glow is worked out only near these smaller boxes.
+constexpr std::size_t kChunkTriangles = 32;
+static std::vector<Bounds> ChunkBounds(const std::vector<glm::vec3>& positions, const std::uint32_t* idx,
+                                       std::size_t count, std::uint32_t first) {
+  std::vector<Bounds> chunks;
+  for (std::size_t c = 0; c < count; c += 3 * kChunkTriangles) {
+    glm::vec3 lo(positions[idx[c] - first]), hi = lo;
+    for (std::size_t i = c; i < std::min(count, c + 3 * kChunkTriangles); ++i) {
+      lo = glm::min(lo, positions[idx[i] - first]);
+      hi = glm::max(hi, positions[idx[i] - first]);
+    }
+    chunks.push_back(Bounds::FromMinMax(lo, hi));
+  }
+  return chunks;
 }
 
 GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
@@ -591,6 +609,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
   g.flat = FlatShaded(*mesh);
+  g.chunks = ChunkBounds(mesh->positions, idx.data(), idx.size(), 0);
   return &g;
 }
 
@@ -979,21 +998,24 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
     MeshRenderer* r = placed->renderer;
     const Mesh& mesh = *r->mesh;
     b.flat = b.flat && FlatShaded(mesh);
-    StaticBatch::Member m{r, &mesh, mesh.version(), placed->model, placed->bounds};
+    StaticBatch::Member m{r, &mesh, mesh.version(), placed->model, placed->bounds, {}};
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
     auto base = static_cast<std::uint32_t>(data.size() / 9);
     auto nv = static_cast<std::uint32_t>(mesh.positions.size());
     float row = float(b.members.size());
+    std::vector<glm::vec3> world(nv);
     for (std::uint32_t i = 0; i < nv; ++i) {
-      glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+      glm::vec3 p = world[i] = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
       glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
       glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
     }
+    const std::size_t ownFirst = idx.size();
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
       if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
         idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+    m.chunks = ChunkBounds(world, idx.data() + ownFirst, idx.size() - ownFirst, base);
     if (first)
       b.bounds = m.bounds;
     else
@@ -1256,7 +1278,8 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        MarkGlowTiles(d.view.viewProj, p->bounds);
+        if (GpuMesh* g = MeshFor(r->mesh))
+          for (const Bounds& c : g->chunks) MarkGlowTiles(d.view.viewProj, c.Transformed(p->model));
         glowing.push_back({r, in, a, b, mode});
       }
     }
@@ -1269,7 +1292,8 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
       d.glowBatches.push_back(b);
       d.glows = true;
       for (std::size_t i = 0; i < b->members.size(); ++i)
-        if (b->Shown(i) && b->Glows(i)) MarkGlowTiles(d.view.viewProj, b->members[i].bounds);
+        if (b->Shown(i) && b->Glows(i))
+          for (const Bounds& c : b->members[i].chunks) MarkGlowTiles(d.view.viewProj, c);
     }
   // The glow pass draws only what glows, from its own slice of the instance buffer.
   for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b, g.mode);
@@ -1530,45 +1554,58 @@ void GlRendererImpl::DrawScene(const ViewDraw& d) {
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t from) {
-  const auto& list = overlayList_;
-  if (list.commands.empty() || list.indices.empty()) return;
-  // Batches: consecutive commands with one clip rectangle and at most one texture (plain
-  // quads join any batch), drawn in one call in list order (blending keeps the painter's
-  // order).
-  struct Batch {
-    ClipRect clip;
-    std::shared_ptr<Texture> texture;
-    std::uint32_t first = 0, count = 0;
-  };
-  std::vector<Batch> batches;
-  overlayVerts_.clear();
-  auto nIdx = static_cast<std::uint32_t>(list.indices.size());
-  auto nVert = static_cast<std::uint32_t>(list.vertices.size());
-  for (const auto& cmd : list.commands) {
-    if (cmd.indexCount == 0 || cmd.firstIndex >= nIdx || cmd.firstIndex + cmd.indexCount <= from) continue;
-    bool fits = !batches.empty() && batches.back().clip == cmd.clip &&
-                (!cmd.texture || !batches.back().texture || batches.back().texture == cmd.texture);
-    if (!fits) {
-      Batch b;
-      b.clip = cmd.clip;
-      b.first = static_cast<std::uint32_t>(overlayVerts_.size());
-      batches.push_back(b);
-    }
-    auto& batch = batches.back();
-    if (cmd.texture) batch.texture = cmd.texture;
-    float slot = !cmd.texture ? 0.0f : cmd.effect == DrawEffect2D::Halftone ? 2.0f : 1.0f;
-    std::uint32_t begin = std::max(cmd.firstIndex, from), end = std::min(cmd.firstIndex + cmd.indexCount, nIdx);
-    for (std::uint32_t i = begin; i < end; ++i) {
-      std::uint32_t vi = list.indices[i];
-      if (vi >= nVert) continue;
-      const Vertex2D& s2 = list.vertices[vi];
-      overlayVerts_.push_back({s2.x, s2.y, s2.u, s2.v, s2.rgba, slot});
-    }
-    batch.count = static_cast<std::uint32_t>(overlayVerts_.size()) - batch.first;
-    stats_.overlayQuads += int((end - begin) / 6);
+void GlRendererImpl::InitOverlayTarget(OverlayTarget& t) {
+  glGenVertexArrays(1, &t.vao);
+  glBindVertexArray(t.vao);
+  glGenBuffers(1, &t.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, t.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, x));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, u));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), (void*)offsetof(Vertex2D, rgba));
+  glBindVertexArray(0);
+}
+
+Program& GlRendererImpl::Overlay(int kind, bool oneColourEach) {
+  Program& program = overlay_[std::size_t(kind * 2 + (oneColourEach ? 1 : 0))];
+  if (program.id || program.failed) return program;
+  const char* fragments[] = {glsl::kOverlayPlainFragment, glsl::kOverlayTextureFragment,
+                             glsl::kOverlayHalftoneFragment};
+  std::string vs = glsl::kOverlayVertex, fs = fragments[kind], error;
+  const std::string define = oneColourEach ? "#define COLOUR flat\n" : "#define COLOUR\n";
+  vs.insert(vs.find('\n') + 1, define);
+  fs.insert(fs.find('\n') + 1, define);
+  if (!program.Build(vs.c_str(), fs.c_str(), error)) {
+    Log::Error(error);
+    if (program.id) glDeleteProgram(program.id);
+    program.id = 0;
+    program.failed = true;
   }
-  if (overlayVerts_.empty()) return;
+  return program;
+}
+
+Program* GlRendererImpl::OverlayProgram(const DrawRun2D& run) {
+  const int kind = !run.texture ? 0 : run.effect != DrawEffect2D::Halftone ? 1 : 2;
+  Program& program = Overlay(kind, run.oneColourEach);
+  return program.id ? &program : nullptr;
+}
+
+void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from) {
+  if (!target.uploaded || target.from != from || !(overlayList_ == target.drawn)) {
+    // The list just built becomes the one drawn; the old one's buffers take the next build.
+    std::swap(overlayList_, target.drawn);
+    target.from = from;
+    target.runs.Build(target.drawn, from);
+    const auto& verts = target.runs.vertices;
+    glBindBuffer(GL_ARRAY_BUFFER, target.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex2D)), verts.data(), GL_STREAM_DRAW);
+    target.uploaded = true;
+  }
+  const auto& runs = target.runs.runs;
+  for (const auto& run : runs) stats_.overlayQuads += int(run.vertexCount / 6);
+  if (runs.empty()) return;
   glViewport(0, 0, context.width, context.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -1576,23 +1613,33 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, std::uint32_t fr
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
-  glUseProgram(overlay_.id);
-  glUniform2f(overlay_["uScreen"], float(context.width), float(context.height));
-  glUniform1i(overlay_["uTex0"], 0);
-  glBindVertexArray(overlayVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVerts_.size() * sizeof(OverlayVertex)), overlayVerts_.data(),
-               GL_STREAM_DRAW);
+  glBindVertexArray(target.vao);
   glActiveTexture(GL_TEXTURE0);
-  for (const auto& b : batches) {
+  Program* bound = nullptr;
+  bool blending = true;
+  for (const auto& run : runs) {
     // Clip rectangles are top-left based; the scissor box is bottom-left based.
-    float x0 = std::max(b.clip.x, 0.0f), y0 = std::max(b.clip.y, 0.0f);
-    float x1 = std::min(b.clip.x + b.clip.width, float(context.width));
-    float y1 = std::min(b.clip.y + b.clip.height, float(context.height));
-    if (x1 <= x0 || y1 <= y0 || b.count == 0) continue;
+    float x0 = std::max(run.clip.x, 0.0f), y0 = std::max(run.clip.y, 0.0f);
+    float x1 = std::min(run.clip.x + run.clip.width, float(context.width));
+    float y1 = std::min(run.clip.y + run.clip.height, float(context.height));
+    if (x1 <= x0 || y1 <= y0 || run.vertexCount == 0) continue;
+    Program* program = OverlayProgram(run);
+    if (!program) continue;
+    if (program != bound) {
+      bound = program;
+      glUseProgram(program->id);
+      glUniform2f((*program)["uScreen"], float(context.width), float(context.height));
+      if (run.texture) glUniform1i((*program)["uTex0"], 0);
+    }
+    // Blending full alpha over anything gives the source itself, at the cost of reading
+    // every pixel under it.
+    if (blending == run.opaque) {
+      blending = !run.opaque;
+      blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    }
     glScissor(GLint(x0), GLint(float(context.height) - y1), GLsizei(std::ceil(x1 - x0)), GLsizei(std::ceil(y1 - y0)));
-    glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
-    glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    if (run.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+    glDrawArrays(GL_TRIANGLES, GLint(run.firstVertex), GLsizei(run.vertexCount));
     ++stats_.drawCalls;
   }
   glDisable(GL_SCISSOR_TEST);
@@ -1764,7 +1811,7 @@ void GlRendererImpl::RenderFrame() {
   // The first frame under a cover shows only what is over it, drawn at full size: the
   // texture levels that only smaller drawings read can wait for the next frame.
   levelsLater_ = frames_ == 0 && cover;
-  DrawOverlay({nullptr, w, h}, overlayFrom);
+  DrawOverlay({nullptr, w, h}, screenOverlay_, overlayFrom);
   levelsLater_ = false;
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;
@@ -1782,7 +1829,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   UploadInstances();
   DrawScene(textureView_);
   Graphics::BuildOverlay({&camera, target.width(), target.height()}, overlayList_);
-  DrawOverlay({&camera, target.width(), target.height()});
+  DrawOverlay({&camera, target.width(), target.height()}, textureOverlay_);
   std::size_t row = std::size_t(target.width()) * 4;
   std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

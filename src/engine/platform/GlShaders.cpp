@@ -337,42 +337,53 @@ const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;  // bytes of 0xRRGGBBAA, little-endian: a, b, g, r
-layout(location = 3) in float aSlot;  // texture unit of this quad, -1: plain colour
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
-flat out int vSlot;
+COLOUR out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor.wzyx;
-  vSlot = int(aSlot + 0.5) - 1;
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// Plain-colour quads and quads of one texture share a draw: each quad says which it is,
-// and the texture is sampled either way. Slot 1 prints the coloured picture as newspaper
-// halftone: grey dots on a 45-degree screen of 5-pixel cells, each dot as large as the
-// picture is dark there, on a paper tone.
-const char* kOverlayFragment = R"(#version 330 core
+// One program per kind of 2D run, so that no pixel pays for what its run does not do (a
+// software rasteriser runs both sides of a branch): plain colour, a texture, and a texture
+// printed as newspaper halftone. The renderer defines COLOUR as `flat` for runs whose
+// triangles each have one colour (nothing to interpolate), else as nothing.
+const char* kOverlayPlainFragment = R"(#version 330 core
+COLOUR in vec4 vColor;
+out vec4 oColor;
+void main() {
+  oColor = vColor;
+}
+)";
+
+const char* kOverlayTextureFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
-flat in int vSlot;
+COLOUR in vec4 vColor;
 uniform sampler2D uTex0;
 out vec4 oColor;
 void main() {
-  vec4 t = texture(uTex0, vUv);
-  if (vSlot == 1) {
-    vec4 c = t * vColor;  // the picture as it would show, then printed in grey
-    float ink = 1.0 - dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    vec2 p = mat2(0.7071, -0.7071, 0.7071, 0.7071) * gl_FragCoord.xy / 5.0;
-    float d = length(fract(p) - 0.5);
-    float spot = 1.0 - smoothstep(-0.08, 0.08, d - 0.62 * sqrt(ink));
-    vec3 grey = mix(vec3(0.86, 0.84, 0.79), vec3(0.16, 0.15, 0.14), spot);
-    oColor = vec4(grey, c.a);
-    return;
-  }
-  oColor = (vSlot == 0 ? t : vec4(1.0)) * vColor;
+  oColor = texture(uTex0, vUv) * vColor;
+}
+)";
+
+// The coloured picture as it would show, printed in grey: dots on a 45-degree screen of
+// 5-pixel cells, each dot as large as the picture is dark there, on a paper tone.
+const char* kOverlayHalftoneFragment = R"(#version 330 core
+in vec2 vUv;
+COLOUR in vec4 vColor;
+uniform sampler2D uTex0;
+out vec4 oColor;
+void main() {
+  vec4 c = texture(uTex0, vUv) * vColor;
+  float ink = 1.0 - dot(c.rgb, vec3(0.299, 0.587, 0.114));
+  vec2 p = mat2(0.7071, -0.7071, 0.7071, 0.7071) * gl_FragCoord.xy / 5.0;
+  float d = length(fract(p) - 0.5);
+  float spot = 1.0 - smoothstep(-0.08, 0.08, d - 0.62 * sqrt(ink));
+  vec3 grey = mix(vec3(0.86, 0.84, 0.79), vec3(0.16, 0.15, 0.14), spot);
+  oColor = vec4(grey, c.a);
 }
 )";
 

@@ -21,7 +21,9 @@ extern const char* kSpriteVertex;
 extern const char* kSpriteFragment;
 // The 2D overlay: pixels, top-left origin.
 extern const char* kOverlayVertex;
-extern const char* kOverlayFragment;
+extern const char* kOverlayPlainFragment;
+extern const char* kOverlayTextureFragment;
+extern const char* kOverlayHalftoneFragment;
 // The glow's passes, over screen tiles.
 extern const char* kTileVertex;
 extern const char* kBlurFragment;

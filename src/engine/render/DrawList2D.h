@@ -1,7 +1,8 @@
 #pragma once
 // What the UI toolkit hands the renderer each frame: textured, coloured triangles in screen
 // pixels (origin top-left, y down), grouped into commands that share a texture and a clip
-// rectangle. Built headless; drawn by the display backend in command order.
+// rectangle. Built headless; drawn by the display backend as if in command order (it may
+// draw quads that touch nothing in between sooner, see DrawRuns2D.h).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@ struct Vertex2D {
   float x, y;
   float u, v;
   std::uint32_t rgba;  // 0xRRGGBBAA, multiplied with the texture
+  bool operator==(const Vertex2D&) const = default;
 };
 
 struct ClipRect {
@@ -32,6 +34,7 @@ struct DrawCommand2D {
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
   DrawEffect2D effect = DrawEffect2D::None;
+  bool operator==(const DrawCommand2D&) const = default;
 };
 
 class DrawList2D {
@@ -65,6 +68,7 @@ class DrawList2D {
   std::vector<Vertex2D> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<DrawCommand2D> commands;
+  bool operator==(const DrawList2D&) const = default;
 };
 
 }  // namespace engine

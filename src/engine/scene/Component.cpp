@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneState.h"
 
@@ -25,6 +26,18 @@ void Component::SetEnabled(bool enabled) {
     SceneInternals::Enable(this);
   else
     SceneInternals::Disable(this);
+}
+
+void Component::SetUpdateAsleep(bool asleep) {
+  if (updateAsleep_ == asleep) return;
+  updateAsleep_ = asleep;
+  SceneInternals::SyncCallbackDue(this);
+}
+
+bool Component::UpdateWalkPassed() const {
+  const auto& s = GetSceneState();
+  if (s.updateWalkFrame != Time::frameCount()) return false;
+  return s.updateWalkAt == SceneState::kWalkDone || s.updateWalkAt > callbackIndex_[kUpdateList];
 }
 
 std::string Component::TypeName() const {

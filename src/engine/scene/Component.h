@@ -34,6 +34,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled and on an object that is active in the hierarchy (and not being destroyed).
   bool isActiveAndEnabled() const { return live_; }
+  // Out of the Update walk for now (see SetUpdateAsleep).
+  bool updateAsleep() const { return updateAsleep_; }
 
   // The demangled class name, used in logs.
   std::string TypeName() const;
@@ -67,6 +69,13 @@ class Component : public Object {
   // An animation event of an Animator on this object (for example the end of an exit clip).
   virtual void OnAnimationEvent(std::string_view /*eventName*/) {}
 
+  // Leaves the Update walk for a while without losing its place: a component with nothing
+  // to do per frame (an animator holding a loop) sleeps, and wakes in the same order.
+  void SetUpdateAsleep(bool asleep);
+  // Whether this frame's Update walk is already past this component's place (a sleeper
+  // woken now is behind it: it would have been called this frame already).
+  bool UpdateWalkPassed() const;
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -82,6 +91,7 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;        // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
+  bool updateAsleep_ = false;
   std::size_t sceneIndex_ = 0;  // slot in the scene's component list
   // Routines hosted and not yet destroyed, so that a disable without routines (nearly all
   // of them) skips the scan of the scene's routine list.

@@ -9,6 +9,10 @@ namespace engine {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
+void GameObject::NoteHierarchyChange(const GameObject* a, const GameObject* b) {
+  if ((a && a->transform_.watched()) || (b && b->transform_.watched())) Transform::NoteWatchedChange();
+}
+
 GameObject::~GameObject() {
   // Children first, then own components; handles to all of them read as empty afterwards.
   children_.clear();
@@ -24,6 +28,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   raw->parent_ = parent;
   raw->activeInHierarchy_ = parent->activeInHierarchy_;
   raw->destroyRequested_ = false;
+  NoteHierarchyChange(parent);
   parent->children_.push_back(std::move(owned));
   ++s.objectCount;
   return raw;
@@ -50,6 +55,7 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  NoteHierarchyChange(this);
   RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -90,6 +96,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Log::Warning("Refusing to move '" + name_ + "': it or its new parent is being destroyed");
     return;
   }
+  NoteHierarchyChange(this, parent_);
+  NoteHierarchyChange(parent);
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
   glm::vec3 scale = transform_.lossyScale();
@@ -131,12 +139,14 @@ void GameObject::SetSiblingIndex(int index) {
   int last = static_cast<int>(list.size()) - 1;
   int to = index < 0 || index > last ? last : index;
   if (from == to) return;
+  NoteHierarchyChange(parent_);
   std::unique_ptr<GameObject> self = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(self));
 }
 
 void GameObject::SortChildren(const std::function<bool(const GameObject*, const GameObject*)>& less) {
+  NoteHierarchyChange(this);
   std::stable_sort(children_.begin(), children_.end(),
                    [&less](const std::unique_ptr<GameObject>& a, const std::unique_ptr<GameObject>& b) {
                      return less(a.get(), b.get());

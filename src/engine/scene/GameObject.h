@@ -95,6 +95,8 @@ class GameObject : public Object {
   explicit GameObject(std::string name);
   Component* AttachComponent(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy(bool parentActive);
+  // Counts a change of the hierarchy when it touches a watched object (see Transform::Watch).
+  static void NoteHierarchyChange(const GameObject* a, const GameObject* b = nullptr);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 

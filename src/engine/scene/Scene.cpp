@@ -85,7 +85,8 @@ void SceneInternals::SyncCallbackDue(Component* c) {
   for (int k = 0; k < Component::kCallbackLists; ++k) {
     const std::size_t i = c->callbackIndex_[k];
     if (i >= s.callbackLists[k].size() || s.callbackLists[k][i] != c) continue;
-    const unsigned char due = running && !(c->noCallback_ & (1u << k));
+    const unsigned char due =
+        running && !(c->noCallback_ & (1u << k)) && !(k == Component::kUpdateList && c->updateAsleep_);
     s.callbackDueCount[k] += due;
     s.callbackDueCount[k] -= s.callbackDue[k][i];
     s.callbackDue[k][i] = due;
@@ -160,6 +161,7 @@ void SceneInternals::CompactCallbackLists() {
 
 void SceneInternals::DestroyNow(GameObject* o) {
   if (!o || !o->parent_ || o->beingDestroyed_) return;  // the hidden root never; nor twice at once
+  GameObject::NoteHierarchyChange(o, o->parent_);
   Handle<GameObject> self(o);
   // The subtree leaves the hierarchy first, without callbacks: whatever the callbacks below
   // add to it is never enabled, and nothing can be moved in or out of it meanwhile.
@@ -210,6 +212,7 @@ void SceneInternals::DestroyNow(GameObject* o) {
     return true;
   });
   GameObject* parent = o->parent_;
+  GameObject::NoteHierarchyChange(o, parent);  // again: the callbacks above may have looked
   auto& siblings = parent->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [o](auto& p) { return p.get() == o; });
   if (it != siblings.end()) {
@@ -394,7 +397,14 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::RunUpdate() {
-  SceneInternals::RunCallback(Component::kUpdateList, "Update", [](Component* c) { c->Update(); });
+  auto& s = GetSceneState();
+  s.updateWalkFrame = Time::frameCount();
+  s.updateWalkAt = 0;
+  SceneInternals::RunCallback(Component::kUpdateList, "Update", [&s](Component* c) {
+    s.updateWalkAt = c->callbackIndex_[Component::kUpdateList];
+    c->Update();
+  });
+  s.updateWalkAt = SceneState::kWalkDone;
 }
 
 void Scene::RunLateUpdate() {
@@ -441,6 +451,7 @@ void Scene::RunEndOfFrame() {
       if (c->awoken_) SceneInternals::Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
       SceneInternals::StopRoutinesOf(c);
       SceneInternals::Unregister(c);
+      GameObject::NoteHierarchyChange(c->owner_);
       auto& list = c->owner_->components_;
       auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
       if (it != list.end()) {

@@ -40,6 +40,10 @@ struct SceneState {
   std::vector<unsigned char> callbackDue[Component::kCallbackLists];
   std::size_t callbackDueCount[Component::kCallbackLists] = {};  // the 1s in callbackDue
   std::size_t callbackRemoved[Component::kCallbackLists] = {};
+  // Where this frame's Update walk is (its slot now, or done), for sleepers woken midway.
+  static constexpr std::size_t kWalkDone = ~std::size_t{0};
+  std::uint64_t updateWalkFrame = ~std::uint64_t{0};
+  std::size_t updateWalkAt = kWalkDone;
   // Live components still waiting for Start (null where one left); RunStarts serves them in
   // slot order.
   std::vector<Component*> pendingStart;

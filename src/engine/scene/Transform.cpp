@@ -41,7 +41,17 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
   return d;
 }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+namespace {
+std::uint64_t g_watchedChanges = 0;  // only ever compared for equality: never reset
+}  // namespace
+
+std::uint64_t Transform::WatchedChanges() { return g_watchedChanges; }
+void Transform::NoteWatchedChange() { ++g_watchedChanges; }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = EulerToQuat(degrees);
+  Touch();
+}
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 
 glm::mat4 Transform::localMatrix() const {
@@ -67,6 +77,7 @@ glm::vec3 Transform::position() const {
 void Transform::SetPosition(const glm::vec3& world) {
   Transform* p = parent();
   localPosition_ = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+  Touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -78,6 +89,7 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
   Transform* p = parent();
   localRotation_ = p ? glm::inverse(p->rotation()) * world : world;
+  Touch();
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }

@@ -2,6 +2,8 @@
 // Position, rotation and scale of a scene object relative to its parent.
 // Axes: +x right, +y up, +z forward. Rotations are unit quaternions; Euler angles are degrees
 // applied roll (z), then pitch (x), then yaw (y).
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,9 +21,18 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(const glm::quat& r) {
+    localRotation_ = r;
+    Touch();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 localEulerAngles() const;
 
@@ -52,11 +63,26 @@ class Transform {
   static glm::quat EulerToQuat(const glm::vec3& degrees);
   static glm::vec3 QuatToEuler(const glm::quat& q);
 
+  // A watched transform is one that a UI rect mirrors. Writes to watched transforms, and
+  // changes of the hierarchy around watched objects, bump one process-wide count, so that
+  // the UI can tell "nothing moved behind my back" without walking its trees every frame.
+  void Watch() { watched_ = true; }
+  bool watched() const { return watched_; }
+  // For the watcher itself, writing what it already knows: not counted.
+  void SetLocalPositionUnwatched(const glm::vec3& p) { localPosition_ = p; }
+  static std::uint64_t WatchedChanges();
+  static void NoteWatchedChange();
+
  private:
+  void Touch() {
+    if (watched_) NoteWatchedChange();
+  }
+
   GameObject* owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  bool watched_ = false;
 };
 
 }  // namespace engine

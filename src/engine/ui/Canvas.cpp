@@ -7,6 +7,7 @@
 
 #include "engine/core/Statics.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/scene/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/ui/CanvasInternals.h"
 #include "engine/ui/Font.h"
@@ -208,12 +209,14 @@ void Canvas::OnEnable() {
   RefreshScale();
   layoutDirty_ = drawDirty_ = true;
   g_ui->combinedDirty = true;
+  Transform::NoteWatchedChange();  // the rects below may now have a different root
   UIBehaviour::OnEnable();
 }
 
 void Canvas::OnDisable() {
   std::erase_if(g_ui->canvases, [this](const Handle<Canvas>& h) { return !h || h.get() == this; });
   g_ui->combinedDirty = true;
+  Transform::NoteWatchedChange();
   UIBehaviour::OnDisable();
 }
 
@@ -382,8 +385,15 @@ struct CanvasAccess {
     float before = c->cachedScale_;
     c->RefreshScale();
     if (before != c->cachedScale_) c->layoutDirty_ = c->drawDirty_ = true;
+    // The walk below finds what changed behind the UI's back: the children, roles and
+    // transforms of its rects. All of those count as watched changes, so with none since
+    // the last walk and nothing marked, there is nothing to find.
+    const std::uint64_t changes = Transform::WatchedChanges();
+    if (!c->layoutDirty_ && !force && c->syncedChanges_ == changes) return;
     SyncFlags f;
     SyncNode(rt, c, true, f);
+    ++g_ui->stats.treeWalks;
+    c->syncedChanges_ = changes;
     if (f.layout) c->layoutDirty_ = true;
     if (f.draw) c->drawDirty_ = true;
     if (!c->layoutDirty_ && !force) return;
@@ -443,6 +453,8 @@ struct DrawContext {
   int* sequence;
 };
 
+const std::shared_ptr<Texture> kNoTexture;
+
 void EmitMesh(const UiMesh& mesh, const Graphic& g, const Affine2D& m, float alpha, float pixelScale,
               const ClipRect& clip, DrawList2D& out) {
   GlyphAtlas& atlas = GlyphAtlas::Get();
@@ -474,7 +486,10 @@ void EmitMesh(const UiMesh& mesh, const Graphic& g, const Affine2D& m, float alp
     }
     Vertex2D v[4];
     for (int i = 0; i < 4; ++i) v[i] = {p[i].x, p[i].y, q.uv[i].x * uvScale.x, q.uv[i].y * uvScale.y, rgba};
-    out.AddQuad(v[0], v[1], v[2], v[3], tex, clip, effect);
+    // A fill samples white, so the renderer may as well not sample (a software one saves
+    // most of the cost of a backdrop's pixels); a printed fill keeps its texture.
+    bool plain = q.solid && !mesh.texture && effect == DrawEffect2D::None;
+    out.AddQuad(v[0], v[1], v[2], v[3], plain ? kNoTexture : tex, clip, effect);
   }
 }
 

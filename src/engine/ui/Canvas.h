@@ -69,6 +69,7 @@ class Canvas final : public UIBehaviour, private CanvasData {
     std::uint64_t drawBuilds = 0;     // canvas draw lists rebuilt
     std::uint64_t meshBuilds = 0;     // graphics whose geometry was regenerated
     std::uint64_t combinedBuilds = 0; // frame draw lists assembled
+    std::uint64_t treeWalks = 0;      // canvas trees walked for changes made behind their back
   };
   static Stats GetStats();
 
@@ -91,6 +92,7 @@ class Canvas final : public UIBehaviour, private CanvasData {
   bool layoutDirty_ = true;
   bool drawDirty_ = true;
   bool rootCached_ = true;
+  std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Transform::WatchedChanges() at the last walk
   float cachedScale_ = 1;
   void RefreshScale();
   std::unique_ptr<struct CanvasLayerSet> layers_;  // what a root canvas drew last

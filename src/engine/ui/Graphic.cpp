@@ -17,6 +17,7 @@ void UiMesh::AddSolidRect(const Rect& r) {
   q.pos[2] = {r.xMax(), r.yMin()};
   q.pos[3] = {r.xMin(), r.yMin()};
   for (auto& uv : q.uv) uv = w;
+  q.solid = true;
   quads.push_back(q);
 }
 

@@ -25,6 +25,7 @@ struct UiQuad {
   Color color{1, 1, 1, 1};    // used when !useGraphicColor; its alpha is still multiplied
   bool useGraphicColor = true;
   bool snap = false;          // glyphs: drawn on whole screen pixels when unrotated
+  bool solid = false;         // the atlas's white: drawn as plain colour, nothing sampled
 };
 
 struct UiMesh {

@@ -249,12 +249,14 @@ void RectTransform::MirrorToTransform(const Rect& parent) {
   Transform& t = gameObject()->transform();
   glm::vec2 p = PivotPosition(parent);
   glm::vec3 lp = t.localPosition();
-  if (lp.x != p.x || lp.y != p.y) t.SetLocalPosition({p.x, p.y, lp.z});
+  if (lp.x != p.x || lp.y != p.y) t.SetLocalPositionUnwatched({p.x, p.y, lp.z});
   lastMirror_ = {p.x, p.y, lp.z};
 }
 
 void RectTransform::Awake() {
   UIBehaviour::Awake();
+  gameObject()->transform().Watch();
+  Transform::NoteWatchedChange();  // the parent's list of child rects is out of date
   // From here on the rect decides the local position.
   lastScale_ = gameObject()->transform().localScale();
   lastRotation_ = gameObject()->transform().localRotation();
