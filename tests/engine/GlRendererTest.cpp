@@ -558,7 +558,7 @@ TEST_F(GlRendererTest, APictureBeforeTheFirstFrameRunsNothingOfTheScene) {
   auto* counter = GameObject::Create("Counter")->AddComponent<Counter>();
   // A screen canvas laid out for the display's size, although no frame has told the toolkit
   // that size yet.
-  ui::InstallIntegration();
+  const int canvases = Graphics::AddOverlay(ui::DrawScreenCanvases);
   ui::Screen::SetSize(kWidth / 2, kHeight / 2);
   ui::Image* backdrop = ui::CreateImage(ui::CreateCanvas("Splash", nullptr, {1920, 1080}, 0.5f)->gameObject(),
                                         "Backdrop", ui::Color(90 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1));
@@ -568,6 +568,7 @@ TEST_F(GlRendererTest, APictureBeforeTheFirstFrameRunsNothingOfTheScene) {
   Display::CaptureFrames(true);
   Display::PresentNow();
   Display::CaptureFrames(false);
+  Graphics::RemoveOverlay(canvases);
   int w = 0, h = 0;
   const auto& px = Display::capturedFrame(w, h);
   ASSERT_EQ(px.size(), std::size_t(kWidth * kHeight * 4));
