@@ -1606,6 +1606,14 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& t
   const auto& runs = target.runs.runs;
   for (const auto& run : runs) stats_.overlayQuads += int(run.vertexCount / 6);
   if (runs.empty()) return;
+  // Images about to go up for the first time (a portrait's layers) are decoded side by side.
+  std::vector<const Texture*> fresh;
+  for (const auto& run : runs) {
+    if (!run.texture || run.texture->HasPixelsInMemory()) continue;
+    auto up = textures_.find(run.texture->id());
+    if (up == textures_.end() || up->second.version != run.texture->version()) fresh.push_back(run.texture.get());
+  }
+  Texture::MakePixelsTogether(std::move(fresh));
   glViewport(0, 0, context.width, context.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
