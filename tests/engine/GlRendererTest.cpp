@@ -250,6 +250,28 @@ TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
   }
 }
 
+// An unlit surface is as bright as its colour whatever the light: one brighter than the
+// threshold glows in the dark too.
+TEST_F(GlRendererTest, UnlitSurfaceGlowsInTheDark) {
+  TopCamera(0, 0, 8);
+  Light::sun()->intensity = 0;
+  Graphics::ambientColor = Color(0, 0, 0, 1);
+  MeshRenderer* tile = Tile("Lamp", 0, 0, 2.0f, Color(2, 2, 2), false);
+  tile->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit"), "Test/Lamp"));
+  PropertyBlock block;
+  block.SetColor("_BaseColor", Color(2, 2, 2));
+  tile->SetPropertyBlock(block);
+  Graphics::bloomIntensity = 0;
+  auto plain = RenderScreen();
+  Graphics::bloomIntensity = 1;
+  auto glowing = RenderScreen();
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  const int x = int(float(kWidth) / 2 + 1.0f * perUnit) + 2, y = kHeight / 2;
+  int d = 0;
+  for (int ch = 0; ch < 3; ++ch) d = std::max(d, Channel(glowing, kWidth, x, y, ch) - Channel(plain, kWidth, x, y, ch));
+  EXPECT_GT(d, 3) << "no glow around the unlit lamp";
+}
+
 // A long glowing strip of many triangles, batched or not, glows along the whole of its length.
 TEST_F(GlRendererTest, LongGlowingStripGlowsFromEndToEnd) {
   TopCamera(0, 0, 8);
