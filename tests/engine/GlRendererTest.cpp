@@ -259,6 +259,47 @@ TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
   }
 }
 
+// A long glowing strip of many triangles, batched or not, glows along the whole of its length.
+TEST_F(GlRendererTest, LongGlowingStripGlowsFromEndToEnd) {
+  TopCamera(0, 0, 8);
+  const glm::vec2 from(-6, -3), to(6, 3);
+  const glm::vec2 along = glm::normalize(to - from), side(-along.y, along.x);
+  auto strip = std::make_shared<Mesh>("Strip");
+  const int segments = 80;  // 160 triangles
+  for (int i = 0; i <= segments; ++i) {
+    glm::vec2 c = from + (to - from) * (float(i) / segments);
+    for (float s : {-0.2f, 0.2f}) strip->positions.push_back({c.x + side.x * s, 0, c.y + side.y * s});
+  }
+  for (std::uint32_t i = 0; i < segments; ++i) {
+    const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    for (std::uint32_t v : {a, b, c, b, d, c}) strip->indices.push_back(v);
+  }
+  strip->RecalculateNormals();
+  strip->MarkChanged();
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  for (bool isStatic : {true, false}) {
+    SCOPED_TRACE(isStatic ? "batched" : "single");
+    MeshRenderer* r = Tile("Strip", 0, 0, 1.0f, Color(0.2f, 0.2f, 0.2f), isStatic, Color(3, 3, 3, 1));
+    r->mesh = strip;
+    Graphics::bloomIntensity = 0;
+    auto plain = RenderScreen();
+    Graphics::bloomIntensity = 1;
+    auto glowing = RenderScreen();
+    for (float t : {0.03f, 0.5f, 0.97f}) {
+      // Four pixels beyond the strip's edge, on either side.
+      for (float s : {-1.0f, 1.0f}) {
+        glm::vec2 w = from + (to - from) * t + side * (s * (0.2f + 4.0f / perUnit));
+        // North is up: +z is up the screen.
+        const int x = int(float(kWidth) / 2 + w.x * perUnit), y = int(float(kHeight) / 2 - w.y * perUnit);
+        int d = 0;
+        for (int ch = 0; ch < 3; ++ch) d = std::max(d, Channel(glowing, kWidth, x, y, ch) - Channel(plain, kWidth, x, y, ch));
+        EXPECT_GT(d, 3) << "no glow at " << t << " of the way along";
+      }
+    }
+    r->gameObject()->SetActive(false);
+  }
+}
+
 // The glow is blurred only over the tiles it is added to: whatever an earlier frame left in
 // the rest of the blur target never shows, even beside a glow that moved.
 TEST_F(GlRendererTest, GlowThatMovedLeavesNothingBehind) {
