@@ -122,6 +122,15 @@ class GlRendererTest : public ::testing::Test {
     return px[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4 + std::size_t(c)];
   }
 
+  // A screen canvas drawn as the overlay, as the game's UI set-up draws its canvases.
+  struct ScreenCanvas {
+    int id = Graphics::AddOverlay([](const OverlayContext& c, DrawList2D& out) {
+      if (!c.camera) out = ui::Canvas::FrameDrawList();
+    });
+    ui::Canvas* canvas = (ui::Screen::SetSize(kWidth, kHeight), ui::CreateCanvas("Canvas", nullptr, {kWidth, kHeight}));
+    ~ScreenCanvas() { Graphics::RemoveOverlay(id); }
+  };
+
   std::shared_ptr<Material> material_;
   std::shared_ptr<Mesh> plane_;
   static inline bool opened_ = false;
@@ -248,6 +257,28 @@ TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
     }
     tile->gameObject()->SetActive(false);
   }
+}
+
+// An unlit surface is as bright as its colour whatever the light: one brighter than the
+// threshold glows in the dark too.
+TEST_F(GlRendererTest, UnlitSurfaceGlowsInTheDark) {
+  TopCamera(0, 0, 8);
+  Light::sun()->intensity = 0;
+  Graphics::ambientColor = Color(0, 0, 0, 1);
+  MeshRenderer* tile = Tile("Lamp", 0, 0, 2.0f, Color(2, 2, 2), false);
+  tile->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit"), "Test/Lamp"));
+  PropertyBlock block;
+  block.SetColor("_BaseColor", Color(2, 2, 2));
+  tile->SetPropertyBlock(block);
+  Graphics::bloomIntensity = 0;
+  auto plain = RenderScreen();
+  Graphics::bloomIntensity = 1;
+  auto glowing = RenderScreen();
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  const int x = int(float(kWidth) / 2 + 1.0f * perUnit) + 2, y = kHeight / 2;
+  int d = 0;
+  for (int ch = 0; ch < 3; ++ch) d = std::max(d, Channel(glowing, kWidth, x, y, ch) - Channel(plain, kWidth, x, y, ch));
+  EXPECT_GT(d, 3) << "no glow around the unlit lamp";
 }
 
 // A long glowing strip of many triangles, batched or not, glows along the whole of its length.
@@ -449,15 +480,8 @@ TEST_F(GlRendererTest, AnImageDecodedAtItsFirstDrawShowsTheSamePixels) {
   held->MutablePixels() = sourced->pixels();
   sourced->ReleasePixels();
   TopCamera(0, 0, 10);
-  // The screen canvases alone as the overlay, as the game's UI set-up draws them.
-  struct Overlay {
-    int id = Graphics::AddOverlay([](const OverlayContext& c, DrawList2D& out) {
-      if (!c.camera) out = ui::Canvas::FrameDrawList();
-    });
-    ~Overlay() { Graphics::RemoveOverlay(id); }
-  } overlay;
-  ui::Screen::SetSize(kWidth, kHeight);
-  ui::Canvas* canvas = ui::CreateCanvas("Canvas", nullptr, {kWidth, kHeight});
+  ScreenCanvas overlay;
+  ui::Canvas* canvas = overlay.canvas;
   auto image = [&](const char* name, float x, std::shared_ptr<Texture> texture) {
     auto* rect = ui::CreateRect(canvas->gameObject(), name);
     rect->SetSizeDelta({120, 150});
@@ -489,6 +513,36 @@ TEST_F(GlRendererTest, AnImageDecodedAtItsFirstDrawShowsTheSamePixels) {
   EXPECT_EQ(Channel(red, kWidth, 90, 90, 0), 255);
   EXPECT_EQ(Channel(red, kWidth, 90, 90, 1), 0);
   EXPECT_TRUE(sourced->HasPixelsInMemory());
+}
+
+// An image with a file behind it gives up the driver's copy once it has not been drawn for a
+// while, and comes back from its file, the same, when drawn again; one drawn every frame stays.
+TEST_F(GlRendererTest, AnImageLongUndrawnGoesUpAgainFromItsFile) {
+  TopCamera(0, 0, 10);
+  ScreenCanvas overlay;
+  int made = 0;
+  auto texture = Texture::CreateFromSource(8, 8, "Counted", [&made](std::vector<std::uint8_t>& px) {
+    ++made;
+    px.assign(8 * 8 * 4, 0);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 3] = 255;  // opaque red
+    return true;
+  });
+  auto* rect = ui::CreateRect(overlay.canvas->gameObject(), "Image");
+  rect->SetSizeDelta({40, 40});
+  rect->gameObject()->AddComponent<ui::RawImage>()->SetTexture(texture);
+  const auto shown = RenderScreen();
+  EXPECT_EQ(Channel(shown, kWidth, kWidth / 2, kHeight / 2, 0), 255);
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0 / 60);
+  };
+  frames(700);
+  EXPECT_EQ(made, 1) << "drawn every frame, the image went up again";
+  rect->gameObject()->SetActive(false);
+  EXPECT_NE(Channel(RenderScreen(), kWidth, kWidth / 2, kHeight / 2, 0), 255) << "hidden";
+  frames(700);
+  rect->gameObject()->SetActive(true);
+  EXPECT_EQ(RenderScreen(), shown);
+  EXPECT_EQ(made, 2) << "long undrawn, the image kept the driver's copy";
 }
 
 // A plain opaque quad over the whole screen (the loading screen) hides the world: the frame

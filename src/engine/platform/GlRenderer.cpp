@@ -163,6 +163,7 @@ struct GpuTexture {
   std::weak_ptr<Texture> source;
   GLuint id = 0;
   std::uint32_t version = 0;
+  std::uint64_t usedFrame = 0;
   glm::vec3 brightest{1.0f};  // the largest red, green and blue of any texel
 };
 
@@ -448,6 +449,8 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<SpriteRun> runs_;
   DrawList2D overlayList_;
   std::uint64_t frames_ = 0;
+  // An image with a pixel source not drawn for this many frames gives up its GPU copy.
+  static constexpr std::uint64_t kIdleFrames = 600;
   // While the first frame is drawn under a cover, textures are uploaded without their
   // smaller levels (making them costs the software driver more than the rest of that frame);
   // these are the textures whose levels are made as the next frame begins.
@@ -616,6 +619,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
 GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repeat) {
   if (!tex) return white_;
   auto& g = textures_[tex->id()];
+  g.usedFrame = frames_;
   if (g.id && g.version == tex->version()) return g.id;
   if (!g.id) glGenTextures(1, &g.id);
   g.source = tex;
@@ -682,7 +686,9 @@ bool GlRendererImpl::MayGlow(const glm::vec4& base, const std::shared_ptr<Textur
 }
 
 void GlRendererImpl::Purge() {
-  // GPU copies of meshes and textures nobody holds any more.
+  // GPU copies of meshes and textures nobody holds any more, and of images not drawn for a
+  // while that their files can give again (a portrait seen once: the part images stay cached
+  // for the process, but only as their files).
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -694,7 +700,8 @@ void GlRendererImpl::Purge() {
     }
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.source.expired()) {
+    auto source = it->second.source.lock();
+    if (!source || (source->HasPixelSource() && frames_ - it->second.usedFrame >= kIdleFrames)) {
       glDeleteTextures(1, &it->second.id);
       it = textures_.erase(it);
     } else {
