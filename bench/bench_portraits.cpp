@@ -1,5 +1,6 @@
 // Portrait costs over the committed part images: preloading the textures of 90 leaders
-// from a cold cache (the world build's share), generating one leader's portrait with every
+// from a cold cache (the world build's share), the first draw's share of one portrait (its
+// layers' pixels made from their files), generating one leader's portrait with every
 // texture cached, one candidate list, and the processor flattening of ten 256 x 320 layers.
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,37 @@ void BM_PreloadNinetyLeadersColdCache(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PreloadNinetyLeadersColdCache)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What a portrait's first draw adds: its preloaded layers hold only their files until the
+// renderer first asks for their pixels, which it does for all of a frame's new images at once.
+void BM_FirstDrawPixelsOfOnePortrait(benchmark::State& state) {
+  Fresh();
+  WorldLeader* leader = MakeLeader(4);
+  Finish(PortraitRenderService::PreloadLeaderPortraitTexturesAsync(leader, false));
+  const PortraitData& pd = *leader->data->portraitData;
+  std::vector<std::shared_ptr<engine::Texture>> layers;
+  for (const std::string* a : {&pd.bg, &pd.silhouette, &pd.eyes, &pd.eyes_closed, &pd.mouth, &pd.nose, &pd.brows,
+                               &pd.facial, &pd.hair, &pd.frame}) {
+    auto load = PortraitRenderService::LoadTextureCachedAsync(*a);
+    Finish(load);
+    if (load.Result()) layers.push_back(load.Result());
+  }
+  const bool together = state.range(0) != 0;
+  for (auto _ : state) {
+    if (together) {
+      std::vector<const engine::Texture*> fresh;
+      for (auto& layer : layers) fresh.push_back(layer.get());
+      engine::Texture::MakePixelsTogether(std::move(fresh));
+    } else {
+      for (auto& layer : layers) benchmark::DoNotOptimize(layer->pixels().data());
+    }
+    state.PauseTiming();
+    for (auto& layer : layers) layer->ReleasePixels();
+    state.ResumeTiming();
+  }
+  state.SetLabel(std::to_string(layers.size()) + (together ? " layers side by side (as drawn)" : " layers one by one"));
+}
+BENCHMARK(BM_FirstDrawPixelsOfOnePortrait)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GeneratePortraitWarmCache(benchmark::State& state) {
   Fresh();

@@ -1,10 +1,15 @@
 // Screen figures on the game scene, headless, over the built-in world with a new game from
 // Cuba: an unchanged interface frame with both toolbars and the country modal open, one step
-// of the cash line, opening the country modal, and the main menu's state update.
+// of the cash line, opening the country modal, and the main menu's state update. Where the
+// display backend is built, the same interface drawn through it offscreen, the world's
+// cameras off, so that the frame is the interface alone.
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
 #include "core/GUIService.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "screens/CountryModal.h"
@@ -12,6 +17,11 @@
 #include "screens/MainMenu.h"
 #include "screens/ScreenPaths.h"
 #include "screens/Widgets.h"
+
+#if GRAFT_HAS_PLATFORM
+#include "engine/platform/Display.h"
+#include "engine/ui/Integration.h"
+#endif
 
 namespace {
 using namespace graft;
@@ -89,6 +99,37 @@ void BM_UpdateMenuStates(benchmark::State& state) {
   for (auto _ : state) menu->UpdateMenuStates();
 }
 BENCHMARK(BM_UpdateMenuStates)->Unit(benchmark::kMicrosecond);
+
+#if GRAFT_HAS_PLATFORM
+// Both toolbars and the country modal over a black screen, 1280x720, on SDL's offscreen
+// driver (the software rasteriser where there is no GPU driver): the interface's share of a
+// frame. The game is paused under the modal, so the interface does not change.
+void BM_GameInterfaceDrawn(benchmark::State& state) {
+  TheWorld();
+  engine::platform::DisplayOptions o;
+  o.offscreen = true;
+  o.audio = false;
+  std::string error;
+  if (!engine::platform::Display::Open(o, error)) return state.SkipWithError(("no offscreen display: " + error).c_str());
+  engine::ui::InstallIntegration();
+  OpenOnMexico();
+  std::vector<engine::Camera*> off;
+  for (engine::Camera* c : engine::RenderRegistry::Get().cameras)
+    if (c->enabled()) off.push_back(c);
+  for (engine::Camera* c : off) c->SetEnabled(false);
+  for (int i = 0; i < 10; ++i) Frame();  // the uploads
+  for (auto _ : state) {
+    engine::platform::Display::PumpEvents();
+    Frame();
+  }
+  state.counters["drawCalls"] = engine::Graphics::lastFrame.drawCalls;
+  state.counters["quads"] = engine::Graphics::lastFrame.overlayQuads;
+  for (engine::Camera* c : off) c->SetEnabled(true);
+  Modal()->Close();
+  engine::platform::Display::Close();
+}
+BENCHMARK(BM_GameInterfaceDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+#endif
 
 }  // namespace
 

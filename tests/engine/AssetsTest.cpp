@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -133,6 +134,32 @@ TEST_F(AssetsTest, ImagePixelsAreMadeWhenFirstReadAndAgainAfterRelease) {
   EXPECT_EQ(cut->pixels(), std::vector<std::uint8_t>(8, 0));
   EXPECT_EQ(cut->pixels(), std::vector<std::uint8_t>(8, 0));
   EXPECT_EQ(capture.Count(LogLevel::Error, "portraitpart/eyes--cut.png"), 1u);
+}
+
+// Many new images met in one frame are made side by side: each from its own source, once,
+// however often it is listed; those already in memory or without a source are left alone.
+TEST_F(AssetsTest, PixelsMadeTogetherComeOnceFromEachSource) {
+  std::atomic<int> calls[6] = {};
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (int i = 0; i < 6; ++i)
+    textures.push_back(Texture::CreateFromSource(3, 2, "T" + std::to_string(i), [i, &calls](std::vector<std::uint8_t>& px) {
+      ++calls[i];
+      px.assign(3 * 2 * 4, std::uint8_t(10 * i + 1));
+      return i != 5;  // the last cannot be read
+    }));
+  ASSERT_EQ(textures[4]->GetPixel(0, 0), PackRgba(41, 41, 41, 41));  // already made
+  auto plain = Texture::Create(3, 2);
+  std::vector<const Texture*> listed;
+  for (auto& t : textures) listed.insert(listed.end(), {t.get(), t.get()});
+  listed.insert(listed.end(), {plain.get(), nullptr});
+  Texture::MakePixelsTogether(listed);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(calls[i], 1);
+    EXPECT_TRUE(textures[std::size_t(i)]->HasPixelsInMemory());
+    const std::uint8_t v = i == 5 ? 0 : std::uint8_t(10 * i + 1);
+    EXPECT_EQ(textures[std::size_t(i)]->pixels(), std::vector<std::uint8_t>(24, v));
+  }
 }
 
 TEST_F(AssetsTest, TextureHandlesShareOneTextureUntilTheLastRelease) {

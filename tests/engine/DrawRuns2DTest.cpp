@@ -40,6 +40,11 @@ TEST(DrawRuns2DTest, InterleavedFillsAndLabelsThatDoNotTouchBecomeOneRunEach) {
   EXPECT_EQ(runs.runs[0].texture, nullptr);
   EXPECT_EQ(runs.runs[1].texture, glyphs);
   EXPECT_EQ(runs.runs[0].vertexCount, 30u);
+  EXPECT_TRUE(runs.runs[0].oneColourEach);
+  list.vertices[2].rgba = 0xff0000ffu;  // one corner of the first fill turns red: a blend
+  runs.Build(list);
+  EXPECT_FALSE(runs.runs[0].oneColourEach);
+  EXPECT_TRUE(runs.runs[1].oneColourEach);
   EXPECT_EQ(RasterizeDrawList(AsList(runs), 200, 200).pixels, RasterizeDrawList(list, 200, 200).pixels);
 }
 
@@ -84,6 +89,43 @@ TEST(DrawRuns2DTest, RandomPilesPaintTheSameAsTheListInOrder) {
     EXPECT_EQ(RasterizeDrawList(AsList(runs), 96, 72).pixels, RasterizeDrawList(list, 96, 72).pixels)
         << "seed " << seed;
   }
+}
+
+// A panel's middle cut from an atlas reads only its white: drawn plain, as long as every
+// texel a sample may touch is white and the quad is no smaller than its texels.
+TEST(DrawRuns2DTest, AQuadThatReadsOnlyOpaqueWhiteDrawsPlain) {
+  auto atlas = Texture::Create(16, 16);
+  atlas->Fill(0xff000080u);
+  for (int y = 4; y < 12; ++y)
+    for (int x = 4; x < 12; ++x) atlas->SetPixel(x, y, 0xffffffffu);
+  const float t = 1.0f / 16;
+  struct Case {
+    const char* what;
+    float u0, u1, size;
+    bool plain;
+  } cases[] = {
+      {"the middle, stretched", 6 * t, 10 * t, 40, true},
+      {"within its edge texels' centres", 4.5f * t, 11.4f * t, 40, true},
+      {"past them, blending in the red", 4.2f * t, 11.5f * t, 40, false},
+      {"the middle, smaller than its texels", 5 * t, 11 * t, 4, false},
+  };
+  for (const Case& c : cases) {
+    DrawList2D list;
+    list.AddRect(10, 10, c.size, c.size, 0x336699ffu, atlas, {}, c.u0, c.u0, c.u1, c.u1);
+    DrawRuns2D runs;
+    runs.Build(list);
+    ASSERT_EQ(runs.runs.size(), 1u) << c.what;
+    EXPECT_EQ(runs.runs[0].texture == nullptr, c.plain) << c.what;
+    EXPECT_EQ(runs.runs[0].opaque, c.plain) << c.what;
+    EXPECT_EQ(RasterizeDrawList(AsList(runs), 64, 64).pixels, RasterizeDrawList(list, 64, 64).pixels) << c.what;
+  }
+  DrawList2D list;
+  list.AddRect(10, 10, 40, 40, 0x336699ffu, atlas, {}, 6 * t, 6 * t, 10 * t, 10 * t);
+  DrawRuns2D runs;
+  runs.Build(list);
+  EXPECT_TRUE(runs.TexturesUnchanged());
+  atlas->SetPixel(8, 8, 0x000000ffu);
+  EXPECT_FALSE(runs.TexturesUnchanged()) << "a changed texture is looked at again";
 }
 
 TEST(DrawRuns2DTest, BrokenIndicesClippedAwayQuadsAndWhatACoverHidesAreLeftOut) {

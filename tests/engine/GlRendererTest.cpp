@@ -122,6 +122,15 @@ class GlRendererTest : public ::testing::Test {
     return px[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4 + std::size_t(c)];
   }
 
+  // A screen canvas drawn as the overlay, as the game's UI set-up draws its canvases.
+  struct ScreenCanvas {
+    int id = Graphics::AddOverlay([](const OverlayContext& c, DrawList2D& out) {
+      if (!c.camera) out = ui::Canvas::FrameDrawList();
+    });
+    ui::Canvas* canvas = (ui::Screen::SetSize(kWidth, kHeight), ui::CreateCanvas("Canvas", nullptr, {kWidth, kHeight}));
+    ~ScreenCanvas() { Graphics::RemoveOverlay(id); }
+  };
+
   std::shared_ptr<Material> material_;
   std::shared_ptr<Mesh> plane_;
   static inline bool opened_ = false;
@@ -250,6 +259,69 @@ TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
   }
 }
 
+// An unlit surface is as bright as its colour whatever the light: one brighter than the
+// threshold glows in the dark too.
+TEST_F(GlRendererTest, UnlitSurfaceGlowsInTheDark) {
+  TopCamera(0, 0, 8);
+  Light::sun()->intensity = 0;
+  Graphics::ambientColor = Color(0, 0, 0, 1);
+  MeshRenderer* tile = Tile("Lamp", 0, 0, 2.0f, Color(2, 2, 2), false);
+  tile->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit"), "Test/Lamp"));
+  PropertyBlock block;
+  block.SetColor("_BaseColor", Color(2, 2, 2));
+  tile->SetPropertyBlock(block);
+  Graphics::bloomIntensity = 0;
+  auto plain = RenderScreen();
+  Graphics::bloomIntensity = 1;
+  auto glowing = RenderScreen();
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  const int x = int(float(kWidth) / 2 + 1.0f * perUnit) + 2, y = kHeight / 2;
+  int d = 0;
+  for (int ch = 0; ch < 3; ++ch) d = std::max(d, Channel(glowing, kWidth, x, y, ch) - Channel(plain, kWidth, x, y, ch));
+  EXPECT_GT(d, 3) << "no glow around the unlit lamp";
+}
+
+// A long glowing strip of many triangles, batched or not, glows along the whole of its length.
+TEST_F(GlRendererTest, LongGlowingStripGlowsFromEndToEnd) {
+  TopCamera(0, 0, 8);
+  const glm::vec2 from(-6, -3), to(6, 3);
+  const glm::vec2 along = glm::normalize(to - from), side(-along.y, along.x);
+  auto strip = std::make_shared<Mesh>("Strip");
+  const int segments = 80;  // 160 triangles
+  for (int i = 0; i <= segments; ++i) {
+    glm::vec2 c = from + (to - from) * (float(i) / segments);
+    for (float s : {-0.2f, 0.2f}) strip->positions.push_back({c.x + side.x * s, 0, c.y + side.y * s});
+  }
+  for (std::uint32_t i = 0; i < segments; ++i) {
+    const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    for (std::uint32_t v : {a, b, c, b, d, c}) strip->indices.push_back(v);
+  }
+  strip->RecalculateNormals();
+  strip->MarkChanged();
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  for (bool isStatic : {true, false}) {
+    SCOPED_TRACE(isStatic ? "batched" : "single");
+    MeshRenderer* r = Tile("Strip", 0, 0, 1.0f, Color(0.2f, 0.2f, 0.2f), isStatic, Color(3, 3, 3, 1));
+    r->mesh = strip;
+    Graphics::bloomIntensity = 0;
+    auto plain = RenderScreen();
+    Graphics::bloomIntensity = 1;
+    auto glowing = RenderScreen();
+    for (float t : {0.03f, 0.5f, 0.97f}) {
+      // Four pixels beyond the strip's edge, on either side.
+      for (float s : {-1.0f, 1.0f}) {
+        glm::vec2 w = from + (to - from) * t + side * (s * (0.2f + 4.0f / perUnit));
+        // North is up: +z is up the screen.
+        const int x = int(float(kWidth) / 2 + w.x * perUnit), y = int(float(kHeight) / 2 - w.y * perUnit);
+        int d = 0;
+        for (int ch = 0; ch < 3; ++ch) d = std::max(d, Channel(glowing, kWidth, x, y, ch) - Channel(plain, kWidth, x, y, ch));
+        EXPECT_GT(d, 3) << "no glow at " << t << " of the way along";
+      }
+    }
+    r->gameObject()->SetActive(false);
+  }
+}
+
 // The glow is blurred only over the tiles it is added to: whatever an earlier frame left in
 // the rest of the blur target never shows, even beside a glow that moved.
 TEST_F(GlRendererTest, GlowThatMovedLeavesNothingBehind) {
@@ -342,8 +414,8 @@ TEST_F(GlRendererTest, DecalsTintTheirReceiversAndNothingElse) {
 }
 
 
-// Fills, textured quads and a label over its fill, drawn through the overlay's own runs and
-// programs, against the list painted in order in software; a halftone print stays grey; a
+// Fills, textured quads, a label over its fill and a blend of corner colours, drawn through
+// the overlay's own runs and programs, against the list painted in order in software; a halftone print stays grey; a
 // list drawn again unchanged looks the same, and a changed one shows its change.
 TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
   auto checker = Texture::Create(4, 4);
@@ -361,6 +433,8 @@ TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
       out.AddRect(150, y, 60, 20, 0xffffff80u, checker, ClipRect{150, 0, 40, 180});  // clipped beside it
     }
     out.AddRect(100, 20, 80, 60, 0xcc2222a0u);  // over the first rows' pictures and fills
+    out.AddQuad({10, 135, 0, 0, 0xff0000ffu}, {200, 135, 1, 0, 0x00ff00ffu}, {200, 170, 1, 1, 0x0000ffffu},
+                {10, 170, 0, 1, 0xffffffffu}, nullptr, ClipRect{});  // its corners' colours blended
     painted = out;
     out.AddQuad({230, 20, 0, 0, 0xffffffffu}, {310, 20, 1, 0, 0xffffffffu}, {310, 100, 1, 1, 0xffffffffu},
                 {230, 100, 0, 1, 0xffffffffu}, checker, ClipRect{}, DrawEffect2D::Halftone);
@@ -406,15 +480,8 @@ TEST_F(GlRendererTest, AnImageDecodedAtItsFirstDrawShowsTheSamePixels) {
   held->MutablePixels() = sourced->pixels();
   sourced->ReleasePixels();
   TopCamera(0, 0, 10);
-  // The screen canvases alone as the overlay, as the game's UI set-up draws them.
-  struct Overlay {
-    int id = Graphics::AddOverlay([](const OverlayContext& c, DrawList2D& out) {
-      if (!c.camera) out = ui::Canvas::FrameDrawList();
-    });
-    ~Overlay() { Graphics::RemoveOverlay(id); }
-  } overlay;
-  ui::Screen::SetSize(kWidth, kHeight);
-  ui::Canvas* canvas = ui::CreateCanvas("Canvas", nullptr, {kWidth, kHeight});
+  ScreenCanvas overlay;
+  ui::Canvas* canvas = overlay.canvas;
   auto image = [&](const char* name, float x, std::shared_ptr<Texture> texture) {
     auto* rect = ui::CreateRect(canvas->gameObject(), name);
     rect->SetSizeDelta({120, 150});
@@ -446,6 +513,36 @@ TEST_F(GlRendererTest, AnImageDecodedAtItsFirstDrawShowsTheSamePixels) {
   EXPECT_EQ(Channel(red, kWidth, 90, 90, 0), 255);
   EXPECT_EQ(Channel(red, kWidth, 90, 90, 1), 0);
   EXPECT_TRUE(sourced->HasPixelsInMemory());
+}
+
+// An image with a file behind it gives up the driver's copy once it has not been drawn for a
+// while, and comes back from its file, the same, when drawn again; one drawn every frame stays.
+TEST_F(GlRendererTest, AnImageLongUndrawnGoesUpAgainFromItsFile) {
+  TopCamera(0, 0, 10);
+  ScreenCanvas overlay;
+  int made = 0;
+  auto texture = Texture::CreateFromSource(8, 8, "Counted", [&made](std::vector<std::uint8_t>& px) {
+    ++made;
+    px.assign(8 * 8 * 4, 0);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 3] = 255;  // opaque red
+    return true;
+  });
+  auto* rect = ui::CreateRect(overlay.canvas->gameObject(), "Image");
+  rect->SetSizeDelta({40, 40});
+  rect->gameObject()->AddComponent<ui::RawImage>()->SetTexture(texture);
+  const auto shown = RenderScreen();
+  EXPECT_EQ(Channel(shown, kWidth, kWidth / 2, kHeight / 2, 0), 255);
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0 / 60);
+  };
+  frames(700);
+  EXPECT_EQ(made, 1) << "drawn every frame, the image went up again";
+  rect->gameObject()->SetActive(false);
+  EXPECT_NE(Channel(RenderScreen(), kWidth, kWidth / 2, kHeight / 2, 0), 255) << "hidden";
+  frames(700);
+  rect->gameObject()->SetActive(true);
+  EXPECT_EQ(RenderScreen(), shown);
+  EXPECT_EQ(made, 2) << "long undrawn, the image kept the driver's copy";
 }
 
 // A plain opaque quad over the whole screen (the loading screen) hides the world: the frame
@@ -515,7 +612,7 @@ TEST_F(GlRendererTest, APictureBeforeTheFirstFrameRunsNothingOfTheScene) {
   auto* counter = GameObject::Create("Counter")->AddComponent<Counter>();
   // A screen canvas laid out for the display's size, although no frame has told the toolkit
   // that size yet.
-  ui::InstallIntegration();
+  const int canvases = Graphics::AddOverlay(ui::DrawScreenCanvases);
   ui::Screen::SetSize(kWidth / 2, kHeight / 2);
   ui::Image* backdrop = ui::CreateImage(ui::CreateCanvas("Splash", nullptr, {1920, 1080}, 0.5f)->gameObject(),
                                         "Backdrop", ui::Color(90 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1));
@@ -525,6 +622,7 @@ TEST_F(GlRendererTest, APictureBeforeTheFirstFrameRunsNothingOfTheScene) {
   Display::CaptureFrames(true);
   Display::PresentNow();
   Display::CaptureFrames(false);
+  Graphics::RemoveOverlay(canvases);
   int w = 0, h = 0;
   const auto& px = Display::capturedFrame(w, h);
   ASSERT_EQ(px.size(), std::size_t(kWidth * kHeight * 4));

@@ -163,6 +163,7 @@ struct GpuTexture {
   std::weak_ptr<Texture> source;
   GLuint id = 0;
   std::uint32_t version = 0;
+  std::uint64_t usedFrame = 0;
   glm::vec3 brightest{1.0f};  // the largest red, green and blue of any texel
 };
 
@@ -405,7 +406,11 @@ class GlRendererImpl final : public GlRenderer {
   std::map<BatchKey, StaticBatch> batches_;
   // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
-  Program outline_, decal_, decalBatch_, sprite_, overlayPlain_, overlayTexture_, overlayHalftone_, blur_;
+  Program outline_, decal_, decalBatch_, sprite_, blur_;
+  // The overlay's programs by kind (plain, texture, halftone) and by one colour a triangle
+  // or blended colours; built when first drawn but for the two the loading screen needs.
+  std::array<Program, 6> overlay_;
+  Program& Overlay(int kind, bool oneColourEach);
   struct MeshPass {
     const ViewDraw* d = nullptr;
     bool glow = false;
@@ -444,6 +449,8 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<SpriteRun> runs_;
   DrawList2D overlayList_;
   std::uint64_t frames_ = 0;
+  // An image with a pixel source not drawn for this many frames gives up its GPU copy.
+  static constexpr std::uint64_t kIdleFrames = 600;
   // While the first frame is drawn under a cover, textures are uploaded without their
   // smaller levels (making them costs the software driver more than the rest of that frame);
   // these are the textures whose levels are made as the next frame begins.
@@ -461,9 +468,6 @@ bool GlRendererImpl::Init(std::string& error) {
   // the rest; the surface kinds are built when first drawn (each compiled program costs
   // memory in a software driver).
   const std::pair<Program*, std::pair<const char*, const char*>> sources[] = {
-      {&overlayPlain_, {glsl::kOverlayVertex, glsl::kOverlayPlainFragment}},
-      {&overlayTexture_, {glsl::kOverlayVertex, glsl::kOverlayTextureFragment}},
-      {&overlayHalftone_, {glsl::kOverlayVertex, glsl::kOverlayHalftoneFragment}},
       {&outline_, {glsl::kOutlineVertex, glsl::kFlatFragment}},
       {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
       {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
@@ -475,9 +479,10 @@ bool GlRendererImpl::Init(std::string& error) {
     program->vertexSource = source.first;
     program->fragmentSource = source.second;
   }
-  if (!overlayPlain_.Build(glsl::kOverlayVertex, glsl::kOverlayPlainFragment, error) ||
-      !overlayTexture_.Build(glsl::kOverlayVertex, glsl::kOverlayTextureFragment, error))
+  if (!Overlay(0, true).id || !Overlay(1, true).id) {
+    error = "the interface's shaders did not build (the log says why)";
     return false;
+  }
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -614,6 +619,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
 GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repeat) {
   if (!tex) return white_;
   auto& g = textures_[tex->id()];
+  g.usedFrame = frames_;
   if (g.id && g.version == tex->version()) return g.id;
   if (!g.id) glGenTextures(1, &g.id);
   g.source = tex;
@@ -680,7 +686,9 @@ bool GlRendererImpl::MayGlow(const glm::vec4& base, const std::shared_ptr<Textur
 }
 
 void GlRendererImpl::Purge() {
-  // GPU copies of meshes and textures nobody holds any more.
+  // GPU copies of meshes and textures nobody holds any more, and of images not drawn for a
+  // while that their files can give again (a portrait seen once: the part images stay cached
+  // for the process, but only as their files).
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -692,7 +700,8 @@ void GlRendererImpl::Purge() {
     }
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.source.expired()) {
+    auto source = it->second.source.lock();
+    if (!source || (source->HasPixelSource() && frames_ - it->second.usedFrame >= kIdleFrames)) {
       glDeleteTextures(1, &it->second.id);
       it = textures_.erase(it);
     } else {
@@ -1566,15 +1575,32 @@ void GlRendererImpl::InitOverlayTarget(OverlayTarget& t) {
   glBindVertexArray(0);
 }
 
+Program& GlRendererImpl::Overlay(int kind, bool oneColourEach) {
+  Program& program = overlay_[std::size_t(kind * 2 + (oneColourEach ? 1 : 0))];
+  if (program.id || program.failed) return program;
+  const char* fragments[] = {glsl::kOverlayPlainFragment, glsl::kOverlayTextureFragment,
+                             glsl::kOverlayHalftoneFragment};
+  std::string vs = glsl::kOverlayVertex, fs = fragments[kind], error;
+  const std::string define = oneColourEach ? "#define COLOUR flat\n" : "#define COLOUR\n";
+  vs.insert(vs.find('\n') + 1, define);
+  fs.insert(fs.find('\n') + 1, define);
+  if (!program.Build(vs.c_str(), fs.c_str(), error)) {
+    Log::Error(error);
+    if (program.id) glDeleteProgram(program.id);
+    program.id = 0;
+    program.failed = true;
+  }
+  return program;
+}
+
 Program* GlRendererImpl::OverlayProgram(const DrawRun2D& run) {
-  if (!run.texture) return &overlayPlain_;
-  if (run.effect != DrawEffect2D::Halftone) return &overlayTexture_;
-  // Only the newspaper prints: built when first drawn.
-  return overlayHalftone_.Ready().id ? &overlayHalftone_ : nullptr;
+  const int kind = !run.texture ? 0 : run.effect != DrawEffect2D::Halftone ? 1 : 2;
+  Program& program = Overlay(kind, run.oneColourEach);
+  return program.id ? &program : nullptr;
 }
 
 void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& target, std::uint32_t from) {
-  if (!target.uploaded || target.from != from || !(overlayList_ == target.drawn)) {
+  if (!target.uploaded || target.from != from || !(overlayList_ == target.drawn) || !target.runs.TexturesUnchanged()) {
     // The list just built becomes the one drawn; the old one's buffers take the next build.
     std::swap(overlayList_, target.drawn);
     target.from = from;
@@ -1587,6 +1613,14 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& t
   const auto& runs = target.runs.runs;
   for (const auto& run : runs) stats_.overlayQuads += int(run.vertexCount / 6);
   if (runs.empty()) return;
+  // Images about to go up for the first time (a portrait's layers) are decoded side by side.
+  std::vector<const Texture*> fresh;
+  for (const auto& run : runs) {
+    if (!run.texture || run.texture->HasPixelsInMemory()) continue;
+    auto up = textures_.find(run.texture->id());
+    if (up == textures_.end() || up->second.version != run.texture->version()) fresh.push_back(run.texture.get());
+  }
+  Texture::MakePixelsTogether(std::move(fresh));
   glViewport(0, 0, context.width, context.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -1597,6 +1631,7 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& t
   glBindVertexArray(target.vao);
   glActiveTexture(GL_TEXTURE0);
   Program* bound = nullptr;
+  bool blending = true;
   for (const auto& run : runs) {
     // Clip rectangles are top-left based; the scissor box is bottom-left based.
     float x0 = std::max(run.clip.x, 0.0f), y0 = std::max(run.clip.y, 0.0f);
@@ -1610,6 +1645,12 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& t
       glUseProgram(program->id);
       glUniform2f((*program)["uScreen"], float(context.width), float(context.height));
       if (run.texture) glUniform1i((*program)["uTex0"], 0);
+    }
+    // Blending full alpha over anything gives the source itself, at the cost of reading
+    // every pixel under it.
+    if (blending == run.opaque) {
+      blending = !run.opaque;
+      blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     }
     glScissor(GLint(x0), GLint(float(context.height) - y1), GLsizei(std::ceil(x1 - x0)), GLsizei(std::ceil(y1 - y0)));
     if (run.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));

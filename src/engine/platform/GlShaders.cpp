@@ -339,7 +339,7 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;  // bytes of 0xRRGGBBAA, little-endian: a, b, g, r
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+COLOUR out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor.wzyx;
@@ -349,9 +349,10 @@ void main() {
 
 // One program per kind of 2D run, so that no pixel pays for what its run does not do (a
 // software rasteriser runs both sides of a branch): plain colour, a texture, and a texture
-// printed as newspaper halftone.
+// printed as newspaper halftone. The renderer defines COLOUR as `flat` for runs whose
+// triangles each have one colour (nothing to interpolate), else as nothing.
 const char* kOverlayPlainFragment = R"(#version 330 core
-in vec4 vColor;
+COLOUR in vec4 vColor;
 out vec4 oColor;
 void main() {
   oColor = vColor;
@@ -360,7 +361,7 @@ void main() {
 
 const char* kOverlayTextureFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
+COLOUR in vec4 vColor;
 uniform sampler2D uTex0;
 out vec4 oColor;
 void main() {
@@ -372,7 +373,7 @@ void main() {
 // 5-pixel cells, each dot as large as the picture is dark there, on a paper tone.
 const char* kOverlayHalftoneFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
+COLOUR in vec4 vColor;
 uniform sampler2D uTex0;
 out vec4 oColor;
 void main() {

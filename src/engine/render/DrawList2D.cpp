@@ -28,24 +28,48 @@ void DrawList2D::AddRect(float x, float y, float w, float h, std::uint32_t rgba,
           texture, clip);
 }
 
-namespace {
-// Whether every texel a sample at `uv` may read (nearest or bilinear) has all of `mask`'s
-// bits set: opaque (0xFF), or opaque white (0xFFFFFFFF).
-bool AllAt(const Texture& t, float u, float v, std::uint32_t mask) {
-  const float x = u * float(t.width()), y = v * float(t.height());
-  if (!(x >= 0.5f && y >= 0.5f && x <= float(t.width()) - 0.5f && y <= float(t.height()) - 0.5f)) return false;
-  const int x0 = int(std::floor(x - 0.5f)), x1 = int(std::floor(x + 0.5f));
-  const int y0 = int(std::floor(y - 0.5f)), y1 = int(std::floor(y + 0.5f));
-  if (x1 >= t.width() || y1 >= t.height()) return false;
+bool TexelsAllHave(const Texture& t, float u0, float v0, float u1, float v1, std::uint32_t mask, int most) {
+  const float x0f = u0 * float(t.width()), y0f = v0 * float(t.height());
+  const float x1f = u1 * float(t.width()), y1f = v1 * float(t.height());
+  if (!(x0f >= 0.5f && y0f >= 0.5f && x1f <= float(t.width()) - 0.5f && y1f <= float(t.height()) - 0.5f))
+    return false;
+  const int x0 = int(std::floor(x0f - 0.5f)), x1 = int(std::floor(x1f + 0.5f));
+  const int y0 = int(std::floor(y0f - 0.5f)), y1 = int(std::floor(y1f + 0.5f));
+  if (x1 >= t.width() || y1 >= t.height() || x1 < x0 || y1 < y0) return false;
+  if (std::int64_t(x1 - x0 + 1) * (y1 - y0 + 1) > most) return false;
   for (int ty = y0; ty <= y1; ++ty)
     for (int tx = x0; tx <= x1; ++tx)
       if ((t.GetPixel(tx, ty) & mask) != mask) return false;
   return true;
 }
+
+namespace {
+bool AllAt(const Texture& t, float u, float v, std::uint32_t mask) { return TexelsAllHave(t, u, v, u, v, mask, 4); }
 }  // namespace
 
+std::optional<DrawList2D::Upright> DrawList2D::UprightQuadAt(std::uint32_t firstIndex) const {
+  if (std::size_t(firstIndex) + 6 > indices.size()) return std::nullopt;
+  const std::uint32_t* i = &indices[firstIndex];
+  if (i[3] != i[0] || i[4] != i[2] || std::max({i[0], i[1], i[2], i[5]}) >= vertices.size()) return std::nullopt;
+  Upright q{{&vertices[i[0]], &vertices[i[1]], &vertices[i[2]], &vertices[i[5]]}, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Vertex2D& a = *q.corner[0];
+  q.x0 = q.x1 = a.x, q.y0 = q.y1 = a.y, q.u0 = q.u1 = a.u, q.v0 = q.v1 = a.v;
+  for (const Vertex2D* v : q.corner) {
+    q.x0 = std::min(q.x0, v->x), q.x1 = std::max(q.x1, v->x), q.y0 = std::min(q.y0, v->y), q.y1 = std::max(q.y1, v->y);
+    q.u0 = std::min(q.u0, v->u), q.u1 = std::max(q.u1, v->u), q.v0 = std::min(q.v0, v->v), q.v1 = std::max(q.v1, v->v);
+  }
+  // Each corner on its own corner of the bounds, a facing c and b facing d.
+  int at[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    const Vertex2D* v = q.corner[k];
+    if (!((v->x == q.x0 || v->x == q.x1) && (v->y == q.y0 || v->y == q.y1))) return std::nullopt;
+    at[k] = (v->x == q.x1 ? 1 : 0) | (v->y == q.y1 ? 2 : 0);
+  }
+  if ((at[0] ^ at[2]) != 3 || (at[1] ^ at[3]) != 3) return std::nullopt;
+  return q;
+}
+
 std::optional<DrawList2D::Cover> DrawList2D::TopmostCover(float width, float height) const {
-  const auto nVert = static_cast<std::uint32_t>(vertices.size());
   const auto nIdx = static_cast<std::uint32_t>(indices.size());
   for (auto cmd = commands.rbegin(); cmd != commands.rend(); ++cmd) {
     const ClipRect& c = cmd->clip;
@@ -54,29 +78,17 @@ std::optional<DrawList2D::Cover> DrawList2D::TopmostCover(float width, float hei
     const std::uint32_t end = std::min(cmd->firstIndex + cmd->indexCount, nIdx);
     // Quads as AddQuad lays them out: a, b, c, a, c, d.
     for (std::uint32_t q = first + (end - first) / 6 * 6; q > first; q -= 6) {
-      const std::uint32_t* i = &indices[q - 6];
-      if (i[3] != i[0] || i[4] != i[2] || std::max({i[0], i[1], i[2], i[5]}) >= nVert) continue;
-      const Vertex2D* corner[4] = {&vertices[i[0]], &vertices[i[1]], &vertices[i[2]], &vertices[i[5]]};
-      float x0 = corner[0]->x, x1 = x0, y0 = corner[0]->y, y1 = y0;
-      for (const Vertex2D* v : corner)
-        x0 = std::min(x0, v->x), x1 = std::max(x1, v->x), y0 = std::min(y0, v->y), y1 = std::max(y1, v->y);
-      if (!(x0 <= 0 && y0 <= 0 && x1 >= width && y1 >= height)) continue;
-      // Each corner on its own corner of the bounds, a facing c and b facing d: an upright
-      // rectangle split along a diagonal, not a turned or folded quad.
-      int at[4] = {};
-      bool upright = true, opaque = true, oneTexel = true, oneColour = true;
-      for (int k = 0; k < 4; ++k) {
-        const Vertex2D* v = corner[k];
-        upright = upright && (v->x == x0 || v->x == x1) && (v->y == y0 || v->y == y1);
-        at[k] = (v->x == x1 ? 1 : 0) | (v->y == y1 ? 2 : 0);
+      const std::optional<Upright> quad = UprightQuadAt(q - 6);
+      if (!quad || !(quad->x0 <= 0 && quad->y0 <= 0 && quad->x1 >= width && quad->y1 >= height)) continue;
+      const auto& corner = quad->corner;
+      bool opaque = true, oneTexel = quad->u0 == quad->u1 && quad->v0 == quad->v1, oneColour = true;
+      for (const Vertex2D* v : corner) {
         opaque = opaque && (v->rgba & 0xFFu) == 0xFFu;
-        oneTexel = oneTexel && v->u == corner[0]->u && v->v == corner[0]->v;
         oneColour = oneColour && v->rgba == corner[0]->rgba;
       }
-      upright = upright && (at[0] ^ at[2]) == 3 && (at[1] ^ at[3]) == 3;
       // A textured quad counts when it reads one opaque spot (a solid colour from an atlas).
       if (opaque && cmd->texture) opaque = oneTexel && AllAt(*cmd->texture, corner[0]->u, corner[0]->v, 0xFFu);
-      if (!upright || !opaque) continue;
+      if (!opaque) continue;
       const bool flat = oneColour && cmd->effect == DrawEffect2D::None &&
                         (!cmd->texture || AllAt(*cmd->texture, corner[0]->u, corner[0]->v, 0xFFFFFFFFu));
       return Cover{q - 6, flat, corner[0]->rgba};

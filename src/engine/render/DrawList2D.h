@@ -28,6 +28,11 @@ struct ClipRect {
 // "UI/Halftone" material, the newspaper's print).
 enum class DrawEffect2D : std::uint8_t { None, Halftone };
 
+// Whether every texel that sampling anywhere in uv (u0,v0)-(u1,v1) may read (nearest, or
+// bilinear at the full-size level) has all of `mask`'s bits set: opaque (0xFF), or opaque
+// white (0xFFFFFFFF). False past `most` texels.
+bool TexelsAllHave(const Texture& t, float u0, float v0, float u1, float v1, std::uint32_t mask, int most);
+
 struct DrawCommand2D {
   std::shared_ptr<Texture> texture;  // null: plain colour
   ClipRect clip;
@@ -64,6 +69,16 @@ class DrawList2D {
     std::uint32_t rgba = 0;
   };
   std::optional<Cover> TopmostCover(float width, float height) const;
+
+  // The quad whose six indices start at `firstIndex`, when it is laid out as AddQuad lays
+  // one (a, b, c, a, c, d) and is an upright rectangle split along a diagonal (not turned
+  // or folded): its corners, its bounds and the bounds of its texture coordinates.
+  struct Upright {
+    const Vertex2D* corner[4];
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+  };
+  std::optional<Upright> UprightQuadAt(std::uint32_t firstIndex) const;
 
   std::vector<Vertex2D> vertices;
   std::vector<std::uint32_t> indices;

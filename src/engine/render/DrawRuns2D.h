@@ -6,6 +6,9 @@
 // become one run of fills and one run of text; a label over its own button still waits for
 // the button.
 //
+// A textured quad that reads nothing but opaque white (the middle of a panel cut from the
+// interface atlas) draws as its plain colour: the same pixels, nothing sampled.
+//
 // The runs' vertices are spelt out (three per triangle, no index list), in drawing order.
 // Triangles with an index outside the list, or wholly outside their clip rectangle, are
 // left out: they would draw nothing or garbage.
@@ -22,6 +25,8 @@ struct DrawRun2D {
   ClipRect clip;
   DrawEffect2D effect = DrawEffect2D::None;
   std::uint32_t firstVertex = 0, vertexCount = 0;
+  bool oneColourEach = true;  // each triangle's corners share one colour: none to blend
+  bool opaque = true;         // plain colour at full alpha: covers what is under it
 };
 
 class DrawRuns2D {
@@ -29,6 +34,8 @@ class DrawRuns2D {
   // Replaces the runs with those of `list`, leaving out the indices before `from` (what a
   // covering quad hides).
   void Build(const DrawList2D& list, std::uint32_t from = 0);
+  // Whether the textures whose pixels the build read are unchanged since.
+  bool TexturesUnchanged() const;
 
   std::vector<Vertex2D> vertices;
   std::vector<DrawRun2D> runs;
@@ -41,12 +48,17 @@ class DrawRuns2D {
   struct Piece {  // a quad, or a lone triangle
     std::uint32_t firstIndex, indexCount;
     Box box;
+    bool oneColour;
+    bool opaque;
   };
   struct Pending {
-    std::uint32_t command;  // the run's state is this command's
-    Box box;                // around all its pieces
+    const std::shared_ptr<Texture>* texture;  // the run's state
+    const ClipRect* clip;
+    DrawEffect2D effect;
+    Box box;  // around all its pieces
     std::vector<std::uint32_t> pieces;
   };
+  std::vector<std::pair<std::shared_ptr<Texture>, std::uint32_t>> read_;  // and their versions
   std::vector<Piece> pieces_;
   std::vector<Pending> pending_;
   std::size_t used_ = 0;  // entries of pending_ in use; the rest keep their buffers

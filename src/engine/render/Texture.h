@@ -50,6 +50,10 @@ class Texture {
   bool HasPixelSource() const { return static_cast<bool>(source_); }
   // Frees the pixels when the source can make them again; otherwise does nothing.
   void ReleasePixels();
+  // Makes the pixels of those `textures` that wait on their source, several at once on
+  // short-lived threads, so that a frame meeting many new images (a portrait's layers) decodes
+  // them side by side. No other thread may read these textures meanwhile.
+  static void MakePixelsTogether(std::vector<const Texture*> textures);
   void SetPixel(int x, int y, std::uint32_t rgba);
   std::uint32_t GetPixel(int x, int y) const;
   void Fill(std::uint32_t rgba);

@@ -55,21 +55,21 @@ void InstallIntegration() {
     return hit ? hit->collider->gameObject() : nullptr;
   });
   FrameLoop::AddHook(LoopPhase::Input, [] { FeedPointers(); });
-  Graphics::AddOverlay(
-      [](const OverlayContext& context, DrawList2D& out) {
-        if (context.camera) return;  // screen canvases only
-        FollowScreenSize();
-        const DrawList2D& ui = Canvas::FrameDrawList();
-        auto base = static_cast<std::uint32_t>(out.vertices.size());
-        auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
-        out.vertices.insert(out.vertices.end(), ui.vertices.begin(), ui.vertices.end());
-        for (std::uint32_t i : ui.indices) out.indices.push_back(base + i);
-        for (DrawCommand2D c : ui.commands) {
-          c.firstIndex += firstIndex;
-          out.commands.push_back(std::move(c));
-        }
-      },
-      100);
+  Graphics::AddOverlay(DrawScreenCanvases, 100);
+}
+
+void DrawScreenCanvases(const OverlayContext& context, DrawList2D& out) {
+  if (context.camera) return;  // screen canvases only
+  FollowScreenSize();
+  const DrawList2D& ui = Canvas::FrameDrawList();
+  auto base = static_cast<std::uint32_t>(out.vertices.size());
+  auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
+  out.vertices.insert(out.vertices.end(), ui.vertices.begin(), ui.vertices.end());
+  for (std::uint32_t i : ui.indices) out.indices.push_back(base + i);
+  for (DrawCommand2D c : ui.commands) {
+    c.firstIndex += firstIndex;
+    out.commands.push_back(std::move(c));
+  }
 }
 
 }  // namespace engine::ui
