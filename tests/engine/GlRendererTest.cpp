@@ -539,7 +539,9 @@ TEST_F(GlRendererTest, AnImageLongUndrawnGoesUpAgainFromItsFile) {
   EXPECT_EQ(made, 1) << "drawn every frame, the image went up again";
   rect->gameObject()->SetActive(false);
   EXPECT_NE(Channel(RenderScreen(), kWidth, kWidth / 2, kHeight / 2, 0), 255) << "hidden";
-  frames(700);
+  // Past the idle limit (600 frames) by one whole purge interval (120), so that a purge falls
+  // after the limit whatever frame count earlier tests left the renderer at.
+  frames(760);
   rect->gameObject()->SetActive(true);
   EXPECT_EQ(RenderScreen(), shown);
   EXPECT_EQ(made, 2) << "long undrawn, the image kept the driver's copy";
