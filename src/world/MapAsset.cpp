@@ -320,18 +320,26 @@ std::optional<MapAsset> ParseMapAsset(std::string_view text, std::string* error)
   return std::nullopt;
 }
 
-std::optional<MapAsset> LoadMapAsset(const std::filesystem::path& path, std::string* error) {
+std::optional<MapAsset> LoadMapWith(const std::filesystem::path& path, MapParser parse, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open " + path.string();
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = "cannot read " + path.string();
+    return std::nullopt;
+  }
   std::string why;
-  auto asset = ParseMapAsset(text.str(), &why);
+  auto asset = parse(bytes.str(), &why);
   if (!asset && error) *error = path.filename().string() + ": " + why;
   return asset;
+}
+
+std::optional<MapAsset> LoadMapAsset(const std::filesystem::path& path, std::string* error) {
+  return LoadMapWith(path, ParseMapAsset, error);
 }
 
 const MapObject* MapAsset::Find(std::string_view name) const {

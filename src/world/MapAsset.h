@@ -74,6 +74,11 @@ struct MapAsset {
 std::optional<MapAsset> LoadMapAsset(const std::filesystem::path& path, std::string* error);
 std::optional<MapAsset> ParseMapAsset(std::string_view text, std::string* error);
 
+// Reads the file at `path` whole and hands it to `parse` (ParseMapAsset, ParseMapBinary);
+// an error names the file, then what the parser refused.
+using MapParser = std::optional<MapAsset> (*)(std::string_view bytes, std::string* error);
+std::optional<MapAsset> LoadMapWith(const std::filesystem::path& path, MapParser parse, std::string* error);
+
 bool IsPlainMapName(std::string_view name);
 
 // World-space bounds of an object's mesh (its position alone when it has no vertices).

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <algorithm>
 #include <unordered_set>
 
@@ -158,23 +157,7 @@ std::optional<MapAsset> ParseMapBinary(std::string_view bytes, std::string* erro
 }
 
 std::optional<MapAsset> LoadMapBinary(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path.string();
-    return std::nullopt;
-  }
-  in.seekg(0, std::ios::end);
-  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!in) {
-    if (error) *error = "cannot read " + path.string();
-    return std::nullopt;
-  }
-  std::string why;
-  auto asset = ParseMapBinary(bytes, &why);
-  if (!asset && error) *error = path.filename().string() + ": " + why;
-  return asset;
+  return LoadMapWith(path, ParseMapBinary, error);
 }
 
 }  // namespace graft
