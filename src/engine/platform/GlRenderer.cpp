@@ -751,15 +751,6 @@ void GlRendererImpl::Purge() {
   }
 }
 
-static std::map<std::string, std::int64_t> lodCounts;
-void LodCount(const std::string& k, std::int64_t n) { lodCounts[k] += n; }
-void LodDump(glm::vec3 cam, float e) {
-  static int frame = 0;
-  if (++frame % 100 == 0 && std::getenv("LOD_COUNT")) { std::fprintf(stderr, "LODFRAME %d cam %.3f %.3f %.3f err %.4f\n", frame, cam.x, cam.y, cam.z, e);
-    for (auto& [k, n] : lodCounts) std::fprintf(stderr, "LODCOUNT %s %lld\n", k.c_str(), (long long)n);
-  }
-  lodCounts.clear();
-}
 bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
   if (!Graphics::frustumCulling) return true;
   for (const auto& p : v.planes) {
@@ -938,7 +929,6 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
   stats_.triangles += std::int64_t(g->count / 3) * group.count;
-  LodCount(std::string(transparent?"T:":"G:") + mat->name() + "|" + r.mesh->name() + (pass_.glow?"/glow":""), std::int64_t(g->count / 3) * group.count);
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -1214,7 +1204,6 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
   glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
   ++stats_.drawCalls;
   stats_.triangles += rung.count / 3;
-  LodCount(std::string("B:") + mat->name() + (glowPass?"/glow":""), rung.count / 3);
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 
@@ -1837,8 +1826,6 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
 }
 
 void GlRendererImpl::RenderFrame() {
-  LodDump(views_.empty() ? glm::vec3(0) : views_[0].view.position, views_.empty() ? 0.f : views_[0].levelError);
-  if (const char* lp = std::getenv("LOD_PIXELS")) Graphics::levelPixels = std::atof(lp);
   stats_ = {};
   ++Graphics::framesDrawn;
   int w = Screen::width(), h = Screen::height();
