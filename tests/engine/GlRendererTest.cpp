@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ class GlRendererTest : public ::testing::Test {
   }
   void TearDown() override {
     Graphics::frustumCulling = true;
+    Graphics::levelPixels = 1.0f;
     Graphics::bloomIntensity = 1.0f;
     Scene::Clear();
     ResetStatics();
@@ -368,6 +370,45 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
     auto everything = Render(camera);
     EXPECT_EQ(culled, everything);
   }
+}
+
+// A mesh with a coarser level (here a tile half its size, so the pixels tell which is drawn)
+// is drawn whole near the camera and at its level far from it, batched or single alike; a
+// camera that rests just past the level's edge keeps what it draws.
+TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
+  auto target = std::make_shared<RenderTexture>(160, 90);
+  Camera* camera = TopCamera(0, 0, 5, target);
+  Graphics::bloomIntensity = 0;
+  Graphics::levelPixels = 4;
+  auto tile = Mesh::Plane(1, 1);
+  tile->levels.push_back({0.125f, Mesh::Plane(0.5f, 0.5f)});  // 0.5 world units at a size of 4
+  plane_ = tile;
+  Tile("Batched", -4, 0, 4, Color(1, 0, 0), true);
+  Tile("Single", 4, 0, 4, Color(0, 1, 0), false);
+  // 4 pixels of 0.0128 units per unit of height: the level is allowed from a height of 9.74.
+  struct Step {
+    float height;
+    bool level;
+  } steps[] = {{7, false}, {15, true}, {9.5f, false}, {10.5f, false}, {12, true}, {10, true}, {9, false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "from " << step.height);
+    camera->transform().SetPosition({0, step.height, 0});
+    auto px = Render(camera);
+    // Lit pixels of each tile against the area of the whole tile at this height.
+    const float upp = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * step.height / 90.0f;
+    const float whole = (4 / upp) * (4 / upp);
+    for (int c : {0, 1}) {
+      int lit = 0;
+      for (std::size_t i = 0; i < px.size(); i += 4) lit += px[i + std::size_t(c)] > 100;
+      EXPECT_NEAR(float(lit) / whole, step.level ? 0.25f : 1.0f, 0.12f) << (c == 0 ? "batched" : "single");
+    }
+  }
+  Graphics::levelPixels = 0;  // off: everything whole
+  auto px = Render(camera);
+  int lit = 0;
+  for (std::size_t i = 0; i < px.size(); i += 4) lit += px[i] > 100;
+  const float upp = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 9.0f / 90.0f;
+  EXPECT_NEAR(float(lit) / ((4 / upp) * (4 / upp)), 1.0f, 0.12f);
 }
 
 // The first decal is laid over its receivers by the opaque pass, a second one by a pass of

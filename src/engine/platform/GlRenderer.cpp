@@ -31,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -47,6 +48,7 @@
 #include "engine/render/DrawRuns2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshLevels.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
@@ -214,6 +216,7 @@ struct MeshGroup {
   std::shared_ptr<Texture> a, b;
   std::uint32_t firstInstance, count;
   int mode;  // the kind of surface program
+  std::shared_ptr<Mesh> mesh;  // what is drawn: first's mesh or one of its levels
 };
 
 // Static renderers drawn as one: same material, texture, layer and order, bounds centred in
@@ -237,9 +240,16 @@ struct StaticBatch {
     std::uint32_t version;
     glm::mat4 model;
     Bounds bounds;
-    std::vector<Bounds> chunks;  // see ChunkBounds, in world space
+    std::vector<std::vector<Bounds>> chunks;  // per rung: see ChunkBounds, in world space
+  };
+  // The merged mesh at each level of detail its members have, finest (the members' own
+  // meshes) first: a range of the index buffer each, for views that allow `error`.
+  struct Rung {
+    float error;
+    GLsizei first, count;
   };
   BatchKey key;
+  std::vector<Rung> rungs;
   std::vector<Member> members;
   std::unordered_map<const MeshRenderer*, std::uint32_t> slotOf;
   std::vector<glm::vec4> table3, uploaded;  // three texels per member
@@ -249,6 +259,11 @@ struct StaticBatch {
   bool flat = false;      // every triangle's three normals are one: lit per vertex
   std::size_t shown = 0;  // members drawn this frame
   bool anyGlow = false;
+  std::size_t RungWithin(float error) const {
+    std::size_t k = 0;
+    while (k + 1 < rungs.size() && rungs[k + 1].error <= error) ++k;
+    return k;
+  }
   bool Shown(std::size_t row) const { return table3[row * 3 + 2].x > 0.5f; }
   bool Glows(std::size_t row) const { return table3[row * 3 + 2].y > 0.5f; }
 };
@@ -328,6 +343,7 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<const StaticBatch*> batches;     // the static batches in view
     std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
+    float levelError = 0.0f;  // world units a coarser level may stray (see MeshLevels.h)
     // The view's first decal, laid over its receivers by the opaque pass itself; any
     // further decals are drawn by the decal pass.
     DecalProjector* decal = nullptr;
@@ -340,6 +356,13 @@ class GlRendererImpl final : public GlRenderer {
   static View MakeView(const Camera& camera, int width, int height);
   void Gather(ViewDraw& d);
   void BuildInstances(ViewDraw& d, bool withGlow);
+  // The error the view allows its levelled meshes this frame, kept per camera.
+  float LevelErrorOf(const ViewDraw& d, const Camera& camera, int height);
+  struct KeptLevel {
+    float error;
+    std::uint64_t frame;
+  };
+  std::unordered_map<const Camera*, KeptLevel> keptLevel_;
   void Prepare(ViewDraw& d, const Camera& camera, int width, int height, bool withGlow);
   void UploadInstances();
   void DrawOpaque(const ViewDraw& d);
@@ -549,6 +572,23 @@ static bool FlatShaded(const Mesh& mesh) {
   return true;
 }
 
+// The largest factor by which a matrix stretches a length.
+static float ScaleOf(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+static float DistanceTo(const glm::vec3& point, const Bounds& b) {
+  return glm::length(glm::max(glm::abs(point - b.center) - b.extents, glm::vec3(0.0f)));
+}
+
+// The level of a placed mesh that a view allowing `error` world units draws.
+static const std::shared_ptr<Mesh>& DrawnMesh(const Placed& p, float error) {
+  const std::shared_ptr<Mesh>& mesh = p.renderer->mesh;
+  if (mesh->levels.empty() || error <= 0.0f) return mesh;
+  const float scale = ScaleOf(p.model);
+  return scale > 0.0f ? mesh->LevelWithin(error / scale, mesh) : mesh;
+}
+
 bool GlRendererImpl::FinishSetUp(std::string& error) {
   for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
     if (!p->Ready().id) {
@@ -701,6 +741,7 @@ void GlRendererImpl::Purge() {
   // GPU copies of meshes and textures nobody holds any more, and of images not drawn for a
   // while that their files can give again (a portrait seen once: the part images stay cached
   // for the process, but only as their files).
+  std::erase_if(keptLevel_, [&](const auto& kept) { return kept.second.frame + 2 < frames_; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -722,6 +763,15 @@ void GlRendererImpl::Purge() {
   }
 }
 
+static std::map<std::string, std::int64_t> lodCounts;
+void LodCount(const std::string& k, std::int64_t n) { lodCounts[k] += n; }
+void LodDump(glm::vec3 cam, float e) {
+  static int frame = 0;
+  if (++frame % 100 == 0 && std::getenv("LOD_COUNT")) { std::fprintf(stderr, "LODFRAME %d cam %.3f %.3f %.3f err %.4f\n", frame, cam.x, cam.y, cam.z, e);
+    for (auto& [k, n] : lodCounts) std::fprintf(stderr, "LODCOUNT %s %lld\n", k.c_str(), (long long)n);
+  }
+  lodCounts.clear();
+}
 bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
   if (!Graphics::frustumCulling) return true;
   for (const auto& p : v.planes) {
@@ -867,7 +917,7 @@ Instance GlRendererImpl::MakeInstance(const Placed& p, std::shared_ptr<Texture>&
 
 void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   MeshRenderer& r = *group.first;
-  GpuMesh* g = MeshFor(r.mesh);
+  GpuMesh* g = MeshFor(group.mesh);
   if (!g || g->count == 0 || group.count == 0) return;
   const auto& mat = r.sharedMaterial();
   const int mode = group.mode;
@@ -900,6 +950,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
   stats_.triangles += std::int64_t(g->count / 3) * group.count;
+  LodCount(std::string(transparent?"T:":"G:") + mat->name() + "|" + r.mesh->name() + (pass_.glow?"/glow":""), std::int64_t(g->count / 3) * group.count);
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -1008,40 +1059,61 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
   }
   b.members.clear();
   b.slotOf.clear();
+  // One rung per error that some member has a level for, in world units; each member takes
+  // at each rung its coarsest level within that error (its own mesh when it has none).
+  std::vector<float> errors;
+  for (const Placed* placed : members)
+    for (const Mesh::Level& level : placed->renderer->mesh->levels)
+      if (level.mesh && !level.mesh->indices.empty()) errors.push_back(level.error * ScaleOf(placed->model));
+  std::sort(errors.begin(), errors.end());
+  errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
+  b.rungs.clear();
+  b.rungs.push_back({0.0f, 0, 0});
+  for (float e : errors) b.rungs.push_back({e, 0, 0});
   std::vector<float> data;
   std::vector<std::uint32_t> idx;
   b.bounds = {};
   b.flat = true;
-  bool first = true;
   for (const Placed* placed : members) {
     MeshRenderer* r = placed->renderer;
-    const Mesh& mesh = *r->mesh;
-    b.flat = b.flat && FlatShaded(mesh);
-    StaticBatch::Member m{r, &mesh, mesh.version(), placed->model, placed->bounds, {}};
-    glm::mat3 l(m.model);
-    glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
-    auto base = static_cast<std::uint32_t>(data.size() / 9);
-    auto nv = static_cast<std::uint32_t>(mesh.positions.size());
-    float row = float(b.members.size());
-    std::vector<glm::vec3> world(nv);
-    for (std::uint32_t i = 0; i < nv; ++i) {
-      glm::vec3 p = world[i] = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
-      glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
-      glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
-    }
-    const std::size_t ownFirst = idx.size();
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-      if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
-        idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
-    m.chunks = ChunkBounds(world, idx.data() + ownFirst, idx.size() - ownFirst, base);
-    if (first)
+    StaticBatch::Member m{r, r->mesh.get(), r->mesh->version(), placed->model, placed->bounds, {}};
+    m.chunks.resize(b.rungs.size());
+    if (b.members.empty())
       b.bounds = m.bounds;
     else
       b.bounds.Encapsulate(m.bounds);
-    first = false;
     b.slotOf.emplace(r, std::uint32_t(b.members.size()));
-    b.members.push_back(m);
+    b.members.push_back(std::move(m));
+  }
+  for (std::size_t k = 0; k < b.rungs.size(); ++k) {
+    b.rungs[k].first = GLsizei(idx.size());
+    for (std::size_t slot = 0; slot < b.members.size(); ++slot) {
+      StaticBatch::Member& m = b.members[slot];
+      const float scale = ScaleOf(m.model);
+      const Mesh& mesh = k == 0 || scale <= 0.0f ? *m.renderer->mesh
+                                                 : *m.renderer->mesh->LevelWithin(b.rungs[k].error / scale, m.renderer->mesh);
+      b.flat = b.flat && FlatShaded(mesh);
+      glm::mat3 l(m.model);
+      glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
+      auto base = static_cast<std::uint32_t>(data.size() / 9);
+      auto nv = static_cast<std::uint32_t>(mesh.positions.size());
+      float row = float(slot);
+      std::vector<glm::vec3> world(nv);
+      for (std::uint32_t i = 0; i < nv; ++i) {
+        glm::vec3 p = world[i] = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+        glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+        glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
+      }
+      const std::size_t ownFirst = idx.size();
+      for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
+          idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+      m.chunks[k] = ChunkBounds(world, idx.data() + ownFirst, idx.size() - ownFirst, base);
+      // A coarser level may stray past its mesh's box by its error: culling keeps it.
+      if (k > 0) b.bounds.Encapsulate(mesh.bounds().Transformed(m.model));
+    }
+    b.rungs[k].count = GLsizei(idx.size()) - b.rungs[k].first;
   }
   glBindVertexArray(b.vao);
   glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
@@ -1058,7 +1130,7 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)32);
   glBindVertexArray(0);
-  b.count = GLsizei(idx.size());
+  b.count = b.rungs[0].count;
   b.table3.assign(b.members.size() * 3, glm::vec4(0.0f));
   b.uploaded.clear();  // the table goes up on its first write
   ++Graphics::staticBatchBuilds;
@@ -1149,10 +1221,12 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
+  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(pass_.d->levelError)];
   glBindVertexArray(b.vao);
-  glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
   ++stats_.drawCalls;
-  stats_.triangles += b.count / 3;
+  stats_.triangles += rung.count / 3;
+  LodCount(std::string("B:") + mat->name() + (glowPass?"/glow":""), rung.count / 3);
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 
@@ -1240,13 +1314,16 @@ void GlRendererImpl::Gather(ViewDraw& d) {
   for (const StaticBatch* b : d.batches)
     for (std::size_t i = 0; i < b->members.size(); ++i)
       if (b->Shown(i)) b->members[i].renderer->MarkSeen();
-  std::sort(d.opaque.begin(), d.opaque.end(), [](const Placed* pa, const Placed* pb) {
+  // By the level drawn, so that the instances of each level stay together.
+  d.levelError = LevelErrorOf(d, *d.camera, v.height);
+  const float error = d.levelError;
+  std::sort(d.opaque.begin(), d.opaque.end(), [error](const Placed* pa, const Placed* pb) {
     const MeshRenderer *a = pa->renderer, *b = pb->renderer;
     const auto &ma = a->sharedMaterial(), &mb = b->sharedMaterial();
     if (ma->renderQueue != mb->renderQueue) return ma->renderQueue < mb->renderQueue;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     if (ma.get() != mb.get()) return ma.get() < mb.get();
-    return a->mesh.get() < b->mesh.get();
+    return DrawnMesh(*pa, error).get() < DrawnMesh(*pb, error).get();
   });
   // Back to front within queue and sorting order.
   std::stable_sort(d.transparent.begin(), d.transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
@@ -1259,18 +1336,18 @@ void GlRendererImpl::Gather(ViewDraw& d) {
 // Appends to `groups` one instance, merged into the last group when that group shares mesh,
 // material and textures.
 static void AddToGroups(std::vector<MeshGroup>& groups, std::vector<Instance>& instances, MeshRenderer* r,
-                        const Instance& in, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
-                        int mode) {
+                        const std::shared_ptr<Mesh>& mesh, const Instance& in, const std::shared_ptr<Texture>& a,
+                        const std::shared_ptr<Texture>& b, int mode) {
   if (!groups.empty()) {
     auto& last = groups.back();
     if (last.firstInstance + last.count == instances.size() && last.first->sharedMaterial() == r->sharedMaterial() &&
-        last.first->mesh == r->mesh && last.a == a && last.b == b && last.mode == mode) {
+        last.mesh == mesh && last.a == a && last.b == b && last.mode == mode) {
       instances.push_back(in);
       ++last.count;
       return;
     }
   }
-  groups.push_back({r, a, b, std::uint32_t(instances.size()), 1, mode});
+  groups.push_back({r, a, b, std::uint32_t(instances.size()), 1, mode, mesh});
   instances.push_back(in);
 }
 
@@ -1280,6 +1357,7 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
   d.glows = false;
   struct Glowing {
     MeshRenderer* r;
+    std::shared_ptr<Mesh> mesh;
     Instance in;
     std::shared_ptr<Texture> a, b;
     int mode;
@@ -1290,6 +1368,7 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     std::shared_ptr<Texture> a, b;
     int mode = 0;
     Instance in = MakeInstance(*p, a, b, mode);
+    const std::shared_ptr<Mesh>& mesh = DrawnMesh(*p, d.levelError);
     in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
       // Emission and the flow's ring on top of the lit colour.
@@ -1297,12 +1376,12 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        if (GpuMesh* g = MeshFor(r->mesh))
+        if (GpuMesh* g = MeshFor(mesh))
           for (const Bounds& c : g->chunks) MarkGlowTiles(d.view.viewProj, c.Transformed(p->model));
-        glowing.push_back({r, in, a, b, mode});
+        glowing.push_back({r, mesh, in, a, b, mode});
       }
     }
-    AddToGroups(d.groups, instances_, r, in, a, b, mode);
+    AddToGroups(d.groups, instances_, r, mesh, in, a, b, mode);
   }
   d.glowBatches.clear();
   if (withGlow)
@@ -1310,19 +1389,21 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
       if (!b->anyGlow) continue;
       d.glowBatches.push_back(b);
       d.glows = true;
+      const std::size_t rung = b->RungWithin(d.levelError);
       for (std::size_t i = 0; i < b->members.size(); ++i)
         if (b->Shown(i) && b->Glows(i))
-          for (const Bounds& c : b->members[i].chunks) MarkGlowTiles(d.view.viewProj, c);
+          for (const Bounds& c : b->members[i].chunks[rung]) MarkGlowTiles(d.view.viewProj, c);
     }
   // The glow pass draws only what glows, from its own slice of the instance buffer.
-  for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b, g.mode);
+  for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.mesh, g.in, g.a, g.b, g.mode);
   for (auto& item : d.transparent)
     if (item.placed) {
       std::shared_ptr<Texture> a, b;
       int mode = 0;
       Instance in = MakeInstance(*item.placed, a, b, mode);
       item.group = int(d.transparentGroups.size());
-      d.transparentGroups.push_back({item.placed->renderer, a, b, std::uint32_t(instances_.size()), 1, mode});
+      d.transparentGroups.push_back(
+          {item.placed->renderer, a, b, std::uint32_t(instances_.size()), 1, mode, item.placed->renderer->mesh});
       instances_.push_back(in);
     }
 }
@@ -1346,6 +1427,22 @@ void GlRendererImpl::Prepare(ViewDraw& d, const Camera& camera, int width, int h
     }
   Gather(d);
   BuildInstances(d, withGlow);
+}
+
+float GlRendererImpl::LevelErrorOf(const ViewDraw& d, const Camera& camera, int height) {
+  float nearest = std::numeric_limits<float>::infinity();
+  for (const StaticBatch* b : d.batches)
+    if (b->rungs.size() > 1) nearest = std::min(nearest, DistanceTo(d.view.position, b->bounds));
+  for (const Placed* p : d.opaque)
+    if (!p->renderer->mesh->levels.empty()) nearest = std::min(nearest, DistanceTo(d.view.position, p->bounds));
+  KeptLevel& kept = keptLevel_.try_emplace(&camera, KeptLevel{-1.0f, 0}).first->second;
+  kept.frame = frames_;
+  if (!std::isfinite(nearest) || Graphics::levelPixels <= 0.0f) {
+    kept.error = -1.0f;  // nothing levelled in view: the next one starts afresh
+    return 0.0f;
+  }
+  kept.error = KeptLevelError(kept.error, Graphics::levelPixels * UnitsPerPixel(camera, height, nearest));
+  return kept.error;
 }
 
 bool GlRendererImpl::DrawsDecal(const View& v, const DecalProjector& decal) {
@@ -1461,7 +1558,7 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
     useProgram(decal_.Ready());
     for (const Placed* p : d.opaque) {
       if (!InMask(decal->receiverMask, *p->renderer->gameObject()) || !box.Intersects(p->bounds)) continue;
-      GpuMesh* g = MeshFor(p->renderer->mesh);
+      GpuMesh* g = MeshFor(DrawnMesh(*p, d.levelError));
       if (!g) continue;
       glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(p->model));
       glBindVertexArray(g->vao);
@@ -1483,10 +1580,11 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
       glActiveTexture(GL_TEXTURE3);
       glBindTexture(GL_TEXTURE_2D, b->table);
       glActiveTexture(GL_TEXTURE0);
+      const StaticBatch::Rung& rung = b->rungs[b->RungWithin(d.levelError)];
       glBindVertexArray(b->vao);
-      glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+      glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
       ++stats_.drawCalls;
-      stats_.triangles += b->count / 3;
+      stats_.triangles += rung.count / 3;
     }
   }
   glDepthMask(GL_TRUE);
@@ -1751,6 +1849,8 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
 }
 
 void GlRendererImpl::RenderFrame() {
+  LodDump(views_.empty() ? glm::vec3(0) : views_[0].view.position, views_.empty() ? 0.f : views_[0].levelError);
+  if (const char* lp = std::getenv("LOD_PIXELS")) Graphics::levelPixels = std::atof(lp);
   stats_ = {};
   ++Graphics::framesDrawn;
   int w = Screen::width(), h = Screen::height();

@@ -64,6 +64,9 @@ class Graphics {
   // Off: every renderer is drawn whether or not it is in view (to test that culling never
   // drops anything visible).
   static bool frustumCulling;
+  // How many pixels a mesh's coarser level may stray on screen from its true shape; 0 draws
+  // every mesh at full detail (see MeshLevels.h).
+  static float levelPixels;
   // Merged static meshes built since the start (a colour change must not add one).
   static std::uint64_t staticBatchBuilds;
 
