@@ -34,6 +34,11 @@ struct AutopilotTargets {
   engine::Handle<engine::GameObject> gui;
   engine::Handle<WelcomeModal> welcome;
   std::vector<engine::Handle<NotificationBase>> panels;
+  // The end screens and the world event modal by their paths, looked up again only while
+  // missing: a path search every frame was a tenth of a long headless run.
+  engine::Handle<Win> win;
+  engine::Handle<GameOver> gameOver;
+  engine::Handle<WorldEventModal> worldEvent;
 };
 engine::StaticState<AutopilotTargets> g_targets;
 
@@ -71,9 +76,11 @@ std::optional<std::string> HomelandDisplayName(const std::string& formatName) {
 }
 
 template <class T>
-T* ComponentAt(const char* path) {
+T* ComponentAt(engine::Handle<T>& cached, const char* path) {
+  if (T* known = cached.get()) return known;
   auto* go = engine::Scene::Find(path);
-  return go ? go->GetComponent<T>() : nullptr;
+  cached = go ? go->GetComponent<T>() : nullptr;
+  return cached.get();
 }
 }  // namespace
 
@@ -149,9 +156,10 @@ void SessionDriver::Autopilot() {
   if (closing_.Valid() && !closing_.IsDone()) return;
   // Under a script the player's own taps close the end screens.
   if (plan.scripted) {
-  } else if (auto* win = ComponentAt<Win>("GameGUI/GameModals/Win"); win && win->IsShown()) {
+  } else if (auto* win = ComponentAt(g_targets->win, "GameGUI/GameModals/Win"); win && win->IsShown()) {
     closing_ = win->Close();
-  } else if (auto* over = ComponentAt<GameOver>("GameGUI/GameModals/GameOver"); over && over->IsShown()) {
+  } else if (auto* over = ComponentAt(g_targets->gameOver, "GameGUI/GameModals/GameOver");
+             over && over->IsShown()) {
     closing_ = over->Close();
   }
   CloseShownMessagePanels();
@@ -178,9 +186,8 @@ int SessionDriver::CloseShownMessagePanels() {
 }
 
 int SessionDriver::AnswerShownWorldEvent() {
-  auto* go = engine::Scene::Find("GameGUI/GameModals/WorldEventModal");
-  auto* modal = go ? go->GetComponent<WorldEventModal>() : nullptr;
-  if (!modal || !go->activeInHierarchy() || !modal->activeEvent) return 0;
+  auto* modal = ComponentAt(g_targets->worldEvent, "GameGUI/GameModals/WorldEventModal");
+  if (!modal || !modal->gameObject()->activeInHierarchy() || !modal->activeEvent) return 0;
   modal->OnPrimaryClicked();
   return 1;
 }

@@ -14,7 +14,9 @@ namespace engine {
 
 // The frames sleeping animators miss: each frame's game and real time step, logged at the
 // start of the frame while anyone sleeps. Every kFlush frames every sleeper is brought up to
-// date and the log starts again, so it stays short.
+// date and the log starts again, so it stays short. A sleeper leaves the list when it wakes,
+// and every disable wakes it; one gone without that leaves at the next flush, so a frame
+// costs two appends whatever the number of sleepers.
 struct AnimatorClock {
   static constexpr std::size_t kFlush = 64;
   std::vector<float> scaled, unscaled;
@@ -22,13 +24,8 @@ struct AnimatorClock {
   std::vector<Handle<Animator>> sleepers;
 
   void OnFrameStart() {
-    std::erase_if(sleepers, [](const Handle<Animator>& h) { return !h; });
-    if (sleepers.empty()) {
-      scaled.clear();
-      unscaled.clear();
-      return;
-    }
-    if (scaled.size() >= kFlush) {
+    if (!sleepers.empty() && scaled.size() >= kFlush) {
+      std::erase_if(sleepers, [](const Handle<Animator>& h) { return !h; });
       // Before this frame's entry: the whole log is past frames.
       for (const Handle<Animator>& h : sleepers) {
         h->CatchUp();
@@ -36,6 +33,11 @@ struct AnimatorClock {
       }
       scaled.clear();
       unscaled.clear();
+    }
+    if (sleepers.empty()) {
+      scaled.clear();
+      unscaled.clear();
+      return;
     }
     scaled.push_back(static_cast<float>(Time::deltaTime()));
     unscaled.push_back(static_cast<float>(Time::unscaledDeltaTime()));

@@ -316,6 +316,10 @@ class GlRendererImpl final : public GlRenderer {
   void RenderFrame() override;
   void RenderToTexture(Camera& camera, RenderTexture& target) override;
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  std::function<void()> SetPresenter(std::function<void()> presentPrevious) override {
+    std::swap(presenter_, presentPrevious);
+    return presentPrevious;
+  }
 
  private:
   struct View {
@@ -452,6 +456,14 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<Op> ops_;
   bool glowCleared_ = false;
   int frameWidth_ = 0, frameHeight_ = 0;
+  std::function<void()> presenter_;
+  bool presented_ = false;  // this frame called the presenter
+  // Before the first drawing into the window's back buffer in a frame.
+  void PresentPrevious() {
+    if (presented_) return;
+    presented_ = true;
+    if (presenter_) presenter_();
+  }
   // Draws the view's glowing meshes into the quarter-size glow target.
   void GlowOf(const ViewDraw& d);
   // The glow is blurred and added tile by tile, only over tiles near something that glows
@@ -1832,6 +1844,7 @@ void GlRendererImpl::RenderFrame() {
   frameWidth_ = w;
   frameHeight_ = h;
   glowCleared_ = false;
+  presented_ = false;
   tilesX_ = (std::max(w, 1) + kTilePixels - 1) / kTilePixels;
   tilesY_ = (std::max(h, 1) + kTilePixels - 1) / kTilePixels;
   glowTiles_.assign(std::size_t(tilesX_ * tilesY_), 0);
@@ -1849,6 +1862,7 @@ void GlRendererImpl::RenderFrame() {
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cover) cams.clear();
   if (cams.empty()) {
+    PresentPrevious();
     glViewport(0, 0, w, h);
     const std::uint32_t c = flat ? cover->rgba : 0x000000FFu;
     glClearColor(float(c >> 24) / 255.0f, float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, 1.0f);
@@ -1885,6 +1899,9 @@ void GlRendererImpl::RenderFrame() {
       }
     }
   }
+  // Everything off the window is drawn: the frame before may be shown now, and its
+  // rasterising has overlapped this frame's work so far.
+  PresentPrevious();
   for (auto& d : views_) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawScene(d);
