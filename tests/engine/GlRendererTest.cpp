@@ -676,5 +676,49 @@ TEST_F(GlRendererTest, APictureBeforeTheFirstFrameRunsNothingOfTheScene) {
   EXPECT_EQ(Time::frameCount(), frames);
 }
 
+// A frame is shown while the next one is drawn: once in each frame, with or without a
+// camera, after the glow target is drawn and before anything of the new frame reaches the
+// window's back buffer, which still holds the frame to be shown.
+TEST_F(GlRendererTest, TheFrameBeforeIsPresentedOnceBeforeTheBackBufferIsDrawn) {
+  auto* renderer = dynamic_cast<platform::GlRenderer*>(Graphics::backend());
+  ASSERT_TRUE(renderer);
+  int calls = 0;
+  std::vector<std::uint8_t> seen;
+  std::function<void()> display;
+  display = renderer->SetPresenter([&] {
+    ++calls;
+    int w = 0, h = 0;
+    renderer->ReadFrame(seen, w, h);
+    display();
+  });
+  Camera* camera = TopCamera(0, 0, 10);
+  camera->backgroundColor = Color(1, 0, 0);
+  Tile("Glowing", 0, 0, 2, Color(1, 1, 1), false, Color(3, 3, 3, 1));
+  const struct {
+    const char* what;
+    Color background;
+    bool camera;
+    int red;  // of the frame before, read at the presenter
+  } frames[] = {
+      {"first", Color(1, 0, 0), true, -1},
+      {"background changed", Color(0, 1, 0), true, 255},
+      {"camera gone", Color(0, 1, 0), false, 0},
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.what);
+    camera->backgroundColor = f.background;
+    if (!f.camera) camera->gameObject()->SetActive(false);
+    calls = 0;
+    seen.clear();
+    RenderScreen();
+    EXPECT_EQ(calls, 1);
+    if (f.red >= 0) {
+      ASSERT_EQ(seen.size(), std::size_t(kWidth * kHeight * 4));
+      EXPECT_EQ(Channel(seen, kWidth, 2, 2, 0), f.red) << "the back buffer was drawn before the presenter";
+    }
+  }
+  renderer->SetPresenter(display);
+}
+
 }  // namespace
 #endif

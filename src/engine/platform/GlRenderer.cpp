@@ -316,6 +316,10 @@ class GlRendererImpl final : public GlRenderer {
   void RenderFrame() override;
   void RenderToTexture(Camera& camera, RenderTexture& target) override;
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  std::function<void()> SetPresenter(std::function<void()> presentPrevious) override {
+    std::swap(presenter_, presentPrevious);
+    return presentPrevious;
+  }
 
  private:
   struct View {
@@ -452,6 +456,14 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<Op> ops_;
   bool glowCleared_ = false;
   int frameWidth_ = 0, frameHeight_ = 0;
+  std::function<void()> presenter_;
+  bool presented_ = false;  // this frame called the presenter
+  // Before the first drawing into the window's back buffer in a frame.
+  void PresentPrevious() {
+    if (presented_) return;
+    presented_ = true;
+    if (presenter_) presenter_();
+  }
   // Draws the view's glowing meshes into the quarter-size glow target.
   void GlowOf(const ViewDraw& d);
   // The glow is blurred and added tile by tile, only over tiles near something that glows
@@ -751,15 +763,6 @@ void GlRendererImpl::Purge() {
   }
 }
 
-static std::map<std::string, std::int64_t> lodCounts;
-void LodCount(const std::string& k, std::int64_t n) { lodCounts[k] += n; }
-void LodDump(glm::vec3 cam, float e) {
-  static int frame = 0;
-  if (++frame % 100 == 0 && std::getenv("LOD_COUNT")) { std::fprintf(stderr, "LODFRAME %d cam %.3f %.3f %.3f err %.4f\n", frame, cam.x, cam.y, cam.z, e);
-    for (auto& [k, n] : lodCounts) std::fprintf(stderr, "LODCOUNT %s %lld\n", k.c_str(), (long long)n);
-  }
-  lodCounts.clear();
-}
 bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
   if (!Graphics::frustumCulling) return true;
   for (const auto& p : v.planes) {
@@ -938,7 +941,6 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
   stats_.triangles += std::int64_t(g->count / 3) * group.count;
-  LodCount(std::string(transparent?"T:":"G:") + mat->name() + "|" + r.mesh->name() + (pass_.glow?"/glow":""), std::int64_t(g->count / 3) * group.count);
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -1214,7 +1216,6 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
   glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
   ++stats_.drawCalls;
   stats_.triangles += rung.count / 3;
-  LodCount(std::string("B:") + mat->name() + (glowPass?"/glow":""), rung.count / 3);
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 
@@ -1837,14 +1838,13 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
 }
 
 void GlRendererImpl::RenderFrame() {
-  LodDump(views_.empty() ? glm::vec3(0) : views_[0].view.position, views_.empty() ? 0.f : views_[0].levelError);
-  if (const char* lp = std::getenv("LOD_PIXELS")) Graphics::levelPixels = std::atof(lp);
   stats_ = {};
   ++Graphics::framesDrawn;
   int w = Screen::width(), h = Screen::height();
   frameWidth_ = w;
   frameHeight_ = h;
   glowCleared_ = false;
+  presented_ = false;
   tilesX_ = (std::max(w, 1) + kTilePixels - 1) / kTilePixels;
   tilesY_ = (std::max(h, 1) + kTilePixels - 1) / kTilePixels;
   glowTiles_.assign(std::size_t(tilesX_ * tilesY_), 0);
@@ -1862,6 +1862,7 @@ void GlRendererImpl::RenderFrame() {
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cover) cams.clear();
   if (cams.empty()) {
+    PresentPrevious();
     glViewport(0, 0, w, h);
     const std::uint32_t c = flat ? cover->rgba : 0x000000FFu;
     glClearColor(float(c >> 24) / 255.0f, float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, 1.0f);
@@ -1898,6 +1899,9 @@ void GlRendererImpl::RenderFrame() {
       }
     }
   }
+  // Everything off the window is drawn: the frame before may be shown now, and its
+  // rasterising has overlapped this frame's work so far.
+  PresentPrevious();
   for (auto& d : views_) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawScene(d);
