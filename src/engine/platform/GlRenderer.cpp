@@ -120,6 +120,7 @@ struct Program {
       return false;
     }
     id = glCreateProgram();
+    ++Graphics::programsHeld;
     glAttachShader(id, v);
     glAttachShader(id, f);
     glLinkProgram(id);
@@ -144,11 +145,30 @@ struct Program {
     std::string error;
     if (!Build(vertexSource, fragmentSource, error)) {
       Log::Error(error);
-      if (id) glDeleteProgram(id);
-      id = 0;
+      Release();
       failed = true;
     }
     return *this;
+  }
+  void Release() {
+    if (id) {
+      glDeleteProgram(id);
+      --Graphics::programsHeld;
+    }
+    id = 0;
+    pass = 0;
+    locations.clear();
+  }
+  // Whether the program builds (a failure is logged), without keeping it: a software driver
+  // holds about a megabyte for each linked program, and several are drawn with only now and
+  // then. Ready() builds it again when it is first drawn with.
+  bool Builds() {
+    if (id) return true;
+    Ready();
+    const bool built = id != 0;
+    Release();
+    failed = false;
+    return built;
   }
 };
 
@@ -431,7 +451,7 @@ class GlRendererImpl final : public GlRenderer {
   void Purge();
 
   std::map<BatchKey, StaticBatch> batches_;
-  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
+  // Indexed by SurfaceKey: kind, base map, cookie, decal, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
   Program outline_, decal_, decalBatch_, sprite_, blur_;
   // The overlay's programs by kind (plain, texture, halftone) and by one colour a triangle
@@ -589,13 +609,18 @@ static const std::shared_ptr<Mesh>& DrawnMesh(const Placed& p, float error) {
   return scale > 0.0f ? mesh->LevelWithin(error / scale, mesh) : mesh;
 }
 
+// A broken shader stops the start here rather than leaving a kind of drawing out later; none
+// of the programs is kept (each is built when first drawn with).
 bool GlRendererImpl::FinishSetUp(std::string& error) {
   for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
-    if (!p->Ready().id) {
+    if (!p->Builds()) {
       error = "a shader of the renderer did not build (the log says why)";
       return false;
     }
-  if (!Surface(mesh_[0], glsl::kMeshVertex, 0).id) {
+  Program surface;
+  const bool built = Surface(surface, glsl::kMeshVertex, 0).id != 0;
+  surface.Release();
+  if (!built) {
     error = "the surface shader did not build (the log says why)";
     return false;
   }
@@ -783,11 +808,11 @@ void GlRendererImpl::ReadLight() {
   }
 }
 
-// The bits of a surface program: kind (2), base map, cookie, decal, glow pass, lit per vertex.
+// The bits of a surface program: kind (2), base map, cookie, decal, lit per vertex. The glow
+// pass draws with the program its view's scene pass draws with.
 int GlRendererImpl::SurfaceKey(int mode, bool hasMap, bool flat) const {
-  const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal && !pass_.glow;
-  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0) |
-         (flat && mode != 1 ? 64 : 0);
+  const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal;
+  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (flat && mode != 1 ? 64 : 0);
 }
 
 Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) {
@@ -795,13 +820,13 @@ Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) 
   std::string vs = vertex, fs = glsl::kMeshFragment, error;
   auto bit = [&](int b) { return (key & b) ? std::string("1\n") : std::string("0\n"); };
   const std::string defines = "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
-                              "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define GLOW " + bit(32) +
-                              "#define VERTEX_LIGHT " + bit(64);
+                              "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define VERTEX_LIGHT " +
+                              bit(64);
   vs.insert(vs.find('\n') + 1, defines + glsl::kSurfaceProjection);
   fs.insert(fs.find('\n') + 1, defines);
   if (!program.Build(vs.c_str(), fs.c_str(), error)) {
     Log::Error(error);
-    program.id = 0;
+    program.Release();
     program.failed = true;
   }
   return program;
@@ -1685,8 +1710,7 @@ Program& GlRendererImpl::Overlay(int kind, bool oneColourEach) {
   fs.insert(fs.find('\n') + 1, define);
   if (!program.Build(vs.c_str(), fs.c_str(), error)) {
     Log::Error(error);
-    if (program.id) glDeleteProgram(program.id);
-    program.id = 0;
+    program.Release();
     program.failed = true;
   }
   return program;
