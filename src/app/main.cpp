@@ -218,10 +218,13 @@ int RunHeadless(const graft::app::Options& options) {
   }
   long long frames = options.frames.value_or(-1);
   engine::FrameStatsRecorder stats;
+  // Timed only when asked: two clock reads a frame are a few percent of a long headless run,
+  // and the samples would grow with it.
+  const bool timed = options.stats;
   for (long long i = 0; frames < 0 || i < frames; ++i) {
-    auto start = stats.Begin();
+    const auto start = timed ? stats.Begin() : engine::FrameStatsRecorder::Clock::time_point{};
     engine::FrameLoop::RunFrame(kFixedFrame);
-    stats.End(start);
+    if (timed) stats.End(start);
     if (graft::Application::IsQuitRequested()) break;
     if (driver && driver->phase() == graft::SessionDriver::Phase::Failed) break;
     if (runner && runner->Finished()) break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "core/ModelBase.h"
 #include "engine/anim/Animator.h"
@@ -127,9 +128,19 @@ GameObject* Part(const char* name, GameObject* parent, glm::vec3 position, glm::
   static std::shared_ptr<engine::Mesh> box, cylinder, sphere;
   if (!box) {
     box = engine::Mesh::Box();
+    // Low-poly: a head is a few pixels wide on the map (64 triangles, a cylinder 48), and
+    // fewer sides still when the camera is far. A level's error is how far its flat faces
+    // fall inside the round shape.
+    const float pi = 3.14159265f;
     cylinder = engine::Mesh::Cylinder(0.5f, 1.0f, 12);
-    // Low-poly: a head is a few pixels wide on the map (80 triangles, a cylinder 48).
+    for (int sides : {8})
+      cylinder->levels.push_back(
+          {0.5f * (1.0f - std::cos(pi / float(sides))), engine::Mesh::Cylinder(0.5f, 1.0f, sides)});
     sphere = engine::Mesh::Sphere(0.5f, 8, 5);
+    for (auto [segments, rings] : {std::pair{6, 4}})
+      sphere->levels.push_back(
+          {0.5f * (1.0f - std::cos(pi / float(segments)) * std::cos(pi / float(2 * rings))),
+           engine::Mesh::Sphere(0.5f, segments, rings)});
   }
   auto* renderer = part->AddComponent<engine::MeshRenderer>();
   renderer->mesh = shape == Shape::Box ? box : shape == Shape::Cylinder ? cylinder : sphere;

@@ -141,7 +141,7 @@ GameObject* BuildPolice(GameObject* parent) {
   auto* gun = GameObject::Create("Gun", root);
   gun->transform().SetLocalPosition({0, -0.12f, 0.2f});
   auto* reach = gun->AddComponent<engine::SphereCollider>();
-  reach->isTrigger = true;
+  reach->SetTrigger(true);
   reach->radius = PolicePrefab::kGunReach;
   reach->triggerLayerMask = engine::Layers::GetMask({"Building"});  // the land under it is no target
   gun->AddComponent<PoliceGun>();

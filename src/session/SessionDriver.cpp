@@ -2,6 +2,8 @@
 
 #include "core/GameStateService.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
@@ -34,6 +36,11 @@ struct AutopilotTargets {
   engine::Handle<engine::GameObject> gui;
   engine::Handle<WelcomeModal> welcome;
   std::vector<engine::Handle<NotificationBase>> panels;
+  // The end screens and the world event modal by their paths, looked up again only while
+  // missing: a path search every frame was a tenth of a long headless run.
+  engine::Handle<Win> win;
+  engine::Handle<GameOver> gameOver;
+  engine::Handle<WorldEventModal> worldEvent;
 };
 engine::StaticState<AutopilotTargets> g_targets;
 
@@ -71,9 +78,11 @@ std::optional<std::string> HomelandDisplayName(const std::string& formatName) {
 }
 
 template <class T>
-T* ComponentAt(const char* path) {
+T* ComponentAt(engine::Handle<T>& cached, const char* path) {
+  if (T* known = cached.get()) return known;
   auto* go = engine::Scene::Find(path);
-  return go ? go->GetComponent<T>() : nullptr;
+  cached = go ? go->GetComponent<T>() : nullptr;
+  return cached.get();
 }
 }  // namespace
 
@@ -149,25 +158,33 @@ void SessionDriver::Autopilot() {
   if (closing_.Valid() && !closing_.IsDone()) return;
   // Under a script the player's own taps close the end screens.
   if (plan.scripted) {
-  } else if (auto* win = ComponentAt<Win>("GameGUI/GameModals/Win"); win && win->IsShown()) {
+  } else if (auto* win = ComponentAt(g_targets->win, "GameGUI/GameModals/Win"); win && win->IsShown()) {
     closing_ = win->Close();
-  } else if (auto* over = ComponentAt<GameOver>("GameGUI/GameModals/GameOver"); over && over->IsShown()) {
+  } else if (auto* over = ComponentAt(g_targets->gameOver, "GameGUI/GameModals/GameOver");
+             over && over->IsShown()) {
     closing_ = over->Close();
   }
   CloseShownMessagePanels();
   AnswerShownWorldEvent();
 }
 
+namespace {
+// A player's press: OK once the dismiss lock has passed (93 frames at 1/60 s).
+bool ReadyToClose(const NotificationBase* panel) {
+  return panel && panel->gameObject()->activeInHierarchy() && panel->IsRegisteredAsNotification() &&
+         !panel->IsHideLocked();
+}
+}  // namespace
+
 int SessionDriver::CloseShownMessagePanels() {
   int closed = 0;
+  const auto& current = Targets().panels;
+  if (std::none_of(current.begin(), current.end(), [](const auto& h) { return ReadyToClose(h.get()); })) return 0;
   // A copy: pressing OK may add components, which refreshes the targets.
-  const auto panels = Targets().panels;
+  const auto panels = current;
   for (const auto& handle : panels) {
     auto* panel = handle.get();
-    if (!panel) continue;
-    // A player's press: OK once the dismiss lock has passed (93 frames at 1/60 s).
-    if (!panel->gameObject()->activeInHierarchy() || !panel->IsRegisteredAsNotification() || panel->IsHideLocked())
-      continue;
+    if (!ReadyToClose(panel)) continue;
     if (auto* ok = panel->OkButton(); ok && ok->gameObject()->activeInHierarchy())
       ok->Click();
     else
@@ -178,9 +195,8 @@ int SessionDriver::CloseShownMessagePanels() {
 }
 
 int SessionDriver::AnswerShownWorldEvent() {
-  auto* go = engine::Scene::Find("GameGUI/GameModals/WorldEventModal");
-  auto* modal = go ? go->GetComponent<WorldEventModal>() : nullptr;
-  if (!modal || !go->activeInHierarchy() || !modal->activeEvent) return 0;
+  auto* modal = ComponentAt(g_targets->worldEvent, "GameGUI/GameModals/WorldEventModal");
+  if (!modal || !modal->gameObject()->activeInHierarchy() || !modal->activeEvent) return 0;
   modal->OnPrimaryClicked();
   return 1;
 }

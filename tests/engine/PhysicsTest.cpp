@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Statics.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Physics.h"
@@ -42,7 +44,7 @@ TEST_F(PhysicsTest, RaycastFindsNearestHitRespectingLayersAndTriggers) {
   auto* high = Land("High", {0, 1, 0}, 0);
   auto* box = GameObject::Create("Trigger");
   box->transform().SetLocalPosition({0, 3, 0});
-  box->AddComponent<BoxCollider>()->isTrigger = true;
+  box->AddComponent<BoxCollider>()->SetTrigger(true);
 
   Ray down{{0.2f, 10, 0.3f}, {0, -1, 0}};
   auto hit = Physics::Raycast(down);
@@ -84,7 +86,7 @@ TEST_F(PhysicsTest, OverlapsOfSpheresAndBoxes) {
   b->AddComponent<BoxCollider>()->size = {2, 2, 2};
   auto* t = GameObject::Create("Trig");
   t->transform().SetLocalPosition({-5, 0, 0});
-  t->AddComponent<SphereCollider>()->isTrigger = true;
+  t->AddComponent<SphereCollider>()->SetTrigger(true);
   Land("Land", {0, -3, 0}, 0);
 
   EXPECT_EQ(Physics::OverlapSphere({3.5f, 0, 0}, 0.6f).size(), 1u);
@@ -101,7 +103,7 @@ TEST_F(PhysicsTest, OverlapsOfSpheresAndBoxes) {
 
 TEST_F(PhysicsTest, TriggerEnterAndExitReachBothObjects) {
   auto* mover = GameObject::Create("Mover");
-  mover->AddComponent<SphereCollider>()->isTrigger = true;
+  mover->AddComponent<SphereCollider>()->SetTrigger(true);
   auto* moverLog = mover->AddComponent<TriggerLog>();
   auto* wall = GameObject::Create("Wall");
   wall->transform().SetLocalPosition({10, 0, 0});
@@ -124,4 +126,75 @@ TEST_F(PhysicsTest, BoxOverlapAgainstASphereUsesTheTrueDistance) {
   s->AddComponent<SphereCollider>()->radius = 0.5f;  // 0.566 from the unit box's corner edge
   EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, {0.5f, 0.5f, 0.5f}).empty());
   EXPECT_EQ(Physics::OverlapBox({0.2f, 0.2f, 0}, {0.5f, 0.5f, 0.5f}).size(), 1u);
+}
+
+// The step skips its pair search while no trigger is listed, so the listed triggers are
+// counted: a listed collider made a trigger, a trigger disabled and enabled again, and one
+// made a trigger while unlisted all report their enters and exits.
+TEST_F(PhysicsTest, TriggersReportWhateverOrderTheyAreSwitchedAndListedIn) {
+  auto* wall = GameObject::Create("Wall");
+  wall->AddComponent<BoxCollider>();
+  auto* wallLog = wall->AddComponent<TriggerLog>();
+  auto* probe = GameObject::Create("Probe");
+  auto* collider = probe->AddComponent<SphereCollider>();
+  FrameLoop::RunFrames(2);
+  EXPECT_TRUE(wallLog->events.empty());  // two solids
+  using Events = std::vector<std::string>;
+  const std::pair<std::function<void()>, Events> steps[] = {
+      {[&] { collider->SetTrigger(true); }, {"enter Probe"}},
+      {[&] { collider->SetEnabled(false); }, {"exit Probe"}},
+      {[&] { collider->SetEnabled(true); }, {"enter Probe"}},
+      {[&] { collider->SetTrigger(false); }, {"exit Probe"}},
+      {[&] {
+         probe->SetActive(false);
+         collider->SetTrigger(true);
+         probe->SetActive(true);
+       },
+       {"enter Probe"}},
+  };
+  for (const auto& [change, expected] : steps) {
+    wallLog->events.clear();
+    change();
+    FrameLoop::RunFrames(2);
+    EXPECT_EQ(wallLog->events, expected);
+  }
+}
+
+// A navigation build casts its rays many at a time: each hit is the one a single cast gives,
+// to the bit, on a turned, scaled and nested collider of every kind.
+TEST_F(PhysicsTest, ManyRaysAtOnceHitWhatOneAtATimeDoes) {
+  auto* parent = GameObject::Create("Parent");
+  parent->transform().SetLocalPosition({1, 2, 3});
+  parent->transform().SetLocalEulerAngles({5, 30, 0});
+  parent->transform().SetLocalScale({2, 1, 1.5f});
+  auto* ridge = GameObject::Create("Ridge", parent);
+  ridge->transform().SetLocalEulerAngles({10, 20, 0});
+  auto* mesh = ridge->AddComponent<MeshCollider>();
+  mesh->SetMesh(std::make_shared<TriangleMesh>(
+      std::vector<glm::vec3>{{-1, 0, -1}, {1, 0.3f, -1}, {1, -0.2f, 1}, {-1, 0.1f, 1}, {0, 0.7f, 0}},
+      std::vector<std::uint32_t>{0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}));
+  auto* box = GameObject::Create("Box", parent)->AddComponent<BoxCollider>();
+  box->size = {0.5f, 2, 0.7f};
+  auto* ball = GameObject::Create("Ball", parent)->AddComponent<SphereCollider>();
+  ball->center = {0.3f, 0, -0.2f};
+  std::vector<Ray> rays;
+  for (int z = 0; z < 13; ++z)
+    for (int x = 0; x < 13; ++x) rays.push_back({{x * 0.4f - 1.4f, 9, z * 0.4f + 0.6f}, {0, -1, 0}});
+  rays.push_back({{-5, 2.5f, 3}, glm::normalize(glm::vec3(1, -0.1f, 0.05f))});
+  for (const Collider* c : std::initializer_list<const Collider*>{mesh, box, ball}) {
+    std::vector<std::optional<RaycastHit>> many(rays.size());
+    c->RaycastMany(rays, 20.0f, many);
+    int hits = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+      const auto one = c->Raycast(rays[i], 20.0f);
+      ASSERT_EQ(one.has_value(), many[i].has_value()) << c->name() << " ray " << i;
+      if (!one) continue;
+      ++hits;
+      EXPECT_EQ(one->point, many[i]->point) << c->name() << " ray " << i;
+      EXPECT_EQ(one->normal, many[i]->normal) << c->name() << " ray " << i;
+      EXPECT_EQ(one->distance, many[i]->distance) << c->name() << " ray " << i;
+      EXPECT_EQ(one->collider, many[i]->collider);
+    }
+    EXPECT_GT(hits, 3) << c->name();
+  }
 }

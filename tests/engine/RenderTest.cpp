@@ -10,7 +10,9 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshLevels.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -173,6 +175,14 @@ TEST_F(RenderTest, BuiltMeshesFaceOutwards) {
   ExpectOutwardFaces(*Mesh::Box({1, 2, 3}), {0, 0, 0});
   ExpectOutwardFaces(*Mesh::Cylinder(0.5f, 1, 12), {0, 0, 0});
   ExpectOutwardFaces(*Mesh::Sphere(1, 12, 8), {0, 0, 0});
+  // Every triangle of a sphere covers some area: the pole rings add none without.
+  const auto sphere = Mesh::Sphere(1, 12, 8);
+  for (std::size_t i = 0; i + 2 < sphere->indices.size(); i += 3) {
+    const glm::vec3 a = sphere->positions[sphere->indices[i]], b = sphere->positions[sphere->indices[i + 1]],
+                    c = sphere->positions[sphere->indices[i + 2]];
+    EXPECT_GT(glm::length(glm::cross(b - a, c - a)), 1e-4f) << "triangle " << i / 3;
+  }
+  EXPECT_EQ(sphere->indices.size(), std::size_t(3 * 12 * (2 * 8 - 2)));
   // Both windings of a non-convex (star-shaped) outline.
   std::vector<glm::vec2> outline = {{0, 0}, {4, 0}, {4, 4}, {2, 1.5f}, {0, 4}};
   glm::vec3 centre(2, 0.5f, 1.2f);
@@ -325,4 +335,42 @@ TEST_F(RenderTest, OnlyAnOpaqueUprightQuadOverTheWholeScreenCoversIt) {
   EXPECT_EQ(cover->firstIndex, 6u);
 }
 
+}  // namespace
+
+namespace {
+// A view's allowance for coarser levels: finer at once, coarser only past a quarter more.
+TEST_F(RenderTest, AViewKeepsItsLevelAllowanceUntilItMovesClearOfIt) {
+  struct Step {
+    float kept, allowed, expected;
+  } steps[] = {
+      {-1.0f, 0.3f, 0.3f},   // nothing kept yet: take what is allowed
+      {0.4f, 0.2f, 0.2f},    // finer detail needed: at once
+      {0.4f, 0.45f, 0.4f},   // a little coarser: keep
+      {0.4f, 0.499f, 0.4f},  // just under a quarter more: keep
+      {0.4f, 0.5f, 0.5f},    // a quarter more: take it
+      {0.0f, 0.1f, 0.1f},    // everything was drawn whole: anything coarser is taken
+  };
+  for (const Step& s : steps)
+    EXPECT_FLOAT_EQ(KeptLevelError(s.kept, s.allowed), s.expected) << s.kept << " -> " << s.allowed;
+}
+
+TEST_F(RenderTest, AMeshDrawsItsCoarsestLevelWithinTheError) {
+  auto mesh = Mesh::Plane(4, 4);
+  auto half = Mesh::Plane(2, 2), quarter = Mesh::Plane(1, 1), empty = std::make_shared<Mesh>("empty");
+  mesh->levels = {{0.5f, half}, {1.0f, empty}, {1.5f, quarter}};
+  EXPECT_EQ(mesh->LevelWithin(0.0f, mesh), mesh);
+  EXPECT_EQ(mesh->LevelWithin(0.49f, mesh), mesh);
+  EXPECT_EQ(mesh->LevelWithin(0.5f, mesh), half);
+  EXPECT_EQ(mesh->LevelWithin(1.2f, mesh), half);  // a level without triangles is never drawn
+  EXPECT_EQ(mesh->LevelWithin(9.0f, mesh), quarter);
+  mesh->MarkChanged();
+  EXPECT_EQ(mesh->bounds().size(), glm::vec3(4, 0, 4));  // bounds (and colliders) keep the mesh
+
+  auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  camera->fieldOfView = 90;
+  EXPECT_NEAR(UnitsPerPixel(*camera, 100, 10.0f), 0.2f, 1e-5f);  // 20 units across 100 lines
+  camera->orthographic = true;
+  camera->orthographicSize = 5;
+  EXPECT_NEAR(UnitsPerPixel(*camera, 100, 99.0f), 0.1f, 1e-6f);
+}
 }  // namespace

@@ -453,6 +453,35 @@ TEST_F(SceneTest, FrameCallbacksReachExactlyTheComponentsThatHaveThem) {
   EXPECT_GT(fixed->fixeds, fixedBefore);
 }
 
+// The walk reads its list 64 slots at a time. What a callback changes in a slot ahead counts
+// in this frame's walk, whether the slot lies in the same 64 or a later one, the last slot
+// included; a slot behind is not walked twice.
+TEST_F(SceneTest, AWalkSeesChangesAheadOfItInEveryStretchOfItsList) {
+  struct Napper : UpdateOnly {
+    void Nap(bool on) { SetCallbackAsleep(kUpdateList, on); }
+  };
+  std::vector<Napper*> all;
+  for (int i = 0; i < 150; ++i) all.push_back(GameObject::Create("N")->AddComponent<Napper>());
+  FrameLoop::RunFrame(1.0 / 60);
+  // Seven asleep; 10, 70 and the last wake mid-walk, 9 and 90 go to sleep.
+  for (int i : {5, 10, 63, 64, 70, 100, 149}) all[i]->Nap(true);
+  all[8]->onUpdate = [&] {
+    for (int i : {10, 70, 149}) all[i]->Nap(false);
+    for (int i : {9, 90}) all[i]->Nap(true);
+    all[3]->Nap(true);
+    all[2]->Nap(false);  // behind, and awake already
+  };
+  FrameLoop::RunFrame(1.0 / 60);
+  std::vector<int> walked;
+  for (int i = 0; i < 150; ++i)
+    if (all[i]->updates == 2) walked.push_back(i);
+  std::vector<int> expected;
+  for (int i = 0; i < 150; ++i)
+    if (i != 5 && i != 63 && i != 64 && i != 100 && i != 9 && i != 90) expected.push_back(i);
+  EXPECT_EQ(walked, expected);
+  for (int i : {5, 63, 64, 100, 9, 90}) EXPECT_EQ(all[i]->updates, 1) << i;
+}
+
 // Start runs in the order the components were made, whatever order they became live in. A
 // Start that wakes others: those made after it start in the same frame, those made before
 // it or during the frame start in the next; one destroyed or disabled before its Start never

@@ -56,7 +56,7 @@ TEST_F(PoliceGunTest, OnlyTierThreeCarriesAWorkingGun) {
   ASSERT_TRUE(two && three);
   EXPECT_FALSE(Gun(two)->enabled());
   EXPECT_TRUE(Gun(three)->enabled());
-  EXPECT_TRUE(Gun(three)->gameObject()->GetComponent<engine::SphereCollider>()->isTrigger);
+  EXPECT_TRUE(Gun(three)->gameObject()->GetComponent<engine::SphereCollider>()->isTrigger());
 }
 
 TEST_F(PoliceGunTest, ABurstShootsItsBuildingDownOnceOnItsLastShot) {

@@ -112,7 +112,7 @@ void NavMesh::Build(std::uint32_t layerMask, float cellSize) {
   Aabb all{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
   std::vector<Collider*> colliders;
   for (Collider* c : Physics::Colliders())
-    if (!c->isTrigger && (layerMask & (1u << (c->gameObject()->layer() & 31)))) {
+    if (!c->isTrigger() && (layerMask & (1u << (c->gameObject()->layer() & 31)))) {
       colliders.push_back(c);
       Aabb b = c->bounds();
       all.Encapsulate(b.min);
@@ -131,17 +131,26 @@ void NavMesh::Build(std::uint32_t layerMask, float cellSize) {
   g.uncarved.assign(g.height.size(), 0);
   float top = all.max.y + 1.0f;
   float drop = all.max.y - all.min.y + 2.0f;
+  // One row of cells at a time per collider, cast together.
+  std::vector<Ray> rays;
+  std::vector<std::optional<RaycastHit>> hits;
   for (Collider* c : colliders) {
     Aabb b = c->bounds();
     glm::ivec2 lo = g.CellOf(b.min), hi = g.CellOf(b.max);
-    for (int z = std::max(lo.y, 0); z <= std::min(hi.y, g.depth - 1); ++z)
-      for (int x = std::max(lo.x, 0); x <= std::min(hi.x, g.width - 1); ++x) {
-        glm::vec3 p{g.origin.x + (x + 0.5f) * g.cell, top, g.origin.y + (z + 0.5f) * g.cell};
-        if (auto hit = c->Raycast({p, {0, -1, 0}}, drop)) {
+    const int x0 = std::max(lo.x, 0), x1 = std::min(hi.x, g.width - 1);
+    if (x1 < x0) continue;
+    for (int z = std::max(lo.y, 0); z <= std::min(hi.y, g.depth - 1); ++z) {
+      rays.clear();
+      for (int x = x0; x <= x1; ++x)
+        rays.push_back({{g.origin.x + (x + 0.5f) * g.cell, top, g.origin.y + (z + 0.5f) * g.cell}, {0, -1, 0}});
+      hits.resize(rays.size());
+      c->RaycastMany(rays, drop, hits);
+      for (int x = x0; x <= x1; ++x)
+        if (const auto& hit = hits[static_cast<std::size_t>(x - x0)]) {
           float& h = g.height[g.Index(x, z)];
           if (std::isnan(h) || hit->point.y > h) h = hit->point.y;
         }
-      }
+    }
   }
   g.RefreshAll();
   g.built = true;

@@ -64,6 +64,17 @@ bool BoxesOverlap(const glm::vec3& ca, const glm::mat3& ra, const glm::vec3& ea,
 void Collider::OnEnable() { Physics::Add(this); }
 void Collider::OnDisable() { Physics::Remove(this); }
 
+void Collider::SetTrigger(bool on) {
+  if (isTrigger_ == on) return;
+  isTrigger_ = on;
+  Physics::TriggerChanged(this);
+}
+
+void Collider::RaycastMany(std::span<const Ray> rays, float maxDistance,
+                           std::span<std::optional<RaycastHit>> hits) const {
+  for (std::size_t i = 0; i < rays.size() && i < hits.size(); ++i) hits[i] = Raycast(rays[i], maxDistance);
+}
+
 bool Collider::OverlapsBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation) const {
   glm::mat3 r = glm::mat3_cast(rotation);
   glm::vec3 e(0.0f);
@@ -176,10 +187,16 @@ TriangleMesh::TriangleMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
   std::uint32_t tris = static_cast<std::uint32_t>(indices_.size() / 3);
   order_.resize(tris);
   std::iota(order_.begin(), order_.end(), 0u);
-  if (tris) Build(0, tris, 0);
+  if (!tris) return;
+  // Three times each triangle's centroid, the key the tree splits on.
+  std::vector<glm::vec3> centroids(tris);
+  for (std::uint32_t t = 0; t < tris; ++t)
+    centroids[t] = vertices_[indices_[t * 3]] + vertices_[indices_[t * 3 + 1]] + vertices_[indices_[t * 3 + 2]];
+  Build(centroids, 0, tris, 0);
 }
 
-std::int32_t TriangleMesh::Build(std::uint32_t first, std::uint32_t count, int depth) {
+std::int32_t TriangleMesh::Build(const std::vector<glm::vec3>& centroids, std::uint32_t first, std::uint32_t count,
+                                 int depth) {
   Node node;
   node.box = {glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
   for (std::uint32_t i = first; i < first + count; ++i)
@@ -193,32 +210,60 @@ std::int32_t TriangleMesh::Build(std::uint32_t first, std::uint32_t count, int d
   }
   glm::vec3 extent = node.box.size();
   int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-  auto centroid = [this, axis](std::uint32_t tri) {
-    return vertices_[indices_[tri * 3]][axis] + vertices_[indices_[tri * 3 + 1]][axis] +
-           vertices_[indices_[tri * 3 + 2]][axis];
-  };
   auto mid = order_.begin() + first + count / 2;
   std::nth_element(order_.begin() + first, mid, order_.begin() + first + count,
-                   [&](std::uint32_t a, std::uint32_t b) { return centroid(a) < centroid(b); });
-  std::int32_t left = Build(first, count / 2, depth + 1);
-  std::int32_t right = Build(first + count / 2, count - count / 2, depth + 1);
+                   [&](std::uint32_t a, std::uint32_t b) { return centroids[a][axis] < centroids[b][axis]; });
+  std::int32_t left = Build(centroids, first, count / 2, depth + 1);
+  std::int32_t right = Build(centroids, first + count / 2, count - count / 2, depth + 1);
   nodes_[index].left = left;
   nodes_[index].right = right;
   return index;
 }
+
+namespace {
+// Aabb::IntersectRay for one ray against many boxes, with the reciprocal of its direction
+// worked out once: the same operations in the same order, so the same answers.
+struct RaySlabs {
+  glm::vec3 origin, inv;
+  bool parallel[3];
+  RaySlabs(const glm::vec3& o, const glm::vec3& dir) : origin(o), inv(0.0f) {
+    for (int a = 0; a < 3; ++a) {
+      parallel[a] = std::abs(dir[a]) < 1e-12f;
+      if (!parallel[a]) inv[a] = 1.0f / dir[a];
+    }
+  }
+  // Distance along the ray to the box (0 when inside), or a negative value for a miss.
+  float Enter(const Aabb& box) const {
+    float tmin = 0.0f, tmax = std::numeric_limits<float>::max();
+    for (int a = 0; a < 3; ++a) {
+      if (parallel[a]) {
+        if (origin[a] < box.min[a] || origin[a] > box.max[a]) return -1.0f;
+        continue;
+      }
+      float t0 = (box.min[a] - origin[a]) * inv[a], t1 = (box.max[a] - origin[a]) * inv[a];
+      if (t0 > t1) std::swap(t0, t1);
+      tmin = std::max(tmin, t0);
+      tmax = std::min(tmax, t1);
+      if (tmin > tmax) return -1.0f;
+    }
+    return tmin;
+  }
+};
+}  // namespace
 
 std::optional<std::pair<float, std::uint32_t>> TriangleMesh::Raycast(const glm::vec3& origin, const glm::vec3& dir,
                                                                      float maxT) const {
   if (nodes_.empty()) return std::nullopt;
   float best = maxT;
   std::optional<std::uint32_t> bestTri;
+  const RaySlabs slabs(origin, dir);
   std::int32_t stack[128];
   int top = 0;
   stack[top++] = 0;
   while (top > 0) {
     const Node& n = nodes_[stack[--top]];
-    auto enter = n.box.IntersectRay(origin, dir);
-    if (!enter || *enter > best) continue;
+    const float enter = slabs.Enter(n.box);
+    if (enter < 0 || enter > best) continue;
     if (n.left < 0) {
       for (std::uint32_t i = n.first; i < n.first + n.count; ++i) {
         std::uint32_t tri = order_[i];
@@ -304,13 +349,29 @@ Aabb MeshCollider::bounds() const {
 
 std::optional<RaycastHit> MeshCollider::Raycast(const Ray& ray, float maxDistance) const {
   if (!mesh_) return std::nullopt;
-  const Transform& t = gameObject()->transform();
-  glm::mat4 inv = t.worldToLocalMatrix();
+  const glm::mat4 toWorld = gameObject()->transform().localToWorldMatrix();
+  return RaycastWith(ray, maxDistance, toWorld, glm::inverse(toWorld));
+}
+
+void MeshCollider::RaycastMany(std::span<const Ray> rays, float maxDistance,
+                               std::span<std::optional<RaycastHit>> hits) const {
+  const std::size_t n = std::min(rays.size(), hits.size());
+  if (!mesh_) {
+    std::fill_n(hits.begin(), n, std::nullopt);
+    return;
+  }
+  const glm::mat4 toWorld = gameObject()->transform().localToWorldMatrix();
+  const glm::mat4 toLocal = glm::inverse(toWorld);
+  for (std::size_t i = 0; i < n; ++i) hits[i] = RaycastWith(rays[i], maxDistance, toWorld, toLocal);
+}
+
+std::optional<RaycastHit> MeshCollider::RaycastWith(const Ray& ray, float maxDistance, const glm::mat4& toWorld,
+                                                    const glm::mat4& inv) const {
   glm::vec3 o(inv * glm::vec4(ray.origin, 1.0f));
   glm::vec3 dir(inv * glm::vec4(ray.direction, 0.0f));
   auto hit = mesh_->Raycast(o, dir, std::numeric_limits<float>::max());
   if (!hit) return std::nullopt;
-  glm::vec3 wp = t.TransformPoint(o + dir * hit->first);
+  glm::vec3 wp(toWorld * glm::vec4(o + dir * hit->first, 1.0f));
   float dist = glm::length(wp - ray.origin);
   if (dist > maxDistance) return std::nullopt;
   glm::vec3 n = glm::normalize(glm::vec3(glm::transpose(inv) * glm::vec4(mesh_->TriangleNormal(hit->second), 0.0f)));

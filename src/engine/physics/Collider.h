@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -47,7 +48,10 @@ struct RaycastHit {
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
+  // A set-up switch behind a setter, so that the physics step knows without a scan whether
+  // any live trigger exists.
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool on);
   // A trigger meets only colliders on these layers (all by default); a narrow mask keeps a
   // trigger that moves over the whole map from testing every piece of it each step.
   std::uint32_t triggerLayerMask = 0xffffffffu;
@@ -55,6 +59,10 @@ class Collider : public Component {
   virtual Aabb bounds() const = 0;
   // Nearest hit of a world ray within maxDistance.
   virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
+  // The same hit as Raycast for each of many rays, cast while the collider holds still (a
+  // navigation build casts one a grid cell): a mesh works out its matrices once, not once a ray.
+  virtual void RaycastMany(std::span<const Ray> rays, float maxDistance,
+                           std::span<std::optional<RaycastHit>> hits) const;
   // Whether the collider overlaps a world sphere.
   virtual bool OverlapsSphere(const glm::vec3& center, float radius) const = 0;
   // Whether the collider overlaps a world box (center, half extents, rotation).
@@ -63,6 +71,9 @@ class Collider : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  bool isTrigger_ = false;
 };
 
 class BoxCollider : public Collider {
@@ -107,7 +118,7 @@ class TriangleMesh {
     std::uint32_t first = 0, count = 0;  // leaf: triangles [first, first+count) of order_
     std::int32_t left = -1, right = -1;
   };
-  std::int32_t Build(std::uint32_t first, std::uint32_t count, int depth);
+  std::int32_t Build(const std::vector<glm::vec3>& centroids, std::uint32_t first, std::uint32_t count, int depth);
   std::vector<glm::vec3> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<std::uint32_t> order_;
@@ -121,9 +132,13 @@ class MeshCollider : public Collider {
   const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
   Aabb bounds() const override;
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  void RaycastMany(std::span<const Ray> rays, float maxDistance,
+                   std::span<std::optional<RaycastHit>> hits) const override;
   bool OverlapsSphere(const glm::vec3& c, float radius) const override;
 
  private:
+  std::optional<RaycastHit> RaycastWith(const Ray& ray, float maxDistance, const glm::mat4& toWorld,
+                                        const glm::mat4& toLocal) const;
   std::shared_ptr<const TriangleMesh> mesh_;
 };
 

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 struct PhysicsState {
   std::vector<Collider*> colliders;
+  std::size_t triggers = 0;  // of the colliders listed
   // Trigger pairs overlapping at the last step: (trigger, other), as handles so that a
   // destroyed collider simply drops out.
   std::vector<std::pair<Handle<Collider>, Handle<Collider>>> touching;
@@ -22,7 +23,7 @@ StaticState<PhysicsState> g_physics(1);
 
 bool Accepts(const Collider* c, std::uint32_t mask, TriggerQuery triggers) {
   if (!(mask & (1u << (c->gameObject()->layer() & 31)))) return false;
-  return !(c->isTrigger && triggers == TriggerQuery::Ignore);
+  return !(c->isTrigger() && triggers == TriggerQuery::Ignore);
 }
 
 bool Overlaps(const Collider* trigger, const Collider* other) {
@@ -62,11 +63,25 @@ void Physics::DeliverTrigger(Component* c, Collider* other, bool enter) {
 const std::vector<Collider*>& Physics::Colliders() { return g_physics->colliders; }
 
 void Physics::Add(Collider* c) {
-  auto& list = g_physics->colliders;
-  if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+  auto& s = *g_physics;
+  if (std::find(s.colliders.begin(), s.colliders.end(), c) != s.colliders.end()) return;
+  s.colliders.push_back(c);
+  s.triggers += c->isTrigger();
 }
 
-void Physics::Remove(Collider* c) { std::erase(g_physics->colliders, c); }
+void Physics::Remove(Collider* c) {
+  auto& s = *g_physics;
+  if (std::erase(s.colliders, c) > 0) s.triggers -= c->isTrigger();
+}
+
+void Physics::TriggerChanged(Collider* c) {
+  auto& s = *g_physics;
+  if (std::find(s.colliders.begin(), s.colliders.end(), c) == s.colliders.end()) return;
+  if (c->isTrigger())
+    ++s.triggers;
+  else
+    --s.triggers;
+}
 
 namespace {
 // Calls `onHit` for each accepted collider the ray hits within `reach()`, which the caller
@@ -124,13 +139,11 @@ std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::v
 void Physics::StepTriggers() {
   auto& s = *g_physics;
   // Most steps have no trigger at all and nothing touching from the last one: nothing to do.
-  if (s.touching.empty() && std::none_of(s.colliders.begin(), s.colliders.end(),
-                                         [](const Collider* c) { return c->isTrigger; }))
-    return;
+  if (s.touching.empty() && s.triggers == 0) return;
   std::vector<std::pair<Handle<Collider>, Handle<Collider>>> now;
   auto colliders = s.colliders;
   for (Collider* t : colliders) {
-    if (!t->isTrigger) continue;
+    if (!t->isTrigger()) continue;
     for (Collider* o : colliders)
       if (o != t && (t->triggerLayerMask >> (o->gameObject()->layer() & 31) & 1u) && o->gameObject() != t->gameObject() &&
           Overlaps(t, o))
@@ -145,12 +158,12 @@ void Physics::StepTriggers() {
   for (auto& p : now)
     if (!contains(previous, p) && p.first && p.second) {
       Notify(p.first.get(), p.second.get(), true);
-      if (p.first && p.second && !p.second->isTrigger) Notify(p.second.get(), p.first.get(), true);
+      if (p.first && p.second && !p.second->isTrigger()) Notify(p.second.get(), p.first.get(), true);
     }
   for (auto& p : previous)
     if (p.first && p.second && !contains(now, p)) {
       Notify(p.first.get(), p.second.get(), false);
-      if (p.first && p.second && !p.second->isTrigger) Notify(p.second.get(), p.first.get(), false);
+      if (p.first && p.second && !p.second->isTrigger()) Notify(p.second.get(), p.first.get(), false);
     }
 }
 

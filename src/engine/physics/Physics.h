@@ -42,6 +42,7 @@ class Physics {
   friend class Collider;
   static void Add(Collider* c);
   static void Remove(Collider* c);
+  static void TriggerChanged(Collider* c);
  public:
   // Internal: calls a component's trigger callback, logging what it throws.
   static void DeliverTrigger(Component* c, Collider* other, bool enter);

@@ -31,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -47,6 +48,7 @@
 #include "engine/render/DrawRuns2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshLevels.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
@@ -118,6 +120,7 @@ struct Program {
       return false;
     }
     id = glCreateProgram();
+    ++Graphics::programsHeld;
     glAttachShader(id, v);
     glAttachShader(id, f);
     glLinkProgram(id);
@@ -142,11 +145,30 @@ struct Program {
     std::string error;
     if (!Build(vertexSource, fragmentSource, error)) {
       Log::Error(error);
-      if (id) glDeleteProgram(id);
-      id = 0;
+      Release();
       failed = true;
     }
     return *this;
+  }
+  void Release() {
+    if (id) {
+      glDeleteProgram(id);
+      --Graphics::programsHeld;
+    }
+    id = 0;
+    pass = 0;
+    locations.clear();
+  }
+  // Whether the program builds (a failure is logged), without keeping it: a software driver
+  // holds about a megabyte for each linked program, and several are drawn with only now and
+  // then. Ready() builds it again when it is first drawn with.
+  bool Builds() {
+    if (id) return true;
+    Ready();
+    const bool built = id != 0;
+    Release();
+    failed = false;
+    return built;
   }
 };
 
@@ -213,6 +235,7 @@ struct MeshGroup {
   std::shared_ptr<Texture> a, b;
   std::uint32_t firstInstance, count;
   int mode;  // the kind of surface program
+  std::shared_ptr<Mesh> mesh;  // what is drawn: first's mesh or one of its levels
 };
 
 // Static renderers drawn as one: same material, texture, layer and order, bounds centred in
@@ -237,7 +260,14 @@ struct StaticBatch {
     glm::mat4 model;
     Bounds bounds;
   };
+  // The merged mesh at each level of detail its members have, finest (the members' own
+  // meshes) first: a range of the index buffer each, for views that allow `error`.
+  struct Rung {
+    float error;
+    GLsizei first, count;
+  };
   BatchKey key;
+  std::vector<Rung> rungs;
   std::vector<Member> members;
   std::unordered_map<const MeshRenderer*, std::uint32_t> slotOf;
   std::vector<glm::vec4> table3, uploaded;  // three texels per member
@@ -247,6 +277,11 @@ struct StaticBatch {
   bool flat = false;      // every triangle's three normals are one: lit per vertex
   std::size_t shown = 0;  // members drawn this frame
   bool anyGlow = false;
+  std::size_t RungWithin(float error) const {
+    std::size_t k = 0;
+    while (k + 1 < rungs.size() && rungs[k + 1].error <= error) ++k;
+    return k;
+  }
   bool Shown(std::size_t row) const { return table3[row * 3 + 2].x > 0.5f; }
   bool Glows(std::size_t row) const { return table3[row * 3 + 2].y > 0.5f; }
 };
@@ -299,6 +334,10 @@ class GlRendererImpl final : public GlRenderer {
   void RenderFrame() override;
   void RenderToTexture(Camera& camera, RenderTexture& target) override;
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  std::function<void()> SetPresenter(std::function<void()> presentPrevious) override {
+    std::swap(presenter_, presentPrevious);
+    return presentPrevious;
+  }
 
  private:
   struct View {
@@ -322,6 +361,7 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<const StaticBatch*> batches;     // the static batches in view
     std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
+    float levelError = 0.0f;  // world units a coarser level may stray (see MeshLevels.h)
     // The view's first decal, laid over its receivers by the opaque pass itself; any
     // further decals are drawn by the decal pass.
     DecalProjector* decal = nullptr;
@@ -334,6 +374,13 @@ class GlRendererImpl final : public GlRenderer {
   static View MakeView(const Camera& camera, int width, int height);
   void Gather(ViewDraw& d);
   void BuildInstances(ViewDraw& d, bool withGlow);
+  // The error the view allows its levelled meshes this frame, kept per camera.
+  float LevelErrorOf(const ViewDraw& d, const Camera& camera, int height);
+  struct KeptLevel {
+    float error;
+    std::uint64_t frame;
+  };
+  std::unordered_map<const Camera*, KeptLevel> keptLevel_;
   void Prepare(ViewDraw& d, const Camera& camera, int width, int height, bool withGlow);
   void UploadInstances();
   void DrawOpaque(const ViewDraw& d);
@@ -402,7 +449,7 @@ class GlRendererImpl final : public GlRenderer {
   void Purge();
 
   std::map<BatchKey, StaticBatch> batches_;
-  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
+  // Indexed by SurfaceKey: kind, base map, cookie, decal, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
   Program outline_, decal_, decalBatch_, sprite_, blur_;
   // The overlay's programs by kind (plain, texture, halftone) and by one colour a triangle
@@ -427,6 +474,14 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<Op> ops_;
   bool glowCleared_ = false;
   int frameWidth_ = 0, frameHeight_ = 0;
+  std::function<void()> presenter_;
+  bool presented_ = false;  // this frame called the presenter
+  // Before the first drawing into the window's back buffer in a frame.
+  void PresentPrevious() {
+    if (presented_) return;
+    presented_ = true;
+    if (presenter_) presenter_();
+  }
   // Draws the view's glowing meshes into the quarter-size glow target.
   void GlowOf(const ViewDraw& d);
   // The glow is blurred and added tile by tile, only over tiles near a texel that glows
@@ -538,13 +593,35 @@ static bool FlatShaded(const Mesh& mesh) {
   return true;
 }
 
+// The largest factor by which a matrix stretches a length.
+static float ScaleOf(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+static float DistanceTo(const glm::vec3& point, const Bounds& b) {
+  return glm::length(glm::max(glm::abs(point - b.center) - b.extents, glm::vec3(0.0f)));
+}
+
+// The level of a placed mesh that a view allowing `error` world units draws.
+static const std::shared_ptr<Mesh>& DrawnMesh(const Placed& p, float error) {
+  const std::shared_ptr<Mesh>& mesh = p.renderer->mesh;
+  if (mesh->levels.empty() || error <= 0.0f) return mesh;
+  const float scale = ScaleOf(p.model);
+  return scale > 0.0f ? mesh->LevelWithin(error / scale, mesh) : mesh;
+}
+
+// A broken shader stops the start here rather than leaving a kind of drawing out later; none
+// of the programs is kept (each is built when first drawn with).
 bool GlRendererImpl::FinishSetUp(std::string& error) {
   for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
-    if (!p->Ready().id) {
+    if (!p->Builds()) {
       error = "a shader of the renderer did not build (the log says why)";
       return false;
     }
-  if (!Surface(mesh_[0], glsl::kMeshVertex, 0).id) {
+  Program surface;
+  const bool built = Surface(surface, glsl::kMeshVertex, 0).id != 0;
+  surface.Release();
+  if (!built) {
     error = "the surface shader did not build (the log says why)";
     return false;
   }
@@ -671,6 +748,7 @@ void GlRendererImpl::Purge() {
   // GPU copies of meshes and textures nobody holds any more, and of images not drawn for a
   // while that their files can give again (a portrait seen once: the part images stay cached
   // for the process, but only as their files).
+  std::erase_if(keptLevel_, [&](const auto& kept) { return kept.second.frame + 2 < frames_; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -712,11 +790,11 @@ void GlRendererImpl::ReadLight() {
   }
 }
 
-// The bits of a surface program: kind (2), base map, cookie, decal, glow pass, lit per vertex.
+// The bits of a surface program: kind (2), base map, cookie, decal, lit per vertex. The glow
+// pass draws with the program its view's scene pass draws with.
 int GlRendererImpl::SurfaceKey(int mode, bool hasMap, bool flat) const {
-  const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal && !pass_.glow;
-  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0) |
-         (flat && mode != 1 ? 64 : 0);
+  const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal;
+  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (flat && mode != 1 ? 64 : 0);
 }
 
 Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) {
@@ -724,13 +802,13 @@ Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) 
   std::string vs = vertex, fs = glsl::kMeshFragment, error;
   auto bit = [&](int b) { return (key & b) ? std::string("1\n") : std::string("0\n"); };
   const std::string defines = "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
-                              "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define GLOW " + bit(32) +
-                              "#define VERTEX_LIGHT " + bit(64);
+                              "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define VERTEX_LIGHT " +
+                              bit(64);
   vs.insert(vs.find('\n') + 1, defines + glsl::kSurfaceProjection);
   fs.insert(fs.find('\n') + 1, defines);
   if (!program.Build(vs.c_str(), fs.c_str(), error)) {
     Log::Error(error);
-    program.id = 0;
+    program.Release();
     program.failed = true;
   }
   return program;
@@ -837,7 +915,7 @@ Instance GlRendererImpl::MakeInstance(const Placed& p, std::shared_ptr<Texture>&
 
 void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   MeshRenderer& r = *group.first;
-  GpuMesh* g = MeshFor(r.mesh);
+  GpuMesh* g = MeshFor(group.mesh);
   if (!g || g->count == 0 || group.count == 0) return;
   const auto& mat = r.sharedMaterial();
   const int mode = group.mode;
@@ -978,37 +1056,57 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
   }
   b.members.clear();
   b.slotOf.clear();
+  // One rung per error that some member has a level for, in world units; each member takes
+  // at each rung its coarsest level within that error (its own mesh when it has none).
+  std::vector<float> errors;
+  for (const Placed* placed : members)
+    for (const Mesh::Level& level : placed->renderer->mesh->levels)
+      if (level.mesh && !level.mesh->indices.empty()) errors.push_back(level.error * ScaleOf(placed->model));
+  std::sort(errors.begin(), errors.end());
+  errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
+  b.rungs.clear();
+  b.rungs.push_back({0.0f, 0, 0});
+  for (float e : errors) b.rungs.push_back({e, 0, 0});
   std::vector<float> data;
   std::vector<std::uint32_t> idx;
   b.bounds = {};
   b.flat = true;
-  bool first = true;
   for (const Placed* placed : members) {
     MeshRenderer* r = placed->renderer;
-    const Mesh& mesh = *r->mesh;
-    b.flat = b.flat && FlatShaded(mesh);
-    StaticBatch::Member m{r, &mesh, mesh.version(), placed->model, placed->bounds};
-    glm::mat3 l(m.model);
-    glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
-    auto base = static_cast<std::uint32_t>(data.size() / 9);
-    auto nv = static_cast<std::uint32_t>(mesh.positions.size());
-    float row = float(b.members.size());
-    for (std::uint32_t i = 0; i < nv; ++i) {
-      glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
-      glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
-      glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
-    }
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-      if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
-        idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
-    if (first)
+    StaticBatch::Member m{r, r->mesh.get(), r->mesh->version(), placed->model, placed->bounds};
+    if (b.members.empty())
       b.bounds = m.bounds;
     else
       b.bounds.Encapsulate(m.bounds);
-    first = false;
     b.slotOf.emplace(r, std::uint32_t(b.members.size()));
-    b.members.push_back(m);
+    b.members.push_back(std::move(m));
+  }
+  for (std::size_t k = 0; k < b.rungs.size(); ++k) {
+    b.rungs[k].first = GLsizei(idx.size());
+    for (std::size_t slot = 0; slot < b.members.size(); ++slot) {
+      StaticBatch::Member& m = b.members[slot];
+      const float scale = ScaleOf(m.model);
+      const Mesh& mesh = k == 0 || scale <= 0.0f ? *m.renderer->mesh
+                                                 : *m.renderer->mesh->LevelWithin(b.rungs[k].error / scale, m.renderer->mesh);
+      b.flat = b.flat && FlatShaded(mesh);
+      glm::mat3 l(m.model);
+      glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
+      auto base = static_cast<std::uint32_t>(data.size() / 9);
+      auto nv = static_cast<std::uint32_t>(mesh.positions.size());
+      float row = float(slot);
+      for (std::uint32_t i = 0; i < nv; ++i) {
+        glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+        glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+        glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
+      }
+      for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
+          idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+      // A coarser level may stray past its mesh's box by its error: culling keeps it.
+      if (k > 0) b.bounds.Encapsulate(mesh.bounds().Transformed(m.model));
+    }
+    b.rungs[k].count = GLsizei(idx.size()) - b.rungs[k].first;
   }
   glBindVertexArray(b.vao);
   glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
@@ -1025,7 +1123,7 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)32);
   glBindVertexArray(0);
-  b.count = GLsizei(idx.size());
+  b.count = b.rungs[0].count;
   b.table3.assign(b.members.size() * 3, glm::vec4(0.0f));
   b.uploaded.clear();  // the table goes up on its first write
   ++Graphics::staticBatchBuilds;
@@ -1116,10 +1214,11 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
+  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(pass_.d->levelError)];
   glBindVertexArray(b.vao);
-  glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
   ++stats_.drawCalls;
-  stats_.triangles += b.count / 3;
+  stats_.triangles += rung.count / 3;
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 
@@ -1207,13 +1306,16 @@ void GlRendererImpl::Gather(ViewDraw& d) {
   for (const StaticBatch* b : d.batches)
     for (std::size_t i = 0; i < b->members.size(); ++i)
       if (b->Shown(i)) b->members[i].renderer->MarkSeen();
-  std::sort(d.opaque.begin(), d.opaque.end(), [](const Placed* pa, const Placed* pb) {
+  // By the level drawn, so that the instances of each level stay together.
+  d.levelError = LevelErrorOf(d, *d.camera, v.height);
+  const float error = d.levelError;
+  std::sort(d.opaque.begin(), d.opaque.end(), [error](const Placed* pa, const Placed* pb) {
     const MeshRenderer *a = pa->renderer, *b = pb->renderer;
     const auto &ma = a->sharedMaterial(), &mb = b->sharedMaterial();
     if (ma->renderQueue != mb->renderQueue) return ma->renderQueue < mb->renderQueue;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     if (ma.get() != mb.get()) return ma.get() < mb.get();
-    return a->mesh.get() < b->mesh.get();
+    return DrawnMesh(*pa, error).get() < DrawnMesh(*pb, error).get();
   });
   // Back to front within queue and sorting order.
   std::stable_sort(d.transparent.begin(), d.transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
@@ -1226,18 +1328,18 @@ void GlRendererImpl::Gather(ViewDraw& d) {
 // Appends to `groups` one instance, merged into the last group when that group shares mesh,
 // material and textures.
 static void AddToGroups(std::vector<MeshGroup>& groups, std::vector<Instance>& instances, MeshRenderer* r,
-                        const Instance& in, const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
-                        int mode) {
+                        const std::shared_ptr<Mesh>& mesh, const Instance& in, const std::shared_ptr<Texture>& a,
+                        const std::shared_ptr<Texture>& b, int mode) {
   if (!groups.empty()) {
     auto& last = groups.back();
     if (last.firstInstance + last.count == instances.size() && last.first->sharedMaterial() == r->sharedMaterial() &&
-        last.first->mesh == r->mesh && last.a == a && last.b == b && last.mode == mode) {
+        last.mesh == mesh && last.a == a && last.b == b && last.mode == mode) {
       instances.push_back(in);
       ++last.count;
       return;
     }
   }
-  groups.push_back({r, a, b, std::uint32_t(instances.size()), 1, mode});
+  groups.push_back({r, a, b, std::uint32_t(instances.size()), 1, mode, mesh});
   instances.push_back(in);
 }
 
@@ -1247,6 +1349,7 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
   d.glows = false;
   struct Glowing {
     MeshRenderer* r;
+    std::shared_ptr<Mesh> mesh;
     Instance in;
     std::shared_ptr<Texture> a, b;
     int mode;
@@ -1257,6 +1360,7 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     std::shared_ptr<Texture> a, b;
     int mode = 0;
     Instance in = MakeInstance(*p, a, b, mode);
+    const std::shared_ptr<Mesh>& mesh = DrawnMesh(*p, d.levelError);
     in.worldAxis.w = d.decal && InMask(d.decal->receiverMask, *r->gameObject()) ? 1.0f : 0.0f;
     if (withGlow) {
       // Emission and the flow's ring on top of the lit colour.
@@ -1264,10 +1368,10 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        glowing.push_back({r, in, a, b, mode});
+        glowing.push_back({r, mesh, in, a, b, mode});
       }
     }
-    AddToGroups(d.groups, instances_, r, in, a, b, mode);
+    AddToGroups(d.groups, instances_, r, mesh, in, a, b, mode);
   }
   d.glowBatches.clear();
   if (withGlow)
@@ -1277,14 +1381,15 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
       d.glows = true;
     }
   // The glow pass draws only what glows, from its own slice of the instance buffer.
-  for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.in, g.a, g.b, g.mode);
+  for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.mesh, g.in, g.a, g.b, g.mode);
   for (auto& item : d.transparent)
     if (item.placed) {
       std::shared_ptr<Texture> a, b;
       int mode = 0;
       Instance in = MakeInstance(*item.placed, a, b, mode);
       item.group = int(d.transparentGroups.size());
-      d.transparentGroups.push_back({item.placed->renderer, a, b, std::uint32_t(instances_.size()), 1, mode});
+      d.transparentGroups.push_back(
+          {item.placed->renderer, a, b, std::uint32_t(instances_.size()), 1, mode, item.placed->renderer->mesh});
       instances_.push_back(in);
     }
 }
@@ -1308,6 +1413,22 @@ void GlRendererImpl::Prepare(ViewDraw& d, const Camera& camera, int width, int h
     }
   Gather(d);
   BuildInstances(d, withGlow);
+}
+
+float GlRendererImpl::LevelErrorOf(const ViewDraw& d, const Camera& camera, int height) {
+  float nearest = std::numeric_limits<float>::infinity();
+  for (const StaticBatch* b : d.batches)
+    if (b->rungs.size() > 1) nearest = std::min(nearest, DistanceTo(d.view.position, b->bounds));
+  for (const Placed* p : d.opaque)
+    if (!p->renderer->mesh->levels.empty()) nearest = std::min(nearest, DistanceTo(d.view.position, p->bounds));
+  KeptLevel& kept = keptLevel_.try_emplace(&camera, KeptLevel{-1.0f, 0}).first->second;
+  kept.frame = frames_;
+  if (!std::isfinite(nearest) || Graphics::levelPixels <= 0.0f) {
+    kept.error = -1.0f;  // nothing levelled in view: the next one starts afresh
+    return 0.0f;
+  }
+  kept.error = KeptLevelError(kept.error, Graphics::levelPixels * UnitsPerPixel(camera, height, nearest));
+  return kept.error;
 }
 
 bool GlRendererImpl::DrawsDecal(const View& v, const DecalProjector& decal) {
@@ -1423,7 +1544,7 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
     useProgram(decal_.Ready());
     for (const Placed* p : d.opaque) {
       if (!InMask(decal->receiverMask, *p->renderer->gameObject()) || !box.Intersects(p->bounds)) continue;
-      GpuMesh* g = MeshFor(p->renderer->mesh);
+      GpuMesh* g = MeshFor(DrawnMesh(*p, d.levelError));
       if (!g) continue;
       glUniformMatrix4fv(decal_["uModel"], 1, GL_FALSE, glm::value_ptr(p->model));
       glBindVertexArray(g->vao);
@@ -1445,10 +1566,11 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
       glActiveTexture(GL_TEXTURE3);
       glBindTexture(GL_TEXTURE_2D, b->table);
       glActiveTexture(GL_TEXTURE0);
+      const StaticBatch::Rung& rung = b->rungs[b->RungWithin(d.levelError)];
       glBindVertexArray(b->vao);
-      glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+      glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
       ++stats_.drawCalls;
-      stats_.triangles += b->count / 3;
+      stats_.triangles += rung.count / 3;
     }
   }
   glDepthMask(GL_TRUE);
@@ -1560,8 +1682,7 @@ Program& GlRendererImpl::Overlay(int kind, bool oneColourEach) {
   fs.insert(fs.find('\n') + 1, define);
   if (!program.Build(vs.c_str(), fs.c_str(), error)) {
     Log::Error(error);
-    if (program.id) glDeleteProgram(program.id);
-    program.id = 0;
+    program.Release();
     program.failed = true;
   }
   return program;
@@ -1742,6 +1863,7 @@ void GlRendererImpl::RenderFrame() {
   frameWidth_ = w;
   frameHeight_ = h;
   glowCleared_ = false;
+  presented_ = false;
   tilesX_ = (std::max(w, 1) + kTilePixels - 1) / kTilePixels;
   tilesY_ = (std::max(h, 1) + kTilePixels - 1) / kTilePixels;
   glowTiles_.assign(std::size_t(tilesX_ * tilesY_), 0);
@@ -1759,6 +1881,7 @@ void GlRendererImpl::RenderFrame() {
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cover) cams.clear();
   if (cams.empty()) {
+    PresentPrevious();
     glViewport(0, 0, w, h);
     const std::uint32_t c = flat ? cover->rgba : 0x000000FFu;
     glClearColor(float(c >> 24) / 255.0f, float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, 1.0f);
@@ -1798,6 +1921,9 @@ void GlRendererImpl::RenderFrame() {
       }
     }
   }
+  // Everything off the window is drawn: the frame before may be shown now, and its
+  // rasterising has overlapped this frame's work so far.
+  PresentPrevious();
   for (auto& d : views_) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawScene(d);

@@ -2,6 +2,7 @@
 // Internal to the platform: the OpenGL 3.3 renderer behind engine::Graphics. Needs a
 // current GL context for every call.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ class GlRenderer : public RenderBackend {
   // and the plain surface, so that a shader that does not build still fails the start
   // (call it once the first picture is shown). Each is otherwise built when first used.
   virtual bool FinishSetUp(std::string& error) = 0;
+  // Called once in each RenderFrame, after the targets off the window are drawn and before
+  // anything is drawn into its back buffer: the moment to present the frame before, whose
+  // rasterising then overlaps this frame's work up to here. Unset: nothing is called.
+  // Returns the presenter it replaces.
+  virtual std::function<void()> SetPresenter(std::function<void()> presentPrevious) = 0;
 };
 
 }  // namespace engine::platform

@@ -41,10 +41,15 @@ struct DisplayState {
   std::string failure;
   std::map<SDL_FingerID, int> fingers;  // SDL finger ids to small engine ids
   std::vector<double> renderMillis;
-  bool measure = false;
+  // Frames are presented one frame late: a frame's rasterising, which the software driver
+  // runs on its own threads, overlaps the next frame's update and its drawing off the
+  // window, and the swap comes just before that next frame draws into the back buffer.
+  bool pending = false;    // a frame drawn and flushed, not presented yet
+  GLsync drawn = nullptr;  // offscreen: signalled once the pending frame is rasterised
+  bool measure = false;    // offscreen: fence each frame, so that frame times include the rasterising
   bool capture = false;  // keep a copy of each presented frame for SaveScreenshot
   std::vector<std::uint8_t> shot;
-  int shotWidth = 0, shotHeight = 0;  // wait for the GPU each frame so render times include its work
+  int shotWidth = 0, shotHeight = 0;
 };
 DisplayState& S() {
   static DisplayState s;
@@ -140,17 +145,37 @@ void RefreshSize() {
   if (w > 0 && h > 0) Screen::SetSize(w, h);
 }
 
+// Shows the frame drawn last, once it is finished. Offscreen there is nobody to show it
+// to, so the wait for its rasterising stands for the swap a window would wait on: frame
+// times measure the same either way.
+void PresentPending() {
+  auto& s = S();
+  if (!s.pending) return;
+  s.pending = false;
+  if (s.drawn) {
+    glClientWaitSync(s.drawn, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(s.drawn);
+    s.drawn = nullptr;
+  }
+  SDL_GL_SwapWindow(s.window);
+}
+
 void RenderAndPresent() {
   auto& s = S();
   if (!s.renderer) return;
   auto t0 = std::chrono::steady_clock::now();
   s.renderer->RenderFrame();
-  if (s.measure) glFinish();
+  // A frame without a view may not have come to the presenter.
+  PresentPending();
+  if (s.measure) s.drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // rasterising starts now, while the next frame is worked out
+  s.pending = true;
   auto t1 = std::chrono::steady_clock::now();
   s.renderMillis.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   if (s.capture && !s.renderer->ReadFrame(s.shot, s.shotWidth, s.shotHeight)) s.shot.clear();
-  SDL_GL_SwapWindow(s.window);
   if (!s.setUpFinished) {
+    // The first picture is shown at once: nothing else is on the way to take its place.
+    PresentPending();
     s.setUpFinished = true;
     std::string error;
     if (!s.renderer->FinishSetUp(error)) {
@@ -211,6 +236,7 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
     Close();
     return false;
   }
+  s.renderer->SetPresenter([] { PresentPending(); });
   RefreshSize();
   Graphics::SetBackend(s.renderer.get());
   s.renderHook = FrameLoop::AddHook(LoopPhase::Render, [] { RenderAndPresent(); });
@@ -226,6 +252,7 @@ bool Display::Open(const DisplayOptions& o, std::string& error) {
   if (!o.devicesAfterFirstPicture) OpenDevices();
   s.quit = false;
   s.setUpFinished = false;
+  s.pending = false;
   s.failure.clear();
   s.measure = o.offscreen;
   Log::Info(std::string("Display: ") + SDL_GetCurrentVideoDriver() + " video, " + rendererInfo() + ", " + std::to_string(Screen::width()) + "x" +
@@ -237,6 +264,7 @@ void Display::Close() {
   auto& s = S();
   if (s.renderHook) FrameLoop::RemoveHook(s.renderHook);
   s.renderHook = 0;
+  if (s.context) PresentPending();
   CloseControllerRumble();
   if (Audio::backend() == s.audio.get()) Audio::SetBackend(nullptr);
   s.audio.reset();
@@ -253,6 +281,7 @@ void Display::Close() {
 
 void Display::PresentNow() {
   RenderAndPresent();
+  PresentPending();
   OpenDevices();
 }
 

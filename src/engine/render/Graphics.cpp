@@ -28,13 +28,15 @@ Color Graphics::ambientColor{0.36f, 0.38f, 0.42f, 1.0f};
 float Graphics::bloomThreshold = 1.0f;
 float Graphics::bloomIntensity = 1.0f;
 bool Graphics::frustumCulling = true;
+float Graphics::levelPixels = 1.0f;
 std::uint64_t Graphics::staticBatchBuilds = 0;
+int Graphics::programsHeld = 0;
 FrameStats Graphics::lastFrame;
 std::uint64_t Graphics::framesDrawn = 0;
 namespace {
 // Scene settings: a scene or test that changes them does not leave them to the next.
 const bool kSettingsReset = RegisterResetToInitial(Graphics::ambientColor, Graphics::bloomThreshold,
-                                                   Graphics::bloomIntensity, Graphics::frustumCulling,
+                                                   Graphics::bloomIntensity, Graphics::frustumCulling, Graphics::levelPixels,
                                                    Graphics::lastFrame);
 }  // namespace
 

@@ -64,8 +64,14 @@ class Graphics {
   // Off: every renderer is drawn whether or not it is in view (to test that culling never
   // drops anything visible).
   static bool frustumCulling;
+  // How many pixels a mesh's coarser level may stray on screen from its true shape; 0 draws
+  // every mesh at full detail (see MeshLevels.h).
+  static float levelPixels;
   // Merged static meshes built since the start (a colour change must not add one).
   static std::uint64_t staticBatchBuilds;
+  // Shader programs the backend holds now. A software driver keeps about a megabyte for
+  // each, so a kind of drawing must not add one where an existing program serves.
+  static int programsHeld;
 
   static FrameStats lastFrame;
   // Frames the backend has drawn (counted at the start of each).

@@ -53,6 +53,13 @@ Bounds Bounds::Transformed(const glm::mat4& m) const {
 
 Mesh::Mesh(std::string name) : name_(std::move(name)), id_(g_nextMeshId++) {}
 
+const std::shared_ptr<Mesh>& Mesh::LevelWithin(float error, const std::shared_ptr<Mesh>& self) const {
+  const std::shared_ptr<Mesh>* best = &self;
+  for (const Level& level : levels)
+    if (level.mesh && level.error <= error && !level.mesh->indices.empty()) best = &level.mesh;
+  return *best;
+}
+
 void Mesh::MarkChanged() {
   ++version_;
   if (positions.empty()) {
@@ -169,10 +176,12 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     }
   }
   auto idx = [&](int r, int s) { return static_cast<std::uint32_t>(r * (segments + 1) + s); };
+  // The ring at each pole is one point: its half of the pole's quads would be triangles
+  // without area, which cost the rasteriser as much as any other.
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
-      AddTri(*m, idx(r, s), idx(r + 1, s), idx(r + 1, s + 1));
-      AddTri(*m, idx(r, s), idx(r + 1, s + 1), idx(r, s + 1));
+      if (r + 1 < rings) AddTri(*m, idx(r, s), idx(r + 1, s), idx(r + 1, s + 1));
+      if (r > 0) AddTri(*m, idx(r, s), idx(r + 1, s + 1), idx(r, s + 1));
     }
   m->MarkChanged();
   return m;

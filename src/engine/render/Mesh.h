@@ -43,6 +43,18 @@ class Mesh {
   std::vector<glm::vec2> uvs;      // empty: zeros
   std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
 
+  // Coarser stand-ins for views that cannot tell them from this mesh, finest first: each
+  // strays at most `error` (in this mesh's units) from the true shape. Only drawing uses
+  // them: bounds, colliders and picking keep this mesh. See MeshLevels.h.
+  struct Level {
+    float error = 0.0f;
+    std::shared_ptr<Mesh> mesh;
+  };
+  std::vector<Level> levels;
+  // The coarsest level within `error` of the true shape, or this mesh's own slot when none
+  // is (`self` is the pointer that holds this mesh).
+  const std::shared_ptr<Mesh>& LevelWithin(float error, const std::shared_ptr<Mesh>& self) const;
+
   // Call after editing the arrays: recomputes the bounds and bumps the version.
   void MarkChanged();
   // Smooth normals from the triangles (area weighted).

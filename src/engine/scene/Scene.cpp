@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -85,10 +84,10 @@ void SceneInternals::SyncCallbackDue(Component* c) {
   for (int k = 0; k < Component::kCallbackLists; ++k) {
     const std::size_t i = c->callbackIndex_[k];
     if (i >= s.callbackLists[k].size() || s.callbackLists[k][i] != c) continue;
-    const unsigned char due = running && !((c->noCallback_ | c->asleep_) & (1u << k));
+    const bool due = running && !((c->noCallback_ | c->asleep_) & (1u << k));
     s.callbackDueCount[k] += due;
     s.callbackDueCount[k] -= s.callbackDue[k][i];
-    s.callbackDue[k][i] = due;
+    s.callbackDue[k].Set(i, due);
   }
 }
 
@@ -103,7 +102,7 @@ void SceneInternals::Unregister(Component* c) {
     if (c->callbackIndex_[k] < list.size() && list[c->callbackIndex_[k]] == c) {
       list[c->callbackIndex_[k]] = nullptr;
       s.callbackDueCount[k] -= s.callbackDue[k][c->callbackIndex_[k]];
-      s.callbackDue[k][c->callbackIndex_[k]] = 0;
+      s.callbackDue[k].Set(c->callbackIndex_[k], false);
       ++s.callbackRemoved[k];
     }
   }
@@ -118,22 +117,15 @@ void SceneInternals::RunCallback(int list, const char* what, F&& call) {
   auto& s = GetSceneState();
   const unsigned bit = 1u << list;
   if (s.callbackDueCount[list] == 0) return;  // FixedUpdate, mostly
-  std::size_t n = s.callbackLists[list].size();
-  for (std::size_t i = 0; i < n; ++i) {
-    // Most slots are not due: pass over them eight at a time.
-    for (std::uint64_t word = 0; i + 8 <= n; i += 8) {
-      std::memcpy(&word, s.callbackDue[list].data() + i, 8);
-      if (word) break;
-    }
-    if (i >= n) break;
-    if (!s.callbackDue[list][i]) continue;
+  const std::size_t n = s.callbackLists[list].size();
+  for (std::size_t i = s.callbackDue[list].Next(0, n); i < n; i = s.callbackDue[list].Next(i + 1, n)) {
     Component* c = s.callbackLists[list][i];
     Invoke(c, what, [&] { call(c); });
     // Re-read: the callback may have destroyed the component at once.
     if (s.callbackLists[list][i] == c && (c->noCallback_ & bit)) {
       s.callbackLists[list][i] = nullptr;
       s.callbackDueCount[list] -= s.callbackDue[list][i];
-      s.callbackDue[list][i] = 0;
+      s.callbackDue[list].Set(i, false);
       ++s.callbackRemoved[list];
     }
   }
@@ -149,7 +141,7 @@ void SceneInternals::CompactCallbackLists() {
     for (std::size_t r = 0; r < list.size(); ++r)
       if (Component* c = list[r]) {
         c->callbackIndex_[k] = w;
-        due[w] = due[r];
+        due.Set(w, due[r]);
         list[w++] = c;
       }
     list.resize(w);

@@ -27,6 +27,56 @@ struct DelayedDestroy {
   double dueGameTime;
 };
 
+// One bit per slot of a callback list, with the search for the next set one.
+class DueBits {
+ public:
+  std::size_t size() const { return size_; }
+  bool operator[](std::size_t i) const { return (words_[i >> 6] >> (i & 63)) & 1u; }
+  void Set(std::size_t i, bool on) {
+    const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+    if (on)
+      words_[i >> 6] |= bit;
+    else
+      words_[i >> 6] &= ~bit;
+  }
+  void push_back(bool on) {
+    if ((size_ & 63) == 0) words_.push_back(0);
+    Set(size_++, on);
+  }
+  // Keeps the first n slots.
+  void resize(std::size_t n) {
+    if (n >= size_) {
+      while (size_ < n) push_back(false);
+      return;
+    }
+    words_.resize((n + 63) >> 6);
+    if (n & 63) words_.back() &= (std::uint64_t{1} << (n & 63)) - 1;
+    size_ = n;
+  }
+  void clear() {
+    words_.clear();
+    size_ = 0;
+  }
+  // The first set slot at or after `from` and before `end` (end when none). Reads the bits
+  // as they are now, so a walk that calls it after each callback sees that callback's changes.
+  std::size_t Next(std::size_t from, std::size_t end) const {
+    if (from >= end) return end;
+    std::size_t w = from >> 6;
+    std::uint64_t word = words_[w] & (~std::uint64_t{0} << (from & 63));
+    const std::size_t lastWord = (end - 1) >> 6;
+    while (!word) {
+      if (++w > lastWord) return end;
+      word = words_[w];
+    }
+    const std::size_t i = (w << 6) + static_cast<std::size_t>(__builtin_ctzll(word));
+    return i < end ? i : end;
+  }
+
+ private:
+  std::vector<std::uint64_t> words_;
+  std::size_t size_ = 0;
+};
+
 struct SceneState {
   std::unique_ptr<GameObject> root;
   std::vector<Component*> components;  // scene slots; null where a component was removed
@@ -34,11 +84,12 @@ struct SceneState {
   // Per frame callback, the components that may override it, in registration order; null
   // where one left or turned out to have only the engine's version.
   std::vector<Component*> callbackLists[Component::kCallbackLists];
-  // Beside each list, one byte per slot: 1 while the walk must call that component (live,
-  // started and not known to lack the callback). The walks read only these bytes for the
-  // components they pass over, not the components themselves.
-  std::vector<unsigned char> callbackDue[Component::kCallbackLists];
-  std::size_t callbackDueCount[Component::kCallbackLists] = {};  // the 1s in callbackDue
+  // Beside each list, one bit per slot: set while the walk must call that component (live,
+  // started and not known to lack the callback). Most slots are not due in a frame (asleep,
+  // inactive, not started), so the walks read 64 slots a word and never the components
+  // they pass over.
+  DueBits callbackDue[Component::kCallbackLists];
+  std::size_t callbackDueCount[Component::kCallbackLists] = {};  // the set bits in callbackDue
   std::size_t callbackRemoved[Component::kCallbackLists] = {};
   // Where this frame's Update walk is (its slot now, or done), for sleepers woken midway.
   static constexpr std::size_t kWalkDone = ~std::size_t{0};
