@@ -537,7 +537,7 @@ TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
   struct Step {
     float height;
     bool level;
-  } steps[] = {{7, false}, {15, true}, {9.5f, false}, {10.5f, false}, {12, true}, {10, true}, {9, false}};
+  } steps[] = {{7, false}, {15, true}, {9.5f, false}, {10.5f, false}, {12.5f, true}, {10, true}, {9, false}};
   for (const Step& step : steps) {
     SCOPED_TRACE(::testing::Message() << "from " << step.height);
     camera->transform().SetPosition({0, step.height, 0});

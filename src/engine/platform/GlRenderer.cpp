@@ -260,23 +260,27 @@ struct StaticBatch {
     glm::mat4 model;
     Bounds bounds;
   };
-  // The merged mesh at each level of detail its members have, finest (the members' own
-  // meshes) first: a range of the index buffer each, for views that allow `error`.
+  // The merged mesh at one level of detail: each member at its coarsest level within
+  // `error` (its own mesh at the first rung). Made when a view first draws it.
   struct Rung {
-    float error;
-    GLsizei first, count;
+    float error = 0.0f;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    std::vector<std::pair<GLsizei, GLsizei>> ranges;  // per member: first index, count
+    bool Made() const { return vao != 0; }
   };
   BatchKey key;
-  std::vector<Rung> rungs;
+  std::vector<Rung> rungs;  // finest first
   std::vector<Member> members;
   std::unordered_map<const MeshRenderer*, std::uint32_t> slotOf;
   std::vector<glm::vec4> table3, uploaded;  // three texels per member
-  GLuint vao = 0, vbo = 0, ibo = 0, table = 0;
-  GLsizei count = 0;
+  GLuint table = 0;
+  GLsizei count = 0;  // indices at full detail
   Bounds bounds;
   bool flat = false;      // every triangle's three normals are one: lit per vertex
   std::size_t shown = 0;  // members drawn this frame
   bool anyGlow = false;
+  std::size_t glowing = 0;  // members that may glow this frame
   std::size_t RungWithin(float error) const {
     std::size_t k = 0;
     while (k + 1 < rungs.size() && rungs[k + 1].error <= error) ++k;
@@ -358,7 +362,7 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<MeshGroup> groups;             // the opaque meshes, instanced
     std::vector<MeshGroup> glowGroups;         // those of them that may glow
     std::vector<MeshGroup> transparentGroups;  // one per transparent mesh
-    std::vector<const StaticBatch*> batches;     // the static batches in view
+    std::vector<StaticBatch*> batches;            // the static batches in view
     std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
     float levelError = 0.0f;  // world units a coarser level may stray (see MeshLevels.h)
@@ -437,6 +441,9 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<Placed> placed_;
   void UpdateBatches();
   void BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members);
+  // Makes rung `k` of a batch whose members are all alive (as they are in the frame that
+  // sorted them into it).
+  void MakeRung(StaticBatch& b, std::size_t k);
   void ReleaseBatch(StaticBatch& b);
   void DrawBatch(const StaticBatch& b, bool glowPass);
   // The renderer's instance, its textures and the kind of surface program that draws it.
@@ -1048,70 +1055,81 @@ bool GlRendererImpl::BatchKeyOf(const Placed& p, BatchKey& key) {
 }
 
 void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members) {
-  if (!b.vao) {
-    glGenVertexArrays(1, &b.vao);
-    glGenBuffers(1, &b.vbo);
-    glGenBuffers(1, &b.ibo);
-    glGenTextures(1, &b.table);
+  for (auto& rung : b.rungs) {
+    if (rung.vao) glDeleteVertexArrays(1, &rung.vao);
+    if (rung.vbo) glDeleteBuffers(1, &rung.vbo);
+    if (rung.ibo) glDeleteBuffers(1, &rung.ibo);
   }
+  if (!b.table) glGenTextures(1, &b.table);
   b.members.clear();
   b.slotOf.clear();
-  // One rung per error that some member has a level for, in world units; each member takes
-  // at each rung its coarsest level within that error (its own mesh when it has none).
+  // One rung per error that some member has a level for, in world units.
   std::vector<float> errors;
-  for (const Placed* placed : members)
-    for (const Mesh::Level& level : placed->renderer->mesh->levels)
-      if (level.mesh && !level.mesh->indices.empty()) errors.push_back(level.error * ScaleOf(placed->model));
-  std::sort(errors.begin(), errors.end());
-  errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
-  b.rungs.clear();
-  b.rungs.push_back({0.0f, 0, 0});
-  for (float e : errors) b.rungs.push_back({e, 0, 0});
-  std::vector<float> data;
-  std::vector<std::uint32_t> idx;
   b.bounds = {};
   b.flat = true;
+  b.count = 0;
   for (const Placed* placed : members) {
     MeshRenderer* r = placed->renderer;
-    StaticBatch::Member m{r, r->mesh.get(), r->mesh->version(), placed->model, placed->bounds};
+    const Mesh& mesh = *r->mesh;
+    const float scale = ScaleOf(placed->model);
+    b.flat = b.flat && FlatShaded(mesh);
+    b.count += GLsizei(mesh.indices.size() / 3 * 3);
     if (b.members.empty())
-      b.bounds = m.bounds;
+      b.bounds = placed->bounds;
     else
-      b.bounds.Encapsulate(m.bounds);
-    b.slotOf.emplace(r, std::uint32_t(b.members.size()));
-    b.members.push_back(std::move(m));
-  }
-  for (std::size_t k = 0; k < b.rungs.size(); ++k) {
-    b.rungs[k].first = GLsizei(idx.size());
-    for (std::size_t slot = 0; slot < b.members.size(); ++slot) {
-      StaticBatch::Member& m = b.members[slot];
-      const float scale = ScaleOf(m.model);
-      const Mesh& mesh = k == 0 || scale <= 0.0f ? *m.renderer->mesh
-                                                 : *m.renderer->mesh->LevelWithin(b.rungs[k].error / scale, m.renderer->mesh);
-      b.flat = b.flat && FlatShaded(mesh);
-      glm::mat3 l(m.model);
-      glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
-      auto base = static_cast<std::uint32_t>(data.size() / 9);
-      auto nv = static_cast<std::uint32_t>(mesh.positions.size());
-      float row = float(slot);
-      for (std::uint32_t i = 0; i < nv; ++i) {
-        glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
-        glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
-        glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
-      }
-      for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-        if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
-          idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+      b.bounds.Encapsulate(placed->bounds);
+    for (const Mesh::Level& level : mesh.levels) {
+      if (!level.mesh || level.mesh->indices.empty()) continue;
+      errors.push_back(level.error * scale);
+      b.flat = b.flat && FlatShaded(*level.mesh);
       // A coarser level may stray past its mesh's box by its error: culling keeps it.
-      if (k > 0) b.bounds.Encapsulate(mesh.bounds().Transformed(m.model));
+      b.bounds.Encapsulate(level.mesh->bounds().Transformed(placed->model));
     }
-    b.rungs[k].count = GLsizei(idx.size()) - b.rungs[k].first;
+    b.slotOf.emplace(r, std::uint32_t(b.members.size()));
+    b.members.push_back({r, &mesh, mesh.version(), placed->model, placed->bounds});
   }
-  glBindVertexArray(b.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+  std::sort(errors.begin(), errors.end());
+  errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
+  b.rungs.assign(errors.size() + 1, {});
+  for (std::size_t k = 0; k < errors.size(); ++k) b.rungs[k + 1].error = errors[k];
+  b.table3.assign(b.members.size() * 3, glm::vec4(0.0f));
+  b.uploaded.clear();  // the table goes up on its first write
+  ++Graphics::staticBatchBuilds;
+}
+
+void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t k) {
+  StaticBatch::Rung& rung = b.rungs[k];
+  std::vector<float> data;
+  std::vector<std::uint32_t> idx;
+  rung.ranges.clear();
+  for (const StaticBatch::Member& m : b.members) {
+    const float scale = ScaleOf(m.model);
+    const std::shared_ptr<Mesh>& own = m.renderer->mesh;
+    const Mesh& mesh = k == 0 || scale <= 0.0f ? *own : *own->LevelWithin(rung.error / scale, own);
+    glm::mat3 l(m.model);
+    glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
+    auto base = static_cast<std::uint32_t>(data.size() / 9);
+    auto nv = static_cast<std::uint32_t>(mesh.positions.size());
+    float row = float(rung.ranges.size());
+    for (std::uint32_t i = 0; i < nv; ++i) {
+      glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+      glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+      glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
+    }
+    const std::size_t ownFirst = idx.size();
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+      if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
+        idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+    rung.ranges.push_back({GLsizei(ownFirst), GLsizei(idx.size() - ownFirst)});
+  }
+  glGenVertexArrays(1, &rung.vao);
+  glGenBuffers(1, &rung.vbo);
+  glGenBuffers(1, &rung.ibo);
+  glBindVertexArray(rung.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, rung.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rung.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
   const GLsizei stride = 9 * sizeof(float);
   glEnableVertexAttribArray(0);
@@ -1123,18 +1141,18 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)32);
   glBindVertexArray(0);
-  b.count = b.rungs[0].count;
-  b.table3.assign(b.members.size() * 3, glm::vec4(0.0f));
-  b.uploaded.clear();  // the table goes up on its first write
-  ++Graphics::staticBatchBuilds;
+  rung.count = GLsizei(idx.size());
 }
 
 void GlRendererImpl::ReleaseBatch(StaticBatch& b) {
-  if (b.vao) glDeleteVertexArrays(1, &b.vao);
-  if (b.vbo) glDeleteBuffers(1, &b.vbo);
-  if (b.ibo) glDeleteBuffers(1, &b.ibo);
+  for (auto& rung : b.rungs) {
+    if (rung.vao) glDeleteVertexArrays(1, &rung.vao);
+    if (rung.vbo) glDeleteBuffers(1, &rung.vbo);
+    if (rung.ibo) glDeleteBuffers(1, &rung.ibo);
+  }
+  b.rungs.clear();
   if (b.table) glDeleteTextures(1, &b.table);
-  b.vao = b.vbo = b.ibo = b.table = 0;
+  b.table = 0;
 }
 
 // Sorts this frame's static renderers into batches, rebuilding a batch only when its
@@ -1158,7 +1176,7 @@ void GlRendererImpl::UpdateBatches() {
   for (auto& [key, members] : buckets) {
     StaticBatch& b = batches_[key];
     b.key = key;
-    bool same = b.vao != 0;
+    bool same = b.table != 0;
     for (const Placed* p : members) {
       if (!same) break;
       auto slot = b.slotOf.find(p->renderer);
@@ -1172,6 +1190,7 @@ void GlRendererImpl::UpdateBatches() {
     if (!same) BuildBatch(b, members);
     std::fill(b.table3.begin(), b.table3.end(), glm::vec4(0.0f));
     b.anyGlow = false;
+    b.glowing = 0;
     for (const Placed* p : members) {
       const MeshRenderer* r = p->renderer;
       std::size_t row = b.slotOf[r];
@@ -1179,6 +1198,7 @@ void GlRendererImpl::UpdateBatches() {
       bool glows = MayGlow(base, key.texture, nullptr, key.material->shader()->kind() == ShaderKind::Unlit,
                            std::max({emission.x, emission.y, emission.z}));
       b.anyGlow = b.anyGlow || glows;
+      b.glowing += glows ? 1 : 0;
       b.table3[row * 3] = base;
       b.table3[row * 3 + 1] = emission;
       b.table3[row * 3 + 2] = {1.0f, glows ? 1.0f : 0.0f, 0.0f, 0.0f};
@@ -1214,11 +1234,32 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(pass_.d->levelError)];
-  glBindVertexArray(b.vao);
-  glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
+  const std::size_t k = b.RungWithin(pass_.d->levelError);
+  const StaticBatch::Rung& rung = b.rungs[k];
+  glBindVertexArray(rung.vao);
+  if (glowPass && b.glowing < b.members.size()) {
+    // Only the members that glow (the others would add only black), in runs of neighbours.
+    std::vector<GLsizei> counts;
+    std::vector<const void*> offsets;
+    GLsizei end = -1;
+    for (std::size_t i = 0; i < b.members.size(); ++i) {
+      if (!b.Shown(i) || !b.Glows(i)) continue;
+      const auto [first, n] = rung.ranges[i];
+      stats_.triangles += n / 3;
+      if (first == end) {
+        counts.back() += n;
+      } else {
+        counts.push_back(n);
+        offsets.push_back((const void*)(std::uintptr_t(first) * 4));
+      }
+      end = first + n;
+    }
+    glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), GLsizei(counts.size()));
+  } else {
+    glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += rung.count / 3;
+  }
   ++stats_.drawCalls;
-  stats_.triangles += rung.count / 3;
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 
@@ -1270,7 +1311,7 @@ void GlRendererImpl::Gather(ViewDraw& d) {
   d.opaque.clear();
   d.transparent.clear();
   d.batches.clear();
-  for (const auto& [key, b] : batches_)
+  for (auto& [key, b] : batches_)
     if (b.shown > 0 && (v.mask >> key.layer & 1u) && key.layer >= 0 && key.layer <= 31 && Visible(v, b.bounds))
       d.batches.push_back(&b);
   const auto& renderers = RenderRegistry::Get().renderers;
@@ -1309,6 +1350,8 @@ void GlRendererImpl::Gather(ViewDraw& d) {
   // By the level drawn, so that the instances of each level stay together.
   d.levelError = LevelErrorOf(d, *d.camera, v.height);
   const float error = d.levelError;
+  for (StaticBatch* b : d.batches)
+    if (std::size_t k = b->RungWithin(error); !b->rungs[k].Made()) MakeRung(*b, k);
   std::sort(d.opaque.begin(), d.opaque.end(), [error](const Placed* pa, const Placed* pb) {
     const MeshRenderer *a = pa->renderer, *b = pb->renderer;
     const auto &ma = a->sharedMaterial(), &mb = b->sharedMaterial();
@@ -1567,8 +1610,8 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
       glBindTexture(GL_TEXTURE_2D, b->table);
       glActiveTexture(GL_TEXTURE0);
       const StaticBatch::Rung& rung = b->rungs[b->RungWithin(d.levelError)];
-      glBindVertexArray(b->vao);
-      glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
+      glBindVertexArray(rung.vao);
+      glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
       stats_.triangles += rung.count / 3;
     }
