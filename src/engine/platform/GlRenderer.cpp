@@ -178,7 +178,6 @@ struct GpuMesh {
   std::uint32_t version = 0;
   GLsizei count = 0;
   bool flat = false;  // every triangle's three normals are one: lit per vertex
-  std::vector<Bounds> chunks;  // see ChunkBounds
 };
 
 struct GpuTexture {
@@ -268,7 +267,6 @@ struct StaticBatch {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     std::vector<std::pair<GLsizei, GLsizei>> ranges;  // per member: first index, count
-    std::vector<std::vector<Bounds>> chunks;          // per member: see ChunkBounds, world space
     bool Made() const { return vao != 0; }
   };
   BatchKey key;
@@ -493,13 +491,16 @@ class GlRendererImpl final : public GlRenderer {
   }
   // Draws the view's glowing meshes into the quarter-size glow target.
   void GlowOf(const ViewDraw& d);
-  // The glow is blurred and added tile by tile, only over tiles near something that glows
+  // The glow is blurred and added tile by tile, only over tiles near a texel that glows
   // (rows from the bottom of the frame). Small tiles: a leader's head glows a little, and
   // every pixel of a marked tile costs a texture read.
   static constexpr int kTilePixels = 16;
   int tilesX_ = 0, tilesY_ = 0;
   std::vector<std::uint8_t> glowTiles_;
-  void MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b);
+  // Marks the tiles from what the glow pass drew (read back from its target): what may glow
+  // by its colour often stays under the threshold on every pixel. Returns whether any did.
+  bool MarkGlowTiles();
+  std::vector<std::uint32_t> glowTexels_;
   // The marked tiles, a run of them along a row a quad, each grown by `grow` (clip units,
   // x and y), as triangles in clip space; into tileVbo_. Returns the vertex count.
   GLsizei UploadGlowQuads(glm::vec2 grow);
@@ -634,24 +635,6 @@ bool GlRendererImpl::FinishSetUp(std::string& error) {
   return true;
 }
 
-// The bounds of each run of a few consecutive triangles. Meshes made along a line (border
-// strips, pipes) lie in long thin shapes whose one box covers far more of the screen than
-// they do; the glow is worked out only near these smaller boxes.
-constexpr std::size_t kChunkTriangles = 32;
-static std::vector<Bounds> ChunkBounds(const std::vector<glm::vec3>& positions, const std::uint32_t* idx,
-                                       std::size_t count, std::uint32_t first) {
-  std::vector<Bounds> chunks;
-  for (std::size_t c = 0; c < count; c += 3 * kChunkTriangles) {
-    glm::vec3 lo(positions[idx[c] - first]), hi = lo;
-    for (std::size_t i = c; i < std::min(count, c + 3 * kChunkTriangles); ++i) {
-      lo = glm::min(lo, positions[idx[i] - first]);
-      hi = glm::max(hi, positions[idx[i] - first]);
-    }
-    chunks.push_back(Bounds::FromMinMax(lo, hi));
-  }
-  return chunks;
-}
-
 GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
   auto& g = meshes_[mesh->id()];
@@ -696,7 +679,6 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
   g.flat = FlatShaded(*mesh);
-  g.chunks = ChunkBounds(mesh->positions, idx.data(), idx.size(), 0);
   return &g;
 }
 
@@ -1120,7 +1102,6 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t k) {
   std::vector<float> data;
   std::vector<std::uint32_t> idx;
   rung.ranges.clear();
-  rung.chunks.clear();
   for (const StaticBatch::Member& m : b.members) {
     const float scale = ScaleOf(m.model);
     const std::shared_ptr<Mesh>& own = m.renderer->mesh;
@@ -1130,9 +1111,8 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t k) {
     auto base = static_cast<std::uint32_t>(data.size() / 9);
     auto nv = static_cast<std::uint32_t>(mesh.positions.size());
     float row = float(rung.ranges.size());
-    std::vector<glm::vec3> world(nv);
     for (std::uint32_t i = 0; i < nv; ++i) {
-      glm::vec3 p = world[i] = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+      glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
       glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
       glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
@@ -1142,7 +1122,6 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t k) {
       if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
         idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
     rung.ranges.push_back({GLsizei(ownFirst), GLsizei(idx.size() - ownFirst)});
-    rung.chunks.push_back(ChunkBounds(world, idx.data() + ownFirst, idx.size() - ownFirst, base));
   }
   glGenVertexArrays(1, &rung.vao);
   glGenBuffers(1, &rung.vbo);
@@ -1432,8 +1411,6 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        if (GpuMesh* g = MeshFor(mesh))
-          for (const Bounds& c : g->chunks) MarkGlowTiles(d.view.viewProj, c.Transformed(p->model));
         glowing.push_back({r, mesh, in, a, b, mode});
       }
     }
@@ -1445,10 +1422,6 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
       if (!b->anyGlow) continue;
       d.glowBatches.push_back(b);
       d.glows = true;
-      const StaticBatch::Rung& rung = b->rungs[b->RungWithin(d.levelError)];
-      for (std::size_t i = 0; i < b->members.size(); ++i)
-        if (b->Shown(i) && b->Glows(i))
-          for (const Bounds& c : rung.chunks[i]) MarkGlowTiles(d.view.viewProj, c);
     }
   // The glow pass draws only what glows, from its own slice of the instance buffer.
   for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.mesh, g.in, g.a, g.b, g.mode);
@@ -1827,27 +1800,50 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& t
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  for (int i = 0; i < 8; ++i) {
-    glm::vec3 c = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-    glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
-    if (clip.w <= 1e-4f) {  // crosses the camera plane: assume anywhere
-      std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{1});
-      return;
+bool GlRendererImpl::MarkGlowTiles() {
+  const int qw = bloomA_.width, qh = bloomA_.height;
+  glowTexels_.resize(std::size_t(qw) * std::size_t(qh));
+  // The driver finishes the glow pass first, as blurring it would make it do anyway.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, bloomA_.fbo);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, qw, qh, GL_RGBA, GL_UNSIGNED_BYTE, glowTexels_.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // A tile holds 4x4 texels of the glow target. A pixel's glow comes from the texels within
+  // 7 of its own: the blur reaches 4.5 texels out, its bilinear reads one more, adding it at
+  // full size reads one more, and the last texels stretch when the frame is not a multiple of
+  // 4 wide or high. Two tiles round each glowing one cover that.
+  constexpr int kTexels = kTilePixels / 4, kReach = 2;
+  // Red, green and blue of a texel read as one word, whatever the machine's byte order.
+  static const std::uint32_t rgb = [] {
+    const std::uint8_t bytes[4] = {0xFF, 0xFF, 0xFF, 0};
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes, 4);
+    return word;
+  }();
+  std::vector<std::uint8_t> lit(glowTiles_.size(), 0);
+  bool any = false;
+  for (int y = 0; y < qh; ++y) {
+    const std::uint32_t* row = &glowTexels_[std::size_t(y) * std::size_t(qw)];
+    std::uint8_t* tiles = &lit[std::size_t(std::min(y / kTexels, tilesY_ - 1) * tilesX_)];
+    for (int x0 = 0; x0 < qw; x0 += kTexels) {
+      std::uint32_t bits = 0;
+      for (int x = x0; x < std::min(qw, x0 + kTexels); ++x) bits |= row[x];
+      if (bits & rgb) {
+        tiles[std::min(x0 / kTexels, tilesX_ - 1)] = 1;
+        any = true;
+      }
     }
-    glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    lo = glm::min(lo, ndc);
-    hi = glm::max(hi, ndc);
   }
-  // The blur spreads the glow by about 5 quarter-size texels (20 pixels) and adding it
-  // reads one more: 28 pixels leaves a margin.
-  const float w = float(std::max(frameWidth_, 1)), h = float(std::max(frameHeight_, 1));
-  auto tile = [](float ndc, float size, float margin) { return std::floor(((ndc + 1) * 0.5f * size + margin) / kTilePixels); };
-  const int x0 = int(std::max(0.0f, tile(lo.x, w, -28))), x1 = int(std::min(float(tilesX_ - 1), tile(hi.x, w, 28)));
-  const int y0 = int(std::max(0.0f, tile(lo.y, h, -28))), y1 = int(std::min(float(tilesY_ - 1), tile(hi.y, h, 28)));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * tilesX_ + x)] = 1;
+  if (!any) return false;
+  for (int ty = 0; ty < tilesY_; ++ty)
+    for (int tx = 0; tx < tilesX_; ++tx) {
+      if (!lit[std::size_t(ty * tilesX_ + tx)]) continue;
+      for (int y = std::max(0, ty - kReach); y <= std::min(tilesY_ - 1, ty + kReach); ++y)
+        for (int x = std::max(0, tx - kReach); x <= std::min(tilesX_ - 1, tx + kReach); ++x)
+          glowTiles_[std::size_t(y * tilesX_ + x)] = 1;
+    }
+  return true;
 }
 
 GLsizei GlRendererImpl::UploadGlowQuads(glm::vec2 grow) {
@@ -1942,10 +1938,13 @@ void GlRendererImpl::RenderFrame() {
   UpdateBatches();
   for (std::size_t i = 0; i < cams.size(); ++i) Prepare(views_[i], *cams[i], w, h, glow);
   UploadInstances();
-  // The glow first, so that blurring it never waits for a whole scene to finish rasterising.
+  // The glow first: reading it back and blurring it wait for it to be drawn, and it is the
+  // smallest thing to wait for before the scene.
+  bool addGlow = false;
   if (glow) {
     for (auto& d : views_) GlowOf(d);
-    if (glowCleared_) {
+    addGlow = glowCleared_ && MarkGlowTiles();
+    if (addGlow) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glDisable(GL_BLEND);
@@ -1973,7 +1972,7 @@ void GlRendererImpl::RenderFrame() {
     DrawScene(d);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (glow && glowCleared_) {
+  if (addGlow) {
     // Add the blurred glow over the scene, on the tiles near something that glows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
