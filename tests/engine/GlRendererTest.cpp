@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -718,6 +719,83 @@ TEST_F(GlRendererTest, TheFrameBeforeIsPresentedOnceBeforeTheBackBufferIsDrawn) 
     }
   }
   renderer->SetPresenter(display);
+}
+
+// The renderer keeps each object's world matrix and bounds from the frame before while
+// nothing under them changed: every kind of change below must still show, batched or not.
+TEST_F(GlRendererTest, AKeptWorldMatrixFollowsEveryChangeUnderIt) {
+  auto target = std::make_shared<RenderTexture>(160, 90);
+  Camera* camera = TopCamera(0, 0, 10, target);
+  Graphics::bloomIntensity = 0;
+  // Where a tile standing at world x shows, on the middle row.
+  const float halfWidth = 10.0f * std::tan(glm::radians(30.0f)) * 160.0f / 90.0f;
+  auto shows = [&](const std::vector<std::uint8_t>& px, float x) {
+    int column = int((x / halfWidth + 1.0f) * 0.5f * 160.0f);
+    return Channel(px, 160, column, 45, 1) > 200;  // green tile on the blue background
+  };
+  constexpr float kNowhere = 1000.0f;
+  for (bool isStatic : {false, true}) {
+    SCOPED_TRACE(isStatic ? "batched" : "single");
+    auto* root = GameObject::Create("Root");
+    auto* left = GameObject::Create("Left", root);
+    left->transform().SetLocalPosition({-5, 0, 0});
+    auto* right = GameObject::Create("Right", root);
+    right->transform().SetLocalPosition({5, 0, 0});
+    MeshRenderer* tile = Tile("Tile", 0, 0, 2, Color(0, 1, 0), isStatic);
+    tile->gameObject()->SetParent(left, false);
+    tile->mesh = Mesh::Plane(1, 1);  // its own, to edit
+    const struct {
+      const char* change;
+      std::function<void()> make;
+      float at;  // where the tile shows after it
+    } changes[] = {
+        {"none", [] {}, -5},
+        {"parent moved", [&] { left->transform().SetLocalPosition({-3, 0, 0}); }, -3},
+        {"re-parented", [&] { tile->gameObject()->SetParent(right, false); }, 5},
+        {"grandparent moved", [&] { root->transform().SetLocalPosition({1, 0, 0}); }, 6},
+        {"written unwatched", [&] { tile->transform().SetLocalPositionUnwatched({-2, 0, 0}); }, 4},
+        // Bounds kept from before a change of the mesh would leave it culled out of view.
+        {"moved out of view", [&] { tile->transform().SetLocalPosition({18, 0, 0}); }, kNowhere},
+        {"mesh edited into view",
+         [&] {
+           for (auto& p : tile->mesh->positions) p.x -= 9.0f;
+           tile->mesh->MarkChanged();
+         },
+         6},
+        {"moved out of view again", [&] { tile->transform().SetLocalPosition({28, 0, 0}); }, kNowhere},
+        {"mesh replaced by one in view",
+         [&] {
+           auto mesh = Mesh::Plane(1, 1);
+           for (auto& p : mesh->positions) p.x -= 14.0f;
+           mesh->MarkChanged();
+           tile->mesh = mesh;
+         },
+         6},
+        {"renderer destroyed, another made",
+         [&] {
+           Scene::Destroy(tile->gameObject());
+           FrameLoop::RunFrame(1.0 / 60);
+           tile = Tile("Tile", -6, 0, 2, Color(0, 1, 0), isStatic);
+         },
+         -6},
+    };
+    float was = kNowhere;
+    for (const auto& c : changes) {
+      SCOPED_TRACE(c.change);
+      c.make();
+      auto px = Render(camera);
+      if (c.at != kNowhere) {
+        EXPECT_TRUE(shows(px, c.at));
+      }
+      if (was != kNowhere && std::abs(c.at - was) > 2.5f) {
+        EXPECT_FALSE(shows(px, was)) << "left behind";
+      }
+      was = c.at;
+    }
+    Scene::Destroy(root);
+    Scene::Destroy(tile->gameObject());
+    FrameLoop::RunFrame(1.0 / 60);
+  }
 }
 
 }  // namespace

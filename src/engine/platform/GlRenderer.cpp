@@ -417,6 +417,19 @@ class GlRendererImpl final : public GlRenderer {
   // Fills placed_, one entry per renderer of the registry, in its order.
   void Survey();
   std::vector<Placed> placed_;
+  // What Survey worked out for the renderer at each index the frame before, and from what:
+  // kept while the renderer, its mesh and the stamps up its transform's chain are the same.
+  struct Surveyed {
+    static constexpr int kChain = 8;  // deeper chains are worked out every frame
+    const Renderer* renderer = nullptr;
+    std::uint64_t mesh = 0;
+    std::uint32_t meshVersion = 0;
+    int depth = 0;  // 0: nothing kept
+    std::array<std::uint64_t, kChain> stamps{};
+    glm::mat4 model{1.0f};
+    Bounds bounds;
+  };
+  std::vector<Surveyed> surveyed_;
   void UpdateBatches();
   void BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members);
   void ReleaseBatch(StaticBatch& b);
@@ -1024,14 +1037,34 @@ bool GlRendererImpl::Batchable(const MeshRenderer& r) {
 void GlRendererImpl::Survey() {
   const auto& renderers = RenderRegistry::Get().renderers;
   placed_.assign(renderers.size(), Placed{});
+  surveyed_.resize(renderers.size());
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     auto* mr = dynamic_cast<MeshRenderer*>(renderers[i]);
     if (!mr || !mr->mesh) continue;
     Placed& p = placed_[i];
     p.renderer = mr;
     p.batchable = Batchable(*mr);
+    Surveyed& kept = surveyed_[i];
+    std::array<std::uint64_t, Surveyed::kChain> stamps;
+    int depth = 0;
+    for (const Transform* t = &mr->transform(); t; t = t->parent()) {
+      if (depth == Surveyed::kChain) {
+        depth = 0;
+        break;
+      }
+      stamps[std::size_t(depth++)] = t->stamp();
+    }
+    const Mesh& mesh = *mr->mesh;
+    if (depth > 0 && kept.depth == depth && kept.renderer == mr && kept.mesh == mesh.id() &&
+        kept.meshVersion == mesh.version() &&
+        std::equal(stamps.begin(), stamps.begin() + depth, kept.stamps.begin())) {
+      p.model = kept.model;
+      p.bounds = kept.bounds;
+      continue;
+    }
     p.model = mr->transform().localToWorldMatrix();
-    p.bounds = mr->mesh->bounds().Transformed(p.model);  // what MeshRenderer::bounds gives
+    p.bounds = mesh.bounds().Transformed(p.model);  // what MeshRenderer::bounds gives
+    kept = {mr, mesh.id(), mesh.version(), depth, stamps, p.model, p.bounds};
   }
 }
 
