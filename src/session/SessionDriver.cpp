@@ -2,6 +2,8 @@
 
 #include "core/GameStateService.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
@@ -166,16 +168,23 @@ void SessionDriver::Autopilot() {
   AnswerShownWorldEvent();
 }
 
+namespace {
+// A player's press: OK once the dismiss lock has passed (93 frames at 1/60 s).
+bool ReadyToClose(const NotificationBase* panel) {
+  return panel && panel->gameObject()->activeInHierarchy() && panel->IsRegisteredAsNotification() &&
+         !panel->IsHideLocked();
+}
+}  // namespace
+
 int SessionDriver::CloseShownMessagePanels() {
   int closed = 0;
+  const auto& current = Targets().panels;
+  if (std::none_of(current.begin(), current.end(), [](const auto& h) { return ReadyToClose(h.get()); })) return 0;
   // A copy: pressing OK may add components, which refreshes the targets.
-  const auto panels = Targets().panels;
+  const auto panels = current;
   for (const auto& handle : panels) {
     auto* panel = handle.get();
-    if (!panel) continue;
-    // A player's press: OK once the dismiss lock has passed (93 frames at 1/60 s).
-    if (!panel->gameObject()->activeInHierarchy() || !panel->IsRegisteredAsNotification() || panel->IsHideLocked())
-      continue;
+    if (!ReadyToClose(panel)) continue;
     if (auto* ok = panel->OkButton(); ok && ok->gameObject()->activeInHierarchy())
       ok->Click();
     else

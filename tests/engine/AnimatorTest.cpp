@@ -204,3 +204,39 @@ TEST_F(AnimatorTest, ASleepingLoopKeepsTheClockOfEveryFrame) {
   EXPECT_EQ(frames, expectedFrames);
   EXPECT_EQ(events->events, std::vector<std::string>{"KillMeAndMyParent"});
 }
+
+// Nobody reads a sleeper for a long while, over steps that repeat, steps that change every
+// frame (more changes than the clock's log holds at once) and a pause: read at last, each
+// clock, on game or real time, equals its frame-by-frame sum.
+TEST_F(AnimatorTest, AnUnreadSleeperCatchesUpOverEveryKindOfStep) {
+  auto* game = GameObject::Create("Game")->AddComponent<Animator>();
+  game->AddState({"idle", 2.0f, true, {}, ""});
+  game->SetSpeed(1.25f);
+  auto* real = GameObject::Create("Real")->AddComponent<Animator>();
+  real->AddState({"idle", 3.0f, true, {}, ""});
+  real->SetSpeed(0.8f);
+  real->SetUnscaledTime(true);
+  FrameLoop::RunFrames(1);  // Start, then asleep
+  float tGame = game->GetCurrentAnimatorStateInfo().normalizedTime;
+  float tReal = real->GetCurrentAnimatorStateInfo().normalizedTime;
+  struct Stretch {
+    int frames;
+    double realDelta, drift, scale;
+  };
+  const Stretch stretches[] = {
+      {500, 1.0 / 60, 0, 1}, {150, 1.0 / 60, 1e-4, 2}, {200, 1.0 / 60, 0, 0}, {100, 1.0 / 30, 0, 4}};
+  for (const Stretch& s : stretches) {
+    Time::SetTimeScale(s.scale);
+    for (int i = 0; i < s.frames; ++i) {
+      FrameLoop::RunFrame(s.realDelta + s.drift * i);
+      const float advGame = static_cast<float>(Time::deltaTime()) * 1.25f / 2.0f;
+      if (advGame > 0) tGame = tGame + advGame;
+      const float advReal = static_cast<float>(Time::unscaledDeltaTime()) * 0.8f / 3.0f;
+      if (advReal > 0) tReal = tReal + advReal;
+    }
+  }
+  EXPECT_TRUE(game->callbackAsleep(Component::kUpdateList));
+  EXPECT_TRUE(real->callbackAsleep(Component::kUpdateList));
+  EXPECT_EQ(game->GetCurrentAnimatorStateInfo().normalizedTime, tGame);
+  EXPECT_EQ(real->GetCurrentAnimatorStateInfo().normalizedTime, tReal);
+}

@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -347,6 +348,107 @@ TEST_F(GlRendererTest, GlowThatMovedLeavesNothingBehind) {
   beside->gameObject()->SetActive(false);
   here->gameObject()->SetActive(true);
   EXPECT_EQ(RenderScreen(), reference);
+}
+
+// The glow pass draws with the programs the scene pass built (each program a software driver
+// keeps costs it about a megabyte), and what glows is the surface before the decal is laid
+// over it: a decal over a glowing strip leaves the glow round it as it was.
+TEST_F(GlRendererTest, GlowDrawsWithTheScenesProgramsAndWithoutTheDecal) {
+  TopCamera(0, 0, 8);
+  {
+    // The glow's own blur and composite, first needed by an unlit glow of another kind.
+    auto* warm = Tile("Warm", 0, 0, 1.0f, Color(1, 1, 1), false, Color(3, 3, 3, 1));
+    warm->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit"), "Test/Unlit"));
+    RenderScreen();
+    Scene::DestroyImmediate(warm->gameObject());
+  }
+  const Color dark(0.2f, 0.2f, 0.2f), bright(3, 3, 3, 1);
+  Tile("Land", -3, 0, 2.0f, Color(0.2f, 0.4f, 0.2f));
+  Tile("Batched", 1.5f, 0, 0.6f, dark, true, bright);
+  Tile("Single", 3.5f, 0, 0.6f, dark, false, bright);
+  auto* go = GameObject::Create("Decal");
+  go->transform().SetPosition({2.5f, 2, 0});
+  go->transform().SetEulerAngles({90, 0, 0});  // projecting straight down
+  auto* decal = go->AddComponent<DecalProjector>();
+  decal->material = std::make_shared<Material>(Shader::Find("Decal"), "Test/OverTheStrips");
+  decal->material->SetColor("_BaseColor", Color(1, 0, 0, 0.8f));
+  decal->size = {2.8f, 0.8f, 10.0f};  // over both strips and a little round them
+
+  Graphics::bloomIntensity = 0;
+  RenderScreen();
+  const int held = Graphics::programsHeld;
+  Graphics::bloomIntensity = 1;
+  auto decalGlow = RenderScreen();
+  EXPECT_EQ(Graphics::programsHeld, held) << "the glow pass built programs of its own";
+
+  go->SetActive(false);
+  auto plainGlow = RenderScreen();
+  // Away from the decal's box the scene is the same, so the glow must be too.
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  int halo = 0, differ = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const float ux = (float(x) + 0.5f - kWidth / 2) / perUnit, uy = (float(y) + 0.5f - kHeight / 2) / perUnit;
+      if (std::abs(ux - 2.5f) < 1.5f && std::abs(uy) < 0.5f) continue;  // the box and a pixel round it
+      if (std::abs(ux - 2.5f) > 3.0f || std::abs(uy) > 1.5f) continue;   // well past the glow
+      ++halo;
+      for (int c = 0; c < 3; ++c)
+        if (Channel(decalGlow, kWidth, x, y, c) != Channel(plainGlow, kWidth, x, y, c)) {
+          ++differ;
+          break;
+        }
+    }
+  ASSERT_GT(halo, 100);
+  EXPECT_EQ(differ, 0) << "the decal changed the glow round the strips";
+  int glowing = 0;
+  for (int x = 0; x < kWidth; ++x)
+    glowing += Channel(plainGlow, kWidth, x, kHeight / 2 - int(0.6f * perUnit), 0) > 60;
+  EXPECT_GT(glowing, 4) << "no glow just above the strips";
+}
+
+// The kinds of drawing most frames never need (outlines, lines) have no program held from
+// the start: each is built when first drawn with, and draws as it would have.
+TEST_F(GlRendererTest, KindsDrawnNowAndThenAreBuiltWhenFirstDrawn) {
+  TopCamera(0, 0, 8);
+  Graphics::bloomIntensity = 0;
+  // A box: an outline pushes a mesh out along its normals as seen, which a face turned to
+  // the camera does not give.
+  auto* tile = Tile("Outlined", -2, 0, 2.0f, Color(0.2f, 0.2f, 0.2f));
+  tile->mesh = Mesh::Box(glm::vec3(1.0f));
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{1, 0.1f, -2}, {4, 0.1f, -2}});
+  line->startWidth = line->endWidth = 0.5f;
+  line->startColor = line->endColor = Color(1, 0, 0, 1);
+  line->SetEnabled(false);
+  auto bare = RenderScreen();
+  auto* outline = tile->gameObject()->AddComponent<OutlineHighlight>();
+  outline->color = Color(0, 1, 1, 1);
+  outline->SetOn(true);
+  line->SetEnabled(true);
+  auto drawn = RenderScreen();
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  // The line's middle: 2.5 right, 2 south (rows run from the top, north up).
+  const int lx = int(kWidth / 2 + 2.5f * perUnit), ly = int(kHeight / 2 + 2 * perUnit);
+  EXPECT_GT(Channel(drawn, kWidth, lx, ly, 0), Channel(bare, kWidth, lx, ly, 0) + 100) << "no red line";
+  // The outline's cyan round the box (3 pixels wide), and nowhere far from it.
+  int cyanNear = 0, cyanFar = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool cyan = Channel(drawn, kWidth, x, y, 1) > 200 && Channel(drawn, kWidth, x, y, 2) > 200 &&
+                        Channel(bare, kWidth, x, y, 1) < 150;
+      const float ux = (float(x) + 0.5f - kWidth / 2) / perUnit + 2, uy = (float(y) + 0.5f - kHeight / 2) / perUnit;
+      (std::max(std::abs(ux), std::abs(uy)) < 1.4f ? cyanNear : cyanFar) += cyan;
+    }
+  EXPECT_GT(cyanNear, 100) << "no outline round the box";
+  EXPECT_EQ(cyanFar, 0);
+  {
+    std::string error;
+    auto renderer = platform::GlRenderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
+    const int held = Graphics::programsHeld;
+    EXPECT_TRUE(renderer->FinishSetUp(error)) << error;
+    EXPECT_EQ(Graphics::programsHeld, held) << "set-up kept programs nothing has drawn with";
+  }
 }
 
 TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {

@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -13,34 +14,50 @@
 namespace engine {
 
 // The frames sleeping animators miss: each frame's game and real time step, logged at the
-// start of the frame while anyone sleeps. Every kFlush frames every sleeper is brought up to
-// date and the log starts again, so it stays short. A sleeper leaves the list when it wakes,
-// and every disable wakes it; one gone without that leaves at the next flush, so a frame
-// costs two appends whatever the number of sleepers.
+// start of the frame while anyone sleeps, as runs of frames with the same steps (at a fixed
+// frame time and speed, one run). A sleeper applies the log only when someone looks at it or
+// changes it, so an animator nobody looks at (headless, all of them) costs nothing a frame.
+// Once the log holds kFlush runs, every sleeper is brought up to date and the log starts
+// again, so it stays short. A sleeper leaves the list when it wakes, and every disable wakes
+// it; one gone without that leaves at the next flush.
 struct AnimatorClock {
   static constexpr std::size_t kFlush = 64;
-  std::vector<float> scaled, unscaled;
+  struct Run {
+    float scaled, unscaled;
+    std::size_t frames;
+  };
+  std::vector<Run> runs;
+  std::size_t logged = 0;                       // frames in the runs
   std::uint64_t lastFrame = ~std::uint64_t{0};  // Time::frameCount() of the last entry
   std::vector<Handle<Animator>> sleepers;
 
+  void Clear() {
+    runs.clear();
+    logged = 0;
+  }
   void OnFrameStart() {
-    if (!sleepers.empty() && scaled.size() >= kFlush) {
+    if (!sleepers.empty() && runs.size() >= kFlush) {
       std::erase_if(sleepers, [](const Handle<Animator>& h) { return !h; });
       // Before this frame's entry: the whole log is past frames.
       for (const Handle<Animator>& h : sleepers) {
         h->CatchUp();
         h->sleptTo_ = 0;
       }
-      scaled.clear();
-      unscaled.clear();
+      Clear();
     }
     if (sleepers.empty()) {
-      scaled.clear();
-      unscaled.clear();
+      Clear();
       return;
     }
-    scaled.push_back(static_cast<float>(Time::deltaTime()));
-    unscaled.push_back(static_cast<float>(Time::unscaledDeltaTime()));
+    const auto scaled = static_cast<float>(Time::deltaTime());
+    const auto unscaled = static_cast<float>(Time::unscaledDeltaTime());
+    // The same bits, not only equal values: a run's steps are exactly its frames' steps.
+    if (!runs.empty() && std::bit_cast<std::uint32_t>(runs.back().scaled) == std::bit_cast<std::uint32_t>(scaled) &&
+        std::bit_cast<std::uint32_t>(runs.back().unscaled) == std::bit_cast<std::uint32_t>(unscaled))
+      ++runs.back().frames;
+    else
+      runs.push_back({scaled, unscaled, 1});
+    ++logged;
     lastFrame = Time::frameCount();
   }
 };
@@ -311,7 +328,7 @@ bool Animator::CanSleep() const {
 void Animator::Sleep() {
   EnsureClockHook();
   AnimatorClock& c = *g_clock;
-  sleptTo_ = c.scaled.size();  // this frame, if logged, is stepped already
+  sleptTo_ = c.logged;  // this frame, if logged, is stepped already
   c.sleepers.emplace_back(this);
   SetCallbackAsleep(kUpdateList, true);
 }
@@ -328,25 +345,33 @@ void Animator::Wake() {
 void Animator::CatchUp() const {
   if (!callbackAsleep(kUpdateList)) return;
   AnimatorClock& c = *g_clock;
-  std::size_t end = c.scaled.size();
+  std::size_t end = c.logged;
   if (end > 0 && c.lastFrame == Time::frameCount() && !UpdateWalkPassed()) --end;
   if (end <= sleptTo_) return;
   auto* self = const_cast<Animator*>(this);  // the clocks read as if stepped already
-  const std::vector<float>& log = unscaledTime_ ? c.unscaled : c.scaled;
-  self->Advance(log.data() + sleptTo_, end - sleptTo_);
+  self->Advance(c, sleptTo_, end);
   self->sleptTo_ = end;
 }
 
-// The steps of a sleeper (loops without events, no fade, no transition due), layer by
-// layer: each layer's clock takes the frames' advances one after another, as in Step.
-void Animator::Advance(const float* dts, std::size_t frames) {
+// The steps of a sleeper (loops without events, no fade, no transition due) over the logged
+// frames [from, to), layer by layer: each layer's clock takes the frames' advances one after
+// another, as in Step; the frames of a run share one advance (the same quotient).
+void Animator::Advance(const AnimatorClock& clock, std::size_t from, std::size_t to) {
   for (Layer& l : layers_) {
     if (l.current < 0) continue;
     const float length = l.states[l.current].length;
     float time = l.time;
-    for (std::size_t i = 0; i < frames; ++i) {
-      const float adv = dts[i] * speed_ / length;
-      if (!(adv <= 0)) time = time + adv;  // as Step: only a non-positive advance is skipped
+    std::size_t start = 0;  // the first frame of the run
+    for (const AnimatorClock::Run& run : clock.runs) {
+      const std::size_t lo = std::max(from, start), hi = std::min(to, start + run.frames);
+      start += run.frames;
+      if (lo >= hi) {
+        if (start >= to) break;
+        continue;
+      }
+      const float adv = (unscaledTime_ ? run.unscaled : run.scaled) * speed_ / length;
+      if (adv <= 0) continue;  // as Step: only a non-positive advance is skipped
+      for (std::size_t i = lo; i < hi; ++i) time = time + adv;
     }
     l.time = time;  // the fade is over (0) and stays so
   }

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+struct AnimatorClock;
+
 class Animator : public Component {
  public:
   struct Event {
@@ -112,7 +114,7 @@ class Animator : public Component {
   void Sleep();
   void Wake();
   void CatchUp() const;
-  void Advance(const float* dts, std::size_t frames);
+  void Advance(const AnimatorClock& clock, std::size_t from, std::size_t to);
   friend struct AnimatorClock;
 
   std::vector<Layer> layers_{Layer{"Base Layer", {}, {}, -1, 0, 0, 0}};

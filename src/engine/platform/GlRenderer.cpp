@@ -120,6 +120,7 @@ struct Program {
       return false;
     }
     id = glCreateProgram();
+    ++Graphics::programsHeld;
     glAttachShader(id, v);
     glAttachShader(id, f);
     glLinkProgram(id);
@@ -144,11 +145,30 @@ struct Program {
     std::string error;
     if (!Build(vertexSource, fragmentSource, error)) {
       Log::Error(error);
-      if (id) glDeleteProgram(id);
-      id = 0;
+      Release();
       failed = true;
     }
     return *this;
+  }
+  void Release() {
+    if (id) {
+      glDeleteProgram(id);
+      --Graphics::programsHeld;
+    }
+    id = 0;
+    pass = 0;
+    locations.clear();
+  }
+  // Whether the program builds (a failure is logged), without keeping it: a software driver
+  // holds about a megabyte for each linked program, and several are drawn with only now and
+  // then. Ready() builds it again when it is first drawn with.
+  bool Builds() {
+    if (id) return true;
+    Ready();
+    const bool built = id != 0;
+    Release();
+    failed = false;
+    return built;
   }
 };
 
@@ -444,7 +464,7 @@ class GlRendererImpl final : public GlRenderer {
   void Purge();
 
   std::map<BatchKey, StaticBatch> batches_;
-  // Indexed by SurfaceKey: kind, base map, cookie, decal, glow, lit per vertex.
+  // Indexed by SurfaceKey: kind, base map, cookie, decal, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
   Program outline_, decal_, decalBatch_, sprite_, blur_;
   // The overlay's programs by kind (plain, texture, halftone) and by one colour a triangle
@@ -602,13 +622,18 @@ static const std::shared_ptr<Mesh>& DrawnMesh(const Placed& p, float error) {
   return scale > 0.0f ? mesh->LevelWithin(error / scale, mesh) : mesh;
 }
 
+// A broken shader stops the start here rather than leaving a kind of drawing out later; none
+// of the programs is kept (each is built when first drawn with).
 bool GlRendererImpl::FinishSetUp(std::string& error) {
   for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
-    if (!p->Ready().id) {
+    if (!p->Builds()) {
       error = "a shader of the renderer did not build (the log says why)";
       return false;
     }
-  if (!Surface(mesh_[0], glsl::kMeshVertex, 0).id) {
+  Program surface;
+  const bool built = Surface(surface, glsl::kMeshVertex, 0).id != 0;
+  surface.Release();
+  if (!built) {
     error = "the surface shader did not build (the log says why)";
     return false;
   }
@@ -776,15 +801,6 @@ void GlRendererImpl::Purge() {
   }
 }
 
-static std::map<std::string, std::int64_t> lodCounts;
-void LodCount(const std::string& k, std::int64_t n) { lodCounts[k] += n; }
-void LodDump(glm::vec3 cam, float e) {
-  static int frame = 0;
-  if (++frame % 100 == 0 && std::getenv("LOD_COUNT")) { std::fprintf(stderr, "LODFRAME %d cam %.3f %.3f %.3f err %.4f\n", frame, cam.x, cam.y, cam.z, e);
-    for (auto& [k, n] : lodCounts) std::fprintf(stderr, "LODCOUNT %s %lld\n", k.c_str(), (long long)n);
-  }
-  lodCounts.clear();
-}
 bool GlRendererImpl::Visible(const View& v, const Bounds& b) const {
   if (!Graphics::frustumCulling) return true;
   for (const auto& p : v.planes) {
@@ -805,11 +821,11 @@ void GlRendererImpl::ReadLight() {
   }
 }
 
-// The bits of a surface program: kind (2), base map, cookie, decal, glow pass, lit per vertex.
+// The bits of a surface program: kind (2), base map, cookie, decal, lit per vertex. The glow
+// pass draws with the program its view's scene pass draws with.
 int GlRendererImpl::SurfaceKey(int mode, bool hasMap, bool flat) const {
-  const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal && !pass_.glow;
-  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (pass_.glow ? 32 : 0) |
-         (flat && mode != 1 ? 64 : 0);
+  const bool cookie = sun_ && sun_->cookie, decal = pass_.d && pass_.d->decal;
+  return std::clamp(mode, 0, 3) | (hasMap ? 4 : 0) | (cookie ? 8 : 0) | (decal ? 16 : 0) | (flat && mode != 1 ? 64 : 0);
 }
 
 Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) {
@@ -817,13 +833,13 @@ Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) 
   std::string vs = vertex, fs = glsl::kMeshFragment, error;
   auto bit = [&](int b) { return (key & b) ? std::string("1\n") : std::string("0\n"); };
   const std::string defines = "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
-                              "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define GLOW " + bit(32) +
-                              "#define VERTEX_LIGHT " + bit(64);
+                              "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define VERTEX_LIGHT " +
+                              bit(64);
   vs.insert(vs.find('\n') + 1, defines + glsl::kSurfaceProjection);
   fs.insert(fs.find('\n') + 1, defines);
   if (!program.Build(vs.c_str(), fs.c_str(), error)) {
     Log::Error(error);
-    program.id = 0;
+    program.Release();
     program.failed = true;
   }
   return program;
@@ -963,7 +979,6 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
   stats_.triangles += std::int64_t(g->count / 3) * group.count;
-  LodCount(std::string(transparent?"T:":"G:") + mat->name() + "|" + r.mesh->name() + (pass_.glow?"/glow":""), std::int64_t(g->count / 3) * group.count);
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -1259,7 +1274,6 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
   glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
   ++stats_.drawCalls;
   stats_.triangles += rung.count / 3;
-  LodCount(std::string("B:") + mat->name() + (glowPass?"/glow":""), rung.count / 3);
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 
@@ -1729,8 +1743,7 @@ Program& GlRendererImpl::Overlay(int kind, bool oneColourEach) {
   fs.insert(fs.find('\n') + 1, define);
   if (!program.Build(vs.c_str(), fs.c_str(), error)) {
     Log::Error(error);
-    if (program.id) glDeleteProgram(program.id);
-    program.id = 0;
+    program.Release();
     program.failed = true;
   }
   return program;
@@ -1882,8 +1895,6 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
 }
 
 void GlRendererImpl::RenderFrame() {
-  LodDump(views_.empty() ? glm::vec3(0) : views_[0].view.position, views_.empty() ? 0.f : views_[0].levelError);
-  if (const char* lp = std::getenv("LOD_PIXELS")) Graphics::levelPixels = std::atof(lp);
   stats_ = {};
   ++Graphics::framesDrawn;
   int w = Screen::width(), h = Screen::height();

@@ -22,13 +22,12 @@ out vec3 vObject;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vBase;
-flat out vec4 vEmission;
+flat out vec4 vEmission;  // w: 1 when it receives the decal
 flat out vec4 vFlowColor;
 flat out vec4 vFlowParams;
 flat out vec4 vFlowParams2;
 flat out vec4 vObjectAxis;
 flat out vec3 vWorldAxis;
-flat out float vDecal;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -40,13 +39,12 @@ void main() {
   Project(world.xyz, vNormal);
   vUv = aUv;
   vBase = iBase;
-  vEmission = iEmission;
+  vEmission = vec4(iEmission.rgb, iWorldAxis.w);
   vFlowColor = iFlowColor;
   vFlowParams = iFlowParams;
   vFlowParams2 = iFlowParams2;
   vObjectAxis = iObjectAxis;
   vWorldAxis = iWorldAxis.xyz;
-  vDecal = iWorldAxis.w;
   gl_Position = uViewProj * world;
 }
 )";
@@ -67,13 +65,12 @@ out vec3 vObject;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vBase;
-flat out vec4 vEmission;
+flat out vec4 vEmission;  // w: 1 when it receives the decal
 flat out vec4 vFlowColor;
 flat out vec4 vFlowParams;
 flat out vec4 vFlowParams2;
 flat out vec4 vObjectAxis;
 flat out vec3 vWorldAxis;
-flat out float vDecal;
 void main() {
   int row = int(aMember + 0.5);
   vec4 flags = texelFetch(uTable, ivec2(2, row), 0);
@@ -83,13 +80,12 @@ void main() {
   Project(aPosition, aNormal);
   vUv = aUv;
   vBase = texelFetch(uTable, ivec2(0, row), 0);
-  vEmission = texelFetch(uTable, ivec2(1, row), 0);
+  vEmission = vec4(texelFetch(uTable, ivec2(1, row), 0).rgb, uBatchDecal);
   vFlowColor = vec4(0.0);
   vFlowParams = vec4(0.0);
   vFlowParams2 = vec4(0.0);
   vObjectAxis = vec4(0.0);
   vWorldAxis = vec3(0.0);
-  vDecal = uBatchDecal;
   gl_Position = uViewProj * vec4(aPosition, 1.0);
   // A member not shown (or not glowing, in the glow pass): beyond the far plane, so its
   // triangles are dropped before they are rasterised.
@@ -97,17 +93,22 @@ void main() {
 }
 )";
 
-// Compiled once per kind of surface and pass: the renderer puts after the first line of
+// Compiled once per kind of surface: the renderer puts after the first line of
 // the vertex and the fragment shader
 //   #define MODE m          0 lit, 1 unlit, 2 flow, 3 blend of two textures
 //   #define HAS_MAP b       the base map is read
 //   #define COOKIE b        the sun casts its cookie
 //   #define DECAL b         the view's first decal is laid over the receivers
-//   #define GLOW b          the glow pass: only what is brighter than the threshold
 //   #define VERTEX_LIGHT b  flat faces: the sun's angle is the same over each triangle
 // so that each program carries only its own work and inputs. A software rasteriser runs
 // both sides of a branch it cannot prove uniform, so a switch by uniform would cost every
-// pixel the work of every kind.
+// pixel the work of every kind. The glow pass is the exception: it draws with the scene's
+// programs (uGlowPass), as each program a software driver keeps costs it about a megabyte;
+// what the scene pixels pay for it is the glow's three operations.
+//
+// Each input a triangle hands the fragment shader costs the software rasteriser memory and
+// set-up work per triangle, so the inputs are packed: the decal flag rides in the
+// emission's unused alpha, and flat faces hand on one signed diffuse term.
 //
 // Then, into the vertex shader, what both surface vertex shaders hand on: the cookie's and
 // the decal's coordinates are affine in the world position, so working them out per vertex
@@ -127,7 +128,7 @@ out vec2 vDecalUv;
 #endif
 #if VERTEX_LIGHT && MODE != 1
 uniform vec3 uLightDir;  // towards the light
-out vec2 vDiffuse;       // front face, back face
+out float vDiffuse;      // the sun's cosine on the front face (the back face's is its negative)
 #endif
 void Project(vec3 world, vec3 normal) {
 #if COOKIE
@@ -140,7 +141,7 @@ void Project(vec3 world, vec3 normal) {
 #endif
 #if VERTEX_LIGHT && MODE != 1
   float d = dot(normalize(normal), uLightDir);
-  vDiffuse = vec2(max(d, 0.0), max(-d, 0.0));
+  vDiffuse = d;
 #endif
 }
 )";
@@ -151,13 +152,12 @@ in vec3 vObject;
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vBase;
-flat in vec4 vEmission;
+flat in vec4 vEmission;  // w: 1 when it receives the decal
 flat in vec4 vFlowColor;
 flat in vec4 vFlowParams;
 flat in vec4 vFlowParams2;
 flat in vec4 vObjectAxis;
 flat in vec3 vWorldAxis;
-flat in float vDecal;
 uniform sampler2D uBaseMap;
 uniform sampler2D uTextureB;
 uniform vec3 uLightDir;       // towards the light
@@ -167,6 +167,7 @@ uniform sampler2D uCookie;
 uniform float uTime;
 uniform float uAlpha;         // 0 opaque; 1: transparent materials keep the colour's alpha
 uniform float uGlowThreshold;
+uniform int uGlowPass;  // 1: the glow pass, only what is brighter than the threshold
 // The decal is laid over its receivers here rather than in a pass of its own: the same
 // blend over the clamped colour, without drawing the receivers again.
 uniform sampler2D uDecalMap;
@@ -180,7 +181,7 @@ in vec3 vDecalBox;
 in vec2 vDecalUv;
 #endif
 #if VERTEX_LIGHT && MODE != 1
-in vec2 vDiffuse;
+in float vDiffuse;
 #endif
 out vec4 oColor;
 
@@ -196,7 +197,7 @@ void main() {
   vec3 color = base.rgb;
 #if MODE != 1
 #if VERTEX_LIGHT
-  float diffuse = gl_FrontFacing ? vDiffuse.x : vDiffuse.y;
+  float diffuse = max(gl_FrontFacing ? vDiffuse : -vDiffuse, 0.0);
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -218,18 +219,15 @@ void main() {
   float ring = 1.0 - smoothstep(0.0, max(vFlowParams.w, 1e-3), d);
   color += vFlowColor.rgb * ring * vFlowParams2.x;
 #endif
-#if GLOW
   // 8-bit glow target: a quarter of the excess, so up to 4 above fits.
-  oColor = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)) * 0.25, 1.0);
-#else
+  vec4 glow = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)) * 0.25, 1.0);
 #if DECAL
   vec4 c = texture(uDecalMap, vDecalUv) * uDecalColor;
   c.a *= clamp(uDecalFade, 0.0, 1.0);
-  if (vDecal > 0.5 && all(lessThanEqual(abs(vDecalBox), vec3(0.5))) && c.a > 0.002)
+  if (vEmission.w > 0.5 && all(lessThanEqual(abs(vDecalBox), vec3(0.5))) && c.a > 0.002)
     color = mix(clamp(color, 0.0, 1.0), c.rgb, c.a);
 #endif
-  oColor = vec4(color, mix(1.0, base.a, uAlpha));
-#endif
+  oColor = uGlowPass == 1 ? glow : vec4(color, mix(1.0, base.a, uAlpha));
 }
 )";
 

@@ -30,6 +30,7 @@ float Graphics::bloomIntensity = 1.0f;
 bool Graphics::frustumCulling = true;
 float Graphics::levelPixels = 1.0f;
 std::uint64_t Graphics::staticBatchBuilds = 0;
+int Graphics::programsHeld = 0;
 FrameStats Graphics::lastFrame;
 std::uint64_t Graphics::framesDrawn = 0;
 namespace {

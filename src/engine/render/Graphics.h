@@ -69,6 +69,9 @@ class Graphics {
   static float levelPixels;
   // Merged static meshes built since the start (a colour change must not add one).
   static std::uint64_t staticBatchBuilds;
+  // Shader programs the backend holds now. A software driver keeps about a megabyte for
+  // each, so a kind of drawing must not add one where an existing program serves.
+  static int programsHeld;
 
   static FrameStats lastFrame;
   // Frames the backend has drawn (counted at the start of each).

@@ -9,6 +9,12 @@ namespace engine {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
+namespace {
+std::uint64_t g_parentChanges = 0;  // never reset: compared for equality only
+}  // namespace
+
+std::uint64_t GameObject::ParentChanges() { return g_parentChanges; }
+
 void GameObject::NoteHierarchyChange(const GameObject* a, const GameObject* b) {
   if ((a && a->transform_.watched()) || (b && b->transform_.watched())) Transform::NoteWatchedChange();
 }
@@ -98,6 +104,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   NoteHierarchyChange(this, parent_);
   NoteHierarchyChange(parent);
+  ++g_parentChanges;
   glm::vec3 pos = transform_.position();
   glm::quat rot = transform_.rotation();
   glm::vec3 scale = transform_.lossyScale();

@@ -27,6 +27,9 @@ class GameObject : public Object {
 
   // Creates an object under `parent` (the scene root when null).
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  // How many times any object has moved to another parent; only ever compared for equality.
+  // What hangs on the chain of parents (which canvas is a root) is worked out again when it moves.
+  static std::uint64_t ParentChanges();
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

@@ -60,6 +60,11 @@ struct UiState {
     int index;
   };
   std::vector<LayerRef> order;
+  // The root canvases as last worked out, and the counts they were worked out at: which
+  // canvas is a root changes only with a canvas's enable or disable (a watched change) or a
+  // move to another parent.
+  std::vector<Handle<Canvas>> roots;
+  std::uint64_t rootsWatched = ~std::uint64_t{0}, rootsParents = ~std::uint64_t{0};
 };
 StaticState<UiState> g_ui(50);
 
@@ -413,11 +418,20 @@ struct CanvasAccess {
 };
 
 void CanvasInternals::UpdateLayouts(bool force) {
-  auto& all = g_ui->canvases;
-  for (auto& h : all)
-    if (Canvas* c = h.get()) CanvasAccess::SetRoot(c, TopCanvasOf(c->gameObject()->parent()) == nullptr);
-  std::erase_if(all, [](const Handle<Canvas>& h) { return !h; });
-  for (Canvas* c : RootCanvases()) CanvasAccess::SyncAndLayout(c, force);
+  auto& ui = *g_ui;
+  const std::uint64_t watched = Transform::WatchedChanges(), parents = GameObject::ParentChanges();
+  if (watched != ui.rootsWatched || parents != ui.rootsParents) {
+    auto& all = ui.canvases;
+    for (auto& h : all)
+      if (Canvas* c = h.get()) CanvasAccess::SetRoot(c, TopCanvasOf(c->gameObject()->parent()) == nullptr);
+    std::erase_if(all, [](const Handle<Canvas>& h) { return !h; });
+    ui.roots.clear();
+    for (Canvas* c : RootCanvases()) ui.roots.emplace_back(c);
+    ui.rootsWatched = watched;
+    ui.rootsParents = parents;
+  }
+  for (const Handle<Canvas>& h : ui.roots)
+    if (Canvas* c = h.get()) CanvasAccess::SyncAndLayout(c, force);
 }
 
 void CanvasInternals::UpdateLayoutOf(RectTransform* rt) {
