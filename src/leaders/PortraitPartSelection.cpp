@@ -140,16 +140,32 @@ std::vector<PortraitPartRef> PortraitPartService::GetAvailableParts(const WorldL
   list.reserve(pool.size());
   const bool sexFilter = type != T::bg && type != T::frame;
   const bool moodFilter = applyMoodFilter && (IsMoodType(type) || type == T::accessory);
+  // The filters' questions about the leader, answered once for the whole pool: the same
+  // answers PassesSex, PassesMood and PassesAlignment give part by part.
+  const Gender sex = GetLeaderSex(leader);
+  const PortraitMood mood = moodFilter ? GetLeaderMood(leader) : PortraitMood::Neutral;
+  constexpr auto kAlignments = engine::EnumInfo<PortraitPartAlignment>::entries;
+  bool alignmentPasses[kAlignments.size()] = {};
+  for (std::size_t i = 0; i < kAlignments.size(); ++i) {
+    PortraitPart probe;
+    probe.alignment = kAlignments[i].value;
+    alignmentPasses[i] = PassesAlignment(leader, probe, mode);
+  }
+  auto passesAlignment = [&](const PortraitPart& part) {
+    for (std::size_t i = 0; i < kAlignments.size(); ++i)
+      if (kAlignments[i].value == part.alignment) return alignmentPasses[i];
+    return PassesAlignment(leader, part, mode);
+  };
   for (const auto& p : pool) {
-    if (sexFilter && !PassesSex(leader, *p)) continue;
-    if (moodFilter && !PassesMood(leader, *p)) continue;
+    if (sexFilter && !(p->sex == Gender::uni || p->sex == sex)) continue;
+    if (moodFilter && p->mood != mood) continue;
     if (type == T::frame && IsExcludedFromNormalSelection(p.get())) continue;
     list.push_back(p);
   }
   std::vector<PortraitPartRef> aligned;
   aligned.reserve(list.size());
   for (const auto& p : list)
-    if (PassesAlignment(leader, *p, mode)) aligned.push_back(p);
+    if (passesAlignment(*p)) aligned.push_back(p);
   if (aligned.empty() && mode == Mode::StateStrict)
     for (const auto& p : list)
       if (p->alignment == PortraitPartAlignment::neutral) aligned.push_back(p);

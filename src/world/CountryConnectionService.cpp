@@ -3,9 +3,9 @@
 #include <cmath>
 #include <deque>
 #include <limits>
-#include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/GameEngine.h"
 #include "core/records/SharedTypes.h"
@@ -43,10 +43,19 @@ struct BuiltTransform {
   float groundHeight = 0;
 };
 
+// Two neighbours, either way round; looked up a few hundred times on each change of state.
+using CountryPair = std::pair<const Country*, const Country*>;
+struct CountryPairHash {
+  std::size_t operator()(const CountryPair& p) const {
+    const std::size_t a = std::hash<const Country*>{}(p.first), b = std::hash<const Country*>{}(p.second);
+    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+  }
+};
+
 struct ConnectionState {
-  std::map<std::pair<const Country*, const Country*>, engine::Handle<GameObject>> connectionCache;
+  std::unordered_map<CountryPair, engine::Handle<GameObject>, CountryPairHash> connectionCache;
   // Neighbours with no pipe between them, until connections are built again: most pairs.
-  std::set<std::pair<const Country*, const Country*>> noConnection;
+  std::unordered_set<CountryPair, CountryPairHash> noConnection;
   RendererCache rendererCache;
   std::unordered_map<const GameObject*, BuiltTransform> built;
   std::unordered_map<const GameObject*, engine::RoutineId> activeAnimations;
@@ -77,9 +86,8 @@ const PropertyIds& Ids() {
 
 bool Usable(const Country* c) { return c && c->data; }
 
-std::pair<const Country*, const Country*> KeyOf(Country* a, Country* b) {
-  return a->data->formatName <= b->data->formatName ? std::pair<const Country*, const Country*>{a, b}
-                                                     : std::pair<const Country*, const Country*>{b, a};
+CountryPair KeyOf(const Country* a, const Country* b) {
+  return std::less<const Country*>{}(a, b) ? CountryPair{a, b} : CountryPair{b, a};
 }
 
 const RendererCache::List& CachedRenderers(GameObject* connection) {

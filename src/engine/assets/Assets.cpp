@@ -55,7 +55,9 @@ void Scan() {
   for (auto it = fs::recursive_directory_iterator(c.root, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    fs::path rel = fs::relative(it->path(), c.root, ec);
+    // The walk's paths begin with the root as given: the key comes from the names alone,
+    // without resolving each file's path on disk (two realpath calls a file).
+    fs::path rel = it->path().lexically_relative(c.root);
     std::string key = rel.generic_string();
     if (key.empty() || key.front() == '.' || key.find("/.") != std::string::npos) continue;
     auto slash = key.find('/');

@@ -5,6 +5,7 @@
 #include <limits>
 
 
+#include "engine/core/Parallel.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -131,27 +132,42 @@ void NavMesh::Build(std::uint32_t layerMask, float cellSize) {
   g.uncarved.assign(g.height.size(), 0);
   float top = all.max.y + 1.0f;
   float drop = all.max.y - all.min.y + 2.0f;
-  // One row of cells at a time per collider, cast together.
-  std::vector<Ray> rays;
-  std::vector<std::optional<RaycastHit>> hits;
+  // The cells under each collider's bounds.
+  struct Span {
+    const Collider* collider;
+    int x0, x1, z0, z1;
+  };
+  std::vector<Span> spans;
   for (Collider* c : colliders) {
     Aabb b = c->bounds();
     glm::ivec2 lo = g.CellOf(b.min), hi = g.CellOf(b.max);
-    const int x0 = std::max(lo.x, 0), x1 = std::min(hi.x, g.width - 1);
-    if (x1 < x0) continue;
-    for (int z = std::max(lo.y, 0); z <= std::min(hi.y, g.depth - 1); ++z) {
-      rays.clear();
-      for (int x = x0; x <= x1; ++x)
-        rays.push_back({{g.origin.x + (x + 0.5f) * g.cell, top, g.origin.y + (z + 0.5f) * g.cell}, {0, -1, 0}});
-      hits.resize(rays.size());
-      c->RaycastMany(rays, drop, hits);
-      for (int x = x0; x <= x1; ++x)
-        if (const auto& hit = hits[static_cast<std::size_t>(x - x0)]) {
-          float& h = g.height[g.Index(x, z)];
-          if (std::isnan(h) || hit->point.y > h) h = hit->point.y;
-        }
-    }
+    Span s{c, std::max(lo.x, 0), std::min(hi.x, g.width - 1), std::max(lo.y, 0), std::min(hi.y, g.depth - 1)};
+    if (s.x0 <= s.x1 && s.z0 <= s.z1) spans.push_back(s);
   }
+  // A cell's height is the highest hit of the colliders in their order. Rows of cells are
+  // cast on a few threads, each row by one thread and against the colliders in that order:
+  // the colliders are only read, and the grid is the same whichever thread cast a row.
+  constexpr int kRowsPerJob = 4;
+  const auto jobs = static_cast<std::size_t>((g.depth + kRowsPerJob - 1) / kRowsPerJob);
+  RunJobsTogether(jobs, 4, [&](std::size_t job) {
+    std::vector<Ray> rays;
+    std::vector<std::optional<RaycastHit>> hits;
+    const int firstRow = static_cast<int>(job) * kRowsPerJob;
+    for (int z = firstRow; z < std::min(firstRow + kRowsPerJob, g.depth); ++z)
+      for (const Span& s : spans) {
+        if (z < s.z0 || z > s.z1) continue;
+        rays.clear();
+        for (int x = s.x0; x <= s.x1; ++x)
+          rays.push_back({{g.origin.x + (x + 0.5f) * g.cell, top, g.origin.y + (z + 0.5f) * g.cell}, {0, -1, 0}});
+        hits.resize(rays.size());
+        s.collider->RaycastMany(rays, drop, hits);
+        for (int x = s.x0; x <= s.x1; ++x)
+          if (const auto& hit = hits[static_cast<std::size_t>(x - s.x0)]) {
+            float& h = g.height[g.Index(x, z)];
+            if (std::isnan(h) || hit->point.y > h) h = hit->point.y;
+          }
+      }
+  });
   g.RefreshAll();
   g.built = true;
   g.generation = g_nextGeneration++;

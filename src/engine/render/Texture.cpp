@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
+
+#include "engine/core/Parallel.h"
 
 namespace engine {
 namespace {
@@ -50,23 +50,7 @@ void Texture::MakePixelsTogether(std::vector<const Texture*> textures) {
   std::erase_if(textures, [](const Texture* t) { return !t || !t->pixels_.empty() || !t->source_; });
   std::sort(textures.begin(), textures.end());
   textures.erase(std::unique(textures.begin(), textures.end()), textures.end());
-  constexpr std::size_t kMostThreads = 4;
-  const std::size_t threads =
-      std::min({textures.size(), kMostThreads, std::size_t(std::max(1u, std::thread::hardware_concurrency()))});
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < textures.size(); i = next++) textures[i]->MakePixels();
-  };
-  std::vector<std::thread> helpers;
-  for (std::size_t k = 1; k < threads; ++k) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: the rest is made here
-    }
-  }
-  work();
-  for (auto& helper : helpers) helper.join();
+  RunJobsTogether(textures.size(), 4, [&](std::size_t i) { textures[i]->MakePixels(); });
 }
 
 void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
