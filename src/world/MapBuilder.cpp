@@ -61,6 +61,15 @@ void MakeShape(BuiltGeometry& shape, const MapObjectDescription& description) {
         std::make_shared<engine::TriangleMesh>(description.geometry->vertices, description.geometry->indices);
 }
 
+// Whether the object has a shape to show: its own geometry, or the shape made from it (the
+// kept map's geometry has moved into its shapes).
+bool HasShape(const MapObjectDescription& description, const std::map<const MapGeometry*, BuiltGeometry>& built) {
+  if (!description.geometry) return false;
+  if (!description.geometry->indices.empty()) return true;
+  const auto found = built.find(description.geometry.get());
+  return found != built.end() && found->second.mesh && !found->second.mesh->indices.empty();
+}
+
 // The built-in map is read once per process: the file never changes while the game runs,
 // and the scene (and with it the map objects) is rebuilt by every test of the game scene.
 // Its meshes are kept with it, shared by every scene built from it.
@@ -97,7 +106,7 @@ void BuildInto(const MapDescription& map, engine::GameObject* countriesRoot,
     t.SetLocalScale(description.scale);
     const bool piece = description.kind == Kind::Piece;
     if (piece) object->SetLayer(terrain);
-    if (!description.geometry || description.geometry->indices.empty()) continue;
+    if (!HasShape(description, built)) continue;
     auto& shape = built[description.geometry.get()];
     MakeShape(shape, description);
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
@@ -167,16 +176,44 @@ struct PreparedMap {
   std::map<const MapGeometry*, BuiltGeometry> shapes;
   std::string error, note;
 };
+// The kept map's geometry moves into its meshes rather than being copied: a scene built
+// again uses the shapes (the map is about 2.5 MiB of vertices and indices). The collision
+// meshes are made first, while the geometry is whole.
 PreparedMap PrepareMap(const MapFiles& files) {
   PreparedMap out;
   out.map = ReadMapFile(files, out.error, out.note);
-  if (out.map)
-    for (auto& description : out.map->objects) {
-      if (description.geometry && !description.geometry->indices.empty())
-        MakeShape(out.shapes[description.geometry.get()], description);
-      // Only the shape's mesh draws the levels; the map is rebuilt from the kept shapes.
-      description.levels.clear();
+  if (!out.map) return out;
+  for (const auto& description : out.map->objects)
+    if (description.kind == Kind::Piece && description.geometry && !description.geometry->indices.empty()) {
+      auto& shape = out.shapes[description.geometry.get()];
+      if (!shape.collision)
+        shape.collision =
+            std::make_shared<engine::TriangleMesh>(description.geometry->vertices, description.geometry->indices);
     }
+  for (auto& description : out.map->objects) {
+    if (description.geometry && !description.geometry->indices.empty()) {
+      auto& shape = out.shapes[description.geometry.get()];
+      if (!shape.mesh) {
+        // ReadMapFile made each geometry, so none is const in truth.
+        auto meshOf = [&](const MapGeometry& made) {
+          auto& geometry = const_cast<MapGeometry&>(made);
+          auto mesh = std::make_shared<engine::Mesh>(description.name);
+          mesh->positions = std::move(geometry.vertices);
+          mesh->indices = std::move(geometry.indices);
+          geometry = {};
+          mesh->MarkChanged();
+          return mesh;
+        };
+        shape.mesh = meshOf(*description.geometry);
+        for (const auto& level : description.levels)
+          if (level.geometry && !level.geometry->indices.empty())
+            shape.mesh->levels.push_back({level.error, meshOf(*level.geometry)});
+        shape.mesh->MarkChanged();
+      }
+    }
+    // Only the shape's mesh draws the levels; the map is rebuilt from the kept shapes.
+    description.levels.clear();
+  }
   return out;
 }
 

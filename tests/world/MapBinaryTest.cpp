@@ -301,5 +301,45 @@ TEST_F(WorldFixture, ARefusedCompactMapFallsBackToTheJson) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
+// The built-in map is kept as its shapes (its geometry moves into them): a scene built again
+// from it has every object's mesh and collision shape, the very ones of the first build.
+TEST_F(WorldFixture, AMapBuiltAgainFromTheKeptShapesHasEveryShape) {
+  MapBuilder::ForgetBuiltInMap();
+  struct Forget {
+    ~Forget() { MapBuilder::ForgetBuiltInMap(); }
+  } forget;
+  struct Shape {
+    std::string name;
+    const engine::Mesh* mesh;
+    std::size_t vertices, indices;
+    const engine::TriangleMesh* collision;
+    bool operator==(const Shape&) const = default;
+  };
+  auto shapes = [](engine::GameObject* root) {
+    std::vector<Shape> out;
+    for (auto* o : root->children()) {
+      auto* r = o->GetComponent<engine::MeshRenderer>();
+      auto* c = o->GetComponent<engine::MeshCollider>();
+      out.push_back({o->name(), r ? r->mesh.get() : nullptr, r ? r->mesh->positions.size() : 0,
+                     r ? r->mesh->indices.size() : 0, c ? c->mesh().get() : nullptr});
+    }
+    return out;
+  };
+  auto* first = engine::GameObject::Create("Countries");
+  ASSERT_TRUE(MapBuilder::BuildBuiltInMap(first));
+  const auto built = shapes(first);
+  auto* again = engine::GameObject::Create("CountriesAgain");
+  ASSERT_TRUE(MapBuilder::BuildBuiltInMap(again));
+  EXPECT_EQ(shapes(again), built);
+  const auto drawn = std::count_if(built.begin(), built.end(), [](const Shape& s) { return s.indices > 0; });
+  const auto solid = std::count_if(built.begin(), built.end(), [](const Shape& s) { return s.collision; });
+  EXPECT_GT(drawn, 500);
+  EXPECT_GT(solid, 100);
+  auto* cuba = again->FindChild("CUBA");
+  ASSERT_NE(cuba, nullptr);
+  ASSERT_NE(cuba->GetComponent<engine::MeshCollider>(), nullptr);
+  EXPECT_FALSE(cuba->GetComponent<engine::MeshCollider>()->mesh()->indices().empty());
+}
+
 }  // namespace
 }  // namespace graft::testing
