@@ -266,6 +266,49 @@ TEST_F(GlRendererTest, GlowIsAddedOnlyNearPixelsThatGlow) {
   }
 }
 
+// A flat textured plane (the sea) is sampled without picking a smaller level wherever no
+// pixel can span enough texels for one: the same pixels as the level-picking filter at every
+// height, from where a texel covers several pixels to where the checks blur into grey.
+TEST_F(GlRendererTest, APlaneLooksTheSameWhetherOrNotItsTextureLevelsArePicked) {
+  Graphics::bloomIntensity = 0;
+  auto checks = Texture::Create(128, 128, "Checks");
+  checks->wrapRepeat = true;
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) checks->SetPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0x000000FFu);
+  // 15 repeats over 60 units: 32 texels a unit.
+  auto plane = Mesh::Plane(60, 60);
+  for (auto& uv : plane->uvs) uv *= 15.0f;
+  plane->MarkChanged();
+  // The same triangles with one more vertex, off the plane and in none of them: not a plane
+  // to the renderer, so its texture's level is picked per pixel as for any mesh.
+  auto reference = std::make_shared<Mesh>(*plane);
+  reference->positions.push_back({0, 5, 0});
+  reference->normals.push_back({0, 1, 0});
+  reference->uvs.push_back({0, 0});
+  reference->MarkChanged();
+  auto* go = GameObject::Create("Sea");
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(material_);
+  PropertyBlock block;
+  block.SetTexture("_BaseMap", checks);
+  r->SetPropertyBlock(block);
+  for (float height : {1.0f, 2.0f, 4.0f, 8.0f, 20.0f}) {
+    SCOPED_TRACE(height);
+    Camera* camera = TopCamera(0.3f, 0.2f, height);
+    r->mesh = reference;
+    auto picked = RenderScreen();
+    r->mesh = plane;
+    auto planar = RenderScreen();
+    EXPECT_EQ(planar, picked);
+    if (height >= 20.0f) {  // the checks are grey there: a level was picked
+      const int middle = Channel(planar, kWidth, kWidth / 2, kHeight / 2, 0);
+      EXPECT_GT(middle, 40);
+      EXPECT_LT(middle, 215);
+    }
+    camera->gameObject()->SetActive(false);
+  }
+}
+
 // A white surface glows only where its texture is bright enough: one whose brightest texel,
 // lit at full light, stays under the threshold adds no glow pass at all, batched or not.
 TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
