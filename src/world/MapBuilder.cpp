@@ -39,23 +39,35 @@ struct BuiltGeometry {
   std::shared_ptr<const engine::TriangleMesh> collision;
 };
 
-// The mesh of a shape, named after its first object, and for a piece its collision mesh.
-// Plain data: the worker may make them.
-void MakeShape(BuiltGeometry& shape, const MapObjectDescription& description) {
-  if (!shape.mesh) {
-    auto meshOf = [&](const MapGeometry& geometry) {
-      auto mesh = std::make_shared<engine::Mesh>(description.name);
+// The mesh of a shape, named after its first object, with the object's coarser levels. The
+// geometry is copied, or with `take` moved in: the kept built-in map, whose geometry
+// ReadMapFile made (so none of it is const in truth) and whose shapes outlive it.
+void MakeMesh(BuiltGeometry& shape, const MapObjectDescription& description, bool take) {
+  auto meshOf = [&](const MapGeometry& geometry) {
+    auto mesh = std::make_shared<engine::Mesh>(description.name);
+    if (take) {
+      auto& taken = const_cast<MapGeometry&>(geometry);
+      mesh->positions = std::move(taken.vertices);
+      mesh->indices = std::move(taken.indices);
+      taken = {};
+    } else {
       mesh->positions = geometry.vertices;
       mesh->indices = geometry.indices;
-      mesh->MarkChanged();
-      return mesh;
-    };
-    shape.mesh = meshOf(*description.geometry);
-    for (const auto& level : description.levels)
-      if (level.geometry && !level.geometry->indices.empty())
-        shape.mesh->levels.push_back({level.error, meshOf(*level.geometry)});
-    shape.mesh->MarkChanged();
-  }
+    }
+    mesh->MarkChanged();
+    return mesh;
+  };
+  shape.mesh = meshOf(*description.geometry);
+  for (const auto& level : description.levels)
+    if (level.geometry && !level.geometry->indices.empty())
+      shape.mesh->levels.push_back({level.error, meshOf(*level.geometry)});
+  shape.mesh->MarkChanged();
+}
+
+// The mesh of a shape and for a piece its collision mesh. Plain data: the worker may make
+// them.
+void MakeShape(BuiltGeometry& shape, const MapObjectDescription& description) {
+  if (!shape.mesh) MakeMesh(shape, description, false);
   if (description.kind == Kind::Piece && !shape.collision)
     shape.collision =
         std::make_shared<engine::TriangleMesh>(description.geometry->vertices, description.geometry->indices);
@@ -193,23 +205,7 @@ PreparedMap PrepareMap(const MapFiles& files) {
   for (auto& description : out.map->objects) {
     if (description.geometry && !description.geometry->indices.empty()) {
       auto& shape = out.shapes[description.geometry.get()];
-      if (!shape.mesh) {
-        // ReadMapFile made each geometry, so none is const in truth.
-        auto meshOf = [&](const MapGeometry& made) {
-          auto& geometry = const_cast<MapGeometry&>(made);
-          auto mesh = std::make_shared<engine::Mesh>(description.name);
-          mesh->positions = std::move(geometry.vertices);
-          mesh->indices = std::move(geometry.indices);
-          geometry = {};
-          mesh->MarkChanged();
-          return mesh;
-        };
-        shape.mesh = meshOf(*description.geometry);
-        for (const auto& level : description.levels)
-          if (level.geometry && !level.geometry->indices.empty())
-            shape.mesh->levels.push_back({level.error, meshOf(*level.geometry)});
-        shape.mesh->MarkChanged();
-      }
+      if (!shape.mesh) MakeMesh(shape, description, true);
     }
     // Only the shape's mesh draws the levels; the map is rebuilt from the kept shapes.
     description.levels.clear();
