@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/assets/Assets.h"
 #include "engine/async/Worker.h"
 #include "engine/core/Log.h"
+#include "engine/core/Parallel.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Material.h"
@@ -40,14 +42,21 @@ struct BuiltGeometry {
 
 // The mesh of a shape, named after its first object, and for a piece its collision mesh.
 // Plain data: the worker may make them.
+void MakeRenderMesh(BuiltGeometry& shape, const MapObjectDescription& description) {
+  if (shape.mesh) return;
+  shape.mesh = std::make_shared<engine::Mesh>(description.name);
+  shape.mesh->positions = description.geometry->vertices;
+  shape.mesh->indices = description.geometry->indices;
+  shape.mesh->MarkChanged();
+}
+
+bool NeedsCollision(const BuiltGeometry& shape, const MapObjectDescription& description) {
+  return description.kind == Kind::Piece && !shape.collision;
+}
+
 void MakeShape(BuiltGeometry& shape, const MapObjectDescription& description) {
-  if (!shape.mesh) {
-    shape.mesh = std::make_shared<engine::Mesh>(description.name);
-    shape.mesh->positions = description.geometry->vertices;
-    shape.mesh->indices = description.geometry->indices;
-    shape.mesh->MarkChanged();
-  }
-  if (description.kind == Kind::Piece && !shape.collision)
+  MakeRenderMesh(shape, description);
+  if (NeedsCollision(shape, description))
     shape.collision =
         std::make_shared<engine::TriangleMesh>(description.geometry->vertices, description.geometry->indices);
 }
@@ -144,10 +153,22 @@ struct PreparedMap {
 PreparedMap PrepareMap(const std::filesystem::path& path, const std::filesystem::path& binary) {
   PreparedMap out;
   out.map = ReadMapFile(path, binary, out.error, out.note);
-  if (out.map)
-    for (const auto& description : out.map->objects)
-      if (description.geometry && !description.geometry->indices.empty())
-        MakeShape(out.shapes[description.geometry.get()], description);
+  if (!out.map) return out;
+  // The render meshes here, in the map's order (their ids order the drawing); the collision
+  // meshes, most of the work and plain data, on a few threads.
+  std::vector<std::pair<BuiltGeometry*, const MapGeometry*>> collisions;
+  std::set<const MapGeometry*> queued;
+  for (const auto& description : out.map->objects) {
+    const MapGeometry* geometry = description.geometry.get();
+    if (!geometry || geometry->indices.empty()) continue;
+    BuiltGeometry& shape = out.shapes[geometry];
+    MakeRenderMesh(shape, description);
+    if (NeedsCollision(shape, description) && queued.insert(geometry).second) collisions.emplace_back(&shape, geometry);
+  }
+  engine::RunJobsTogether(collisions.size(), 4, [&](std::size_t i) {
+    const MapGeometry& geometry = *collisions[i].second;
+    collisions[i].first->collision = std::make_shared<engine::TriangleMesh>(geometry.vertices, geometry.indices);
+  });
   return out;
 }
 
