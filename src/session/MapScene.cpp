@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "leaders/WorldLeader.h"
@@ -160,6 +161,7 @@ void BuildMapScene() {
   BuildSea();
   BuildSkies();
   BuildCamera(MapTuning());
+  engine::Graphics::levelPixels = MapTuning().levelPixels;
   GameObject::Create("WorldLeaderIdleManager")->AddComponent<WorldLeaderIdleManager>();
 }
 

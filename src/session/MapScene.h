@@ -14,6 +14,9 @@ struct MapSceneTuning {
   float pitch = 72.0f;             // degrees below the horizon, looking north
   float orthographicSize = 20.0f;  // sets the camera's margins (and the phone's extra reach)
   float edgeWest = 14.63f, edgeEast = 14.63f, edgeSouth = 4.47f, edgeNorth = 17.87f;
+  // How far, in pixels, a far view's coarser map may stray from the full one: the full map
+  // itself strays about this far at the closest zoom.
+  float levelPixels = 2.0f;
 };
 
 void BuildMapScene();

@@ -250,6 +250,19 @@ MapObject Object(const json& j, std::size_t index) {
   }
   if (auto it = j.find("scale"); it != j.end()) o.scale = Vec3(*it, where + ": scale");
   o.mesh = Mesh(Member(j, "mesh", where), where);
+  if (auto it = j.find("levels"); it != j.end()) {
+    if (!it->is_array()) Fail(where + ": levels is not an array");
+    for (std::size_t k = 0; k < it->size(); ++k) {
+      const json& level = (*it)[k];
+      const std::string at = where + ": level " + std::to_string(k);
+      if (!level.is_object()) Fail(at + " is not an object");
+      MapLevel l;
+      l.error = Number(Member(level, "error", at), at + ": error");
+      l.mesh = Mesh(Member(level, "mesh", at), at);
+      if (std::string problem = MapLevelProblem(o, l); !problem.empty()) Fail(at + ": " + problem);
+      o.levels.push_back(std::move(l));
+    }
+  }
   return o;
 }
 
@@ -290,6 +303,12 @@ bool IsDigits(std::string_view s) {
 
 }  // namespace
 
+std::string MapLevelProblem(const MapObject& object, const MapLevel& level) {
+  if (!(level.error > 0.0f)) return "error must be positive";
+  if (!object.levels.empty() && !(level.error > object.levels.back().error)) return "error must grow from level to level";
+  return {};
+}
+
 bool IsPlainMapName(std::string_view name) {
   if (name.empty() || name.size() > 96 || name.front() == '-' || name.back() == '-') return false;
   char previous = 0;
@@ -320,7 +339,7 @@ std::optional<MapAsset> ParseMapAsset(std::string_view text, std::string* error)
   return std::nullopt;
 }
 
-std::optional<MapAsset> LoadMapWith(const std::filesystem::path& path, MapParser parse, std::string* error) {
+std::optional<std::string> ReadMapBytes(const std::filesystem::path& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open " + path.string();
@@ -332,8 +351,14 @@ std::optional<MapAsset> LoadMapWith(const std::filesystem::path& path, MapParser
     if (error) *error = "cannot read " + path.string();
     return std::nullopt;
   }
+  return std::move(bytes).str();
+}
+
+std::optional<MapAsset> LoadMapWith(const std::filesystem::path& path, MapParser parse, std::string* error) {
+  const std::optional<std::string> bytes = ReadMapBytes(path, error);
+  if (!bytes) return std::nullopt;
   std::string why;
-  auto asset = parse(bytes.str(), &why);
+  auto asset = parse(*bytes, &why);
   if (!asset && error) *error = path.filename().string() + ": " + why;
   return asset;
 }

@@ -33,6 +33,13 @@ struct MapMesh {
   glm::vec3 Vertex(std::size_t i) const { return {vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]}; }
 };
 
+// A coarser stand-in for an object's mesh, for views too far to tell them apart: the same
+// outline simplified further, straying at most `error` world units from the source.
+struct MapLevel {
+  float error = 0.0f;
+  MapMesh mesh;
+};
+
 struct MapObject {
   std::string name;
   MapObjectKind kind = MapObjectKind::Piece;
@@ -40,6 +47,7 @@ struct MapObject {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // w, x, y, z; stored as [x, y, z, w] in the file
   glm::vec3 scale{1.0f};
   MapMesh mesh;
+  std::vector<MapLevel> levels;  // finest first; drawing only (colliders keep `mesh`)
 
   glm::vec3 ToWorld(glm::vec3 local) const { return position + rotation * (scale * local); }
 };
@@ -78,8 +86,12 @@ std::optional<MapAsset> ParseMapAsset(std::string_view text, std::string* error)
 // an error names the file, then what the parser refused.
 using MapParser = std::optional<MapAsset> (*)(std::string_view bytes, std::string* error);
 std::optional<MapAsset> LoadMapWith(const std::filesystem::path& path, MapParser parse, std::string* error);
+// The file at `path` whole, or nothing with `error` saying it could not be opened or read.
+std::optional<std::string> ReadMapBytes(const std::filesystem::path& path, std::string* error);
 
 bool IsPlainMapName(std::string_view name);
+// Why `level` cannot follow the levels `object` already has (finest first), or empty.
+std::string MapLevelProblem(const MapObject& object, const MapLevel& level);
 
 // World-space bounds of an object's mesh (its position alone when it has no vertices).
 MapBounds WorldBounds(const MapObject& object);

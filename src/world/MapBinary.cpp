@@ -144,7 +144,58 @@ MapAsset Asset(Bytes& in) {
   return asset;
 }
 
+constexpr std::string_view kLevelsMagic = "GRAFTLVL";
+constexpr std::uint32_t kLevelsLayout = 1;
+
+void Levels(Bytes& in, MapAsset& asset) {
+  if (in.Left() < kLevelsMagic.size() || in.Take(kLevelsMagic.size(), "the header") != kLevelsMagic)
+    throw Refused{"not a map levels file"};
+  if (const std::uint32_t layout = in.U32("the header"); layout != kLevelsLayout)
+    throw Refused{"unsupported layout " + std::to_string(layout)};
+  if (const std::uint32_t count = in.U32("the object count"); count != asset.objects.size())
+    throw Refused{"made for a map of " + std::to_string(count) + " objects, not " + std::to_string(asset.objects.size())};
+  for (std::size_t i = 0; i < asset.objects.size(); ++i) {
+    MapObject& o = asset.objects[i];
+    const std::string where = "object " + std::to_string(i) + " '" + o.name + "'";
+    if (const std::string_view name = in.Take(in.U8(where + ": name"), where + ": name"); name != o.name)
+      throw Refused{where + ": the file names it '" + std::string(name) + "'"};
+    const unsigned levels = in.U8(where + ": level count");
+    for (unsigned k = 0; k < levels; ++k) {
+      const std::string at = where + ": level " + std::to_string(k);
+      MapLevel level;
+      level.error = in.F32(at + ": error");
+      const unsigned width = in.U8(at + ": index width");
+      if (width != 2 && width != 4) throw Refused{at + ": index width " + std::to_string(width)};
+      level.mesh = Mesh(in, width, at);
+      if (std::string problem = MapLevelProblem(o, level); !problem.empty()) throw Refused{at + ": " + problem};
+      o.levels.push_back(std::move(level));
+    }
+  }
+  if (in.Left() != 0) throw Refused{std::to_string(in.Left()) + " bytes follow the last object"};
+}
+
 }  // namespace
+
+bool ParseMapLevels(std::string_view bytes, MapAsset& asset, std::string* error) {
+  try {
+    Bytes in(bytes);
+    Levels(in, asset);
+    return true;
+  } catch (const Refused& r) {
+    if (error) *error = r.why;
+  }
+  for (MapObject& o : asset.objects) o.levels.clear();
+  return false;
+}
+
+bool LoadMapLevels(const std::filesystem::path& path, MapAsset& asset, std::string* error) {
+  const std::optional<std::string> bytes = ReadMapBytes(path, error);
+  if (!bytes) return false;
+  std::string why;
+  if (ParseMapLevels(*bytes, asset, &why)) return true;
+  if (error) *error = path.filename().string() + ": " + why;
+  return false;
+}
 
 std::optional<MapAsset> ParseMapBinary(std::string_view bytes, std::string* error) {
   try {

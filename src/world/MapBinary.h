@@ -20,4 +20,11 @@ namespace graft {
 std::optional<MapAsset> ParseMapBinary(std::string_view bytes, std::string* error);
 std::optional<MapAsset> LoadMapBinary(const std::filesystem::path& path, std::string* error);
 
+// The objects' coarser levels, which only drawing needs, from their own file beside it
+// (assets/map/world-levels.bin, same layout notes): given to the objects of `asset`, which
+// must be the map they were made for, object by object and name by name. False, with `error`
+// saying why and `asset` left without levels, when the file is damaged or made for another map.
+bool ParseMapLevels(std::string_view bytes, MapAsset& asset, std::string* error);
+bool LoadMapLevels(const std::filesystem::path& path, MapAsset& asset, std::string* error);
+
 }  // namespace graft

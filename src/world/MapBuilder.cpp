@@ -12,6 +12,7 @@
 #include "engine/core/Parallel.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -42,23 +43,33 @@ struct BuiltGeometry {
 
 // The mesh of a shape, named after its first object, and for a piece its collision mesh.
 // Plain data: the worker may make them.
-void MakeRenderMesh(BuiltGeometry& shape, const MapObjectDescription& description) {
-  if (shape.mesh) return;
-  shape.mesh = std::make_shared<engine::Mesh>(description.name);
-  shape.mesh->positions = description.geometry->vertices;
-  shape.mesh->indices = description.geometry->indices;
-  shape.mesh->MarkChanged();
-}
-
-bool NeedsCollision(const BuiltGeometry& shape, const MapObjectDescription& description) {
-  return description.kind == Kind::Piece && !shape.collision;
-}
-
 void MakeShape(BuiltGeometry& shape, const MapObjectDescription& description) {
-  MakeRenderMesh(shape, description);
-  if (NeedsCollision(shape, description))
+  if (!shape.mesh) {
+    auto meshOf = [&](const MapGeometry& geometry) {
+      auto mesh = std::make_shared<engine::Mesh>(description.name);
+      mesh->positions = geometry.vertices;
+      mesh->indices = geometry.indices;
+      mesh->MarkChanged();
+      return mesh;
+    };
+    shape.mesh = meshOf(*description.geometry);
+    for (const auto& level : description.levels)
+      if (level.geometry && !level.geometry->indices.empty())
+        shape.mesh->levels.push_back({level.error, meshOf(*level.geometry)});
+    shape.mesh->MarkChanged();
+  }
+  if (description.kind == Kind::Piece && !shape.collision)
     shape.collision =
         std::make_shared<engine::TriangleMesh>(description.geometry->vertices, description.geometry->indices);
+}
+
+// Whether the object has a shape to show: its own geometry, or the shape made from it (the
+// kept map's geometry has moved into its shapes).
+bool HasShape(const MapObjectDescription& description, const std::map<const MapGeometry*, BuiltGeometry>& built) {
+  if (!description.geometry) return false;
+  if (!description.geometry->indices.empty()) return true;
+  const auto found = built.find(description.geometry.get());
+  return found != built.end() && found->second.mesh && !found->second.mesh->indices.empty();
 }
 
 // The built-in map is read once per process: the file never changes while the game runs,
@@ -97,7 +108,7 @@ void BuildInto(const MapDescription& map, engine::GameObject* countriesRoot,
     t.SetLocalScale(description.scale);
     const bool piece = description.kind == Kind::Piece;
     if (piece) object->SetLayer(terrain);
-    if (!description.geometry || description.geometry->indices.empty()) continue;
+    if (!HasShape(description, built)) continue;
     auto& shape = built[description.geometry.get()];
     MakeShape(shape, description);
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
@@ -109,19 +120,32 @@ void BuildInto(const MapDescription& map, engine::GameObject* countriesRoot,
   }
 }
 
+// Where the built-in map is: paths, not catalogue entries, since the worker must not hold
+// what a rescan of the catalogue replaces. Empty where the catalogue has no such file.
+struct MapFiles {
+  std::filesystem::path json, binary, levels;
+  bool drawn = false;  // without a renderer (headless) the coarser levels go unread
+};
+
 // The map file as a description, or nothing with `error` saying why. The compact twin
 // (world.bin beside world.json) is read when the catalogue has it; when it is refused, the
-// JSON, which it only mirrors, is read instead and `note` says why. Touches no scene and
-// logs nothing: the worker may run it.
-std::optional<MapDescription> ReadMapFile(const std::filesystem::path& path, const std::filesystem::path& binary,
-                                          std::string& error, std::string& note) {
+// JSON, which it only mirrors, is read instead and `note` says why. Levels, when drawn, come
+// from world-levels.bin beside the compact map (or with the JSON); a refused levels file
+// leaves the map at full detail, and `note` says why. Touches no scene and logs nothing: the
+// worker may run it.
+std::optional<MapDescription> ReadMapFile(const MapFiles& files, std::string& error, std::string& note) {
   std::optional<MapAsset> asset;
-  if (!binary.empty()) {
-    asset = LoadMapBinary(binary, &note);
-    if (!asset) note = "the compact map is refused (" + note + "); reading " + path.filename().string();
+  if (!files.binary.empty()) {
+    asset = LoadMapBinary(files.binary, &note);
+    if (!asset) note = "the compact map is refused (" + note + "); reading " + files.json.filename().string();
+    std::string why;
+    if (asset && files.drawn && !files.levels.empty() && !LoadMapLevels(files.levels, *asset, &why))
+      note = "the map's levels are refused (" + why + "); far views draw the whole map";
   }
-  if (!asset) asset = LoadMapAsset(path, &error);
+  if (!asset) asset = LoadMapAsset(files.json, &error);
   if (!asset) return std::nullopt;
+  if (!files.drawn)
+    for (MapObject& o : asset->objects) o.levels.clear();
   MapDescription map;
   map.objects.reserve(asset->objects.size());
   for (const MapObject& o : asset->objects) {
@@ -132,12 +156,16 @@ std::optional<MapDescription> ReadMapFile(const std::filesystem::path& path, con
     d.position = o.position;
     d.rotation = o.rotation;
     d.scale = o.scale;
-    if (!o.mesh.indices.empty()) {
+    auto geometryOf = [](const MapMesh& mesh) {
       auto geometry = std::make_shared<MapGeometry>();
-      geometry->vertices.reserve(o.mesh.VertexCount());
-      for (std::size_t i = 0; i < o.mesh.VertexCount(); ++i) geometry->vertices.push_back(o.mesh.Vertex(i));
-      geometry->indices = o.mesh.indices;
-      d.geometry = std::move(geometry);
+      geometry->vertices.reserve(mesh.VertexCount());
+      for (std::size_t i = 0; i < mesh.VertexCount(); ++i) geometry->vertices.push_back(mesh.Vertex(i));
+      geometry->indices = mesh.indices;
+      return geometry;
+    };
+    if (!o.mesh.indices.empty()) {
+      d.geometry = geometryOf(o.mesh);
+      for (const MapLevel& level : o.levels) d.levels.push_back({level.error, geometryOf(level.mesh)});
     }
     map.objects.push_back(std::move(d));
   }
@@ -150,25 +178,49 @@ struct PreparedMap {
   std::map<const MapGeometry*, BuiltGeometry> shapes;
   std::string error, note;
 };
-PreparedMap PrepareMap(const std::filesystem::path& path, const std::filesystem::path& binary) {
+// The kept map's geometry moves into its meshes rather than being copied: a scene built
+// again uses the shapes (the map is about 2.5 MiB of vertices and indices). The collision
+// meshes are made first, while the geometry is whole: plain data, most of the work, and
+// made on a few threads, one shape each.
+PreparedMap PrepareMap(const MapFiles& files) {
   PreparedMap out;
-  out.map = ReadMapFile(path, binary, out.error, out.note);
+  out.map = ReadMapFile(files, out.error, out.note);
   if (!out.map) return out;
-  // The render meshes here, in the map's order (their ids order the drawing); the collision
-  // meshes, most of the work and plain data, on a few threads.
   std::vector<std::pair<BuiltGeometry*, const MapGeometry*>> collisions;
   std::set<const MapGeometry*> queued;
   for (const auto& description : out.map->objects) {
     const MapGeometry* geometry = description.geometry.get();
-    if (!geometry || geometry->indices.empty()) continue;
-    BuiltGeometry& shape = out.shapes[geometry];
-    MakeRenderMesh(shape, description);
-    if (NeedsCollision(shape, description) && queued.insert(geometry).second) collisions.emplace_back(&shape, geometry);
+    if (description.kind == Kind::Piece && geometry && !geometry->indices.empty() && queued.insert(geometry).second)
+      collisions.emplace_back(&out.shapes[geometry], geometry);
   }
   engine::RunJobsTogether(collisions.size(), 4, [&](std::size_t i) {
     const MapGeometry& geometry = *collisions[i].second;
     collisions[i].first->collision = std::make_shared<engine::TriangleMesh>(geometry.vertices, geometry.indices);
   });
+  for (auto& description : out.map->objects) {
+    if (description.geometry && !description.geometry->indices.empty()) {
+      auto& shape = out.shapes[description.geometry.get()];
+      if (!shape.mesh) {
+        // ReadMapFile made each geometry, so none is const in truth.
+        auto meshOf = [&](const MapGeometry& made) {
+          auto& geometry = const_cast<MapGeometry&>(made);
+          auto mesh = std::make_shared<engine::Mesh>(description.name);
+          mesh->positions = std::move(geometry.vertices);
+          mesh->indices = std::move(geometry.indices);
+          geometry = {};
+          mesh->MarkChanged();
+          return mesh;
+        };
+        shape.mesh = meshOf(*description.geometry);
+        for (const auto& level : description.levels)
+          if (level.geometry && !level.geometry->indices.empty())
+            shape.mesh->levels.push_back({level.error, meshOf(*level.geometry)});
+        shape.mesh->MarkChanged();
+      }
+    }
+    // Only the shape's mesh draws the levels; the map is rebuilt from the kept shapes.
+    description.levels.clear();
+  }
   return out;
 }
 
@@ -179,11 +231,12 @@ const engine::AssetEntry* BuiltInMapEntry() {
   return entry;
 }
 
-// Where the compact twin of the built-in map is, or empty when the catalogue has none. A path,
-// not the entry: the worker must not hold what a rescan of the catalogue replaces.
-std::filesystem::path BuiltInBinary() {
-  const engine::AssetEntry* entry = engine::Assets::Find("map/world.bin");
-  return entry ? entry->path : std::filesystem::path();
+MapFiles BuiltInFiles(const engine::AssetEntry& json) {
+  auto pathOf = [](const char* key) {
+    const engine::AssetEntry* entry = engine::Assets::Find(key);
+    return entry ? entry->path : std::filesystem::path();
+  };
+  return {json.path, pathOf("map/world.bin"), pathOf("map/world-levels.bin"), engine::Graphics::backend() != nullptr};
 }
 
 void Keep(PreparedMap prepared) {
@@ -215,8 +268,7 @@ engine::Task<void> MapBuilder::PrepareBuiltInMapAsync() {
     return engine::Task<void>::Completed();
   }
   // The job is made here, outside any coroutine: its captures never live in a frame.
-  return KeepWhenRead(
-      engine::RunOnWorker([path = entry->path, binary = BuiltInBinary()] { return PrepareMap(path, binary); }));
+  return KeepWhenRead(engine::RunOnWorker([files = BuiltInFiles(*entry)] { return PrepareMap(files); }));
 }
 
 bool MapBuilder::BuildBuiltInMap(engine::GameObject* countriesRoot) {
@@ -225,7 +277,7 @@ bool MapBuilder::BuildBuiltInMap(engine::GameObject* countriesRoot) {
   if (!cache.read) {
     const engine::AssetEntry* entry = BuiltInMapEntry();
     if (entry)
-      Keep(PrepareMap(entry->path, BuiltInBinary()));
+      Keep(PrepareMap(BuiltInFiles(*entry)));
     else
       cache.read = true;
   }

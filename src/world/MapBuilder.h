@@ -35,6 +35,13 @@ struct MapObjectDescription {
   glm::vec3 scale{1.0f};
   // Null: the object shows nothing (a piece without a mesh is no country piece).
   std::shared_ptr<const MapGeometry> geometry;
+  // Coarser meshes for far views, finest first, each straying at most `error` world units
+  // from the true outline. Only drawn: the collider, and so the game, keeps `geometry`.
+  struct Level {
+    float error = 0.0f;
+    std::shared_ptr<const MapGeometry> geometry;
+  };
+  std::vector<Level> levels;
 };
 
 struct MapDescription {

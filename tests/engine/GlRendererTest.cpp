@@ -219,6 +219,52 @@ TEST_F(GlRendererTest, GlowShowsAroundWhatGlowsAndNowhereElse) {
   EXPECT_EQ(changedFar, 0) << "glow away from the strip (over the plain land)";
 }
 
+// The glow is blurred and added only near pixels that pass the threshold. A surface that
+// may glow by its colour but, lit at a slant, stays under it on every pixel adds only its
+// glow pass and changes nothing; one that glows keeps the blur's whole reach, wherever it
+// falls on the tiles the glow is added over.
+TEST_F(GlRendererTest, GlowIsAddedOnlyNearPixelsThatGlow) {
+  TopCamera(0, 0, 8);
+  const float perUnit = float(kHeight) / (2 * 8 * std::tan(glm::radians(30.0f)));
+  auto difference = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int x, int y) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, Channel(a, kWidth, x, y, c) - Channel(b, kWidth, x, y, c));
+    return d;
+  };
+  {
+    Light::sun()->transform().SetEulerAngles({30, 0, 0});  // full light would pass, a third of it does not
+    for (bool isStatic : {true, false}) {
+      SCOPED_TRACE(isStatic ? "batched" : "single");
+      MeshRenderer* tile = Tile("Pale", 0, 0, 2.0f, Color(0.8f, 0.8f, 0.8f), isStatic);
+      Graphics::bloomIntensity = 0;
+      auto plain = RenderScreen();
+      const int plainDraws = Graphics::lastFrame.drawCalls;
+      Graphics::bloomIntensity = 1;
+      auto glowing = RenderScreen();
+      EXPECT_EQ(Graphics::lastFrame.drawCalls, plainDraws + 1) << "the glow pass alone, neither blurred nor added";
+      EXPECT_EQ(glowing, plain);
+      tile->gameObject()->SetActive(false);
+    }
+    Light::sun()->transform().SetEulerAngles({90, 0, 0});
+  }
+  // A small glowing square moved a pixel at a time across a tile: its halo reaches 17 to 20
+  // pixels past its top edge (the blur's outer ring) at every offset.
+  for (int shift = 0; shift < 16; ++shift) {
+    SCOPED_TRACE(shift);
+    const float z = float(shift) / perUnit;
+    MeshRenderer* tile = Tile("Lamp", 0, z, 0.6f, Color(0.2f, 0.2f, 0.2f), false, Color(3, 3, 3, 1));
+    Graphics::bloomIntensity = 0;
+    auto plain = RenderScreen();
+    Graphics::bloomIntensity = 1;
+    auto glowing = RenderScreen();
+    const int edge = int(std::floor(float(kHeight) / 2 - (z + 0.3f) * perUnit));
+    int reach = 0;
+    for (int d = 17; d <= 20; ++d) reach = std::max(reach, difference(glowing, plain, kWidth / 2, edge - d));
+    EXPECT_GT(reach, 3) << "the halo is cut short";
+    tile->gameObject()->SetActive(false);
+  }
+}
+
 // A white surface glows only where its texture is bright enough: one whose brightest texel,
 // lit at full light, stays under the threshold adds no glow pass at all, batched or not.
 TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
@@ -491,7 +537,7 @@ TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
   struct Step {
     float height;
     bool level;
-  } steps[] = {{7, false}, {15, true}, {9.5f, false}, {10.5f, false}, {12, true}, {10, true}, {9, false}};
+  } steps[] = {{7, false}, {15, true}, {9.5f, false}, {10.5f, false}, {12.5f, true}, {10, true}, {9, false}};
   for (const Step& step : steps) {
     SCOPED_TRACE(::testing::Message() << "from " << step.height);
     camera->transform().SetPosition({0, step.height, 0});

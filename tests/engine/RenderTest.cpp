@@ -338,17 +338,17 @@ TEST_F(RenderTest, OnlyAnOpaqueUprightQuadOverTheWholeScreenCoversIt) {
 }  // namespace
 
 namespace {
-// A view's allowance for coarser levels: finer at once, coarser only past a quarter more.
+// A view's allowance for coarser levels: finer at once, coarser only a fifth behind.
 TEST_F(RenderTest, AViewKeepsItsLevelAllowanceUntilItMovesClearOfIt) {
   struct Step {
     float kept, allowed, expected;
   } steps[] = {
-      {-1.0f, 0.3f, 0.3f},   // nothing kept yet: take what is allowed
-      {0.4f, 0.2f, 0.2f},    // finer detail needed: at once
-      {0.4f, 0.45f, 0.4f},   // a little coarser: keep
-      {0.4f, 0.499f, 0.4f},  // just under a quarter more: keep
-      {0.4f, 0.5f, 0.5f},    // a quarter more: take it
-      {0.0f, 0.1f, 0.1f},    // everything was drawn whole: anything coarser is taken
+      {-1.0f, 0.3f, 0.3f},  // nothing kept yet: take what is allowed
+      {0.4f, 0.2f, 0.2f},   // finer detail needed: at once
+      {0.4f, 0.45f, 0.4f},  // a little coarser allowed: keep
+      {0.4f, 0.48f, 0.4f},  // a fifth more: still keep
+      {0.4f, 0.6f, 0.5f},   // more: follow, a fifth behind
+      {0.0f, 0.12f, 0.1f},  // everything was drawn whole: follow too
   };
   for (const Step& s : steps)
     EXPECT_FLOAT_EQ(KeptLevelError(s.kept, s.allowed), s.expected) << s.kept << " -> " << s.allowed;

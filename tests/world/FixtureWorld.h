@@ -69,18 +69,18 @@ inline MapDescription MapOf(const std::vector<FixtureCountry>& countries) {
   MapDescription map;
   for (const auto& c : countries) {
     const glm::vec3 at(c.at.x, 0, c.at.y);
-    map.objects.push_back({c.formatName, K::Piece, at, {1, 0, 0, 0}, {1, 1, 1}, MapBuilder::Slab(c.size)});
+    map.objects.push_back({c.formatName, K::Piece, at, {1, 0, 0, 0}, {1, 1, 1}, MapBuilder::Slab(c.size), {}});
     for (int i = 1; i <= c.islands; ++i)
       map.objects.push_back({c.formatName + "-" + std::to_string(i), K::Piece,
                              at + glm::vec3(c.size.x * 0.5f + 0.8f * static_cast<float>(i), 0, 0),
-                             {1, 0, 0, 0}, {1, 1, 1}, MapBuilder::Slab({0.5f, 0.5f})});
+                             {1, 0, 0, 0}, {1, 1, 1}, MapBuilder::Slab({0.5f, 0.5f}), {}});
     const auto strip = MapBuilder::Slab({0.1f, 0.1f}, 0.01f);
-    map.objects.push_back({c.formatName + "-BORDER", K::Border, at, {1, 0, 0, 0}, {1, 1, 1}, strip});
+    map.objects.push_back({c.formatName + "-BORDER", K::Border, at, {1, 0, 0, 0}, {1, 1, 1}, strip, {}});
     for (const auto& g : c.neighbours) {
       if (g < c.formatName) continue;  // once per pair, under the first by name
-      map.objects.push_back({c.formatName + "-BORDER-" + g, K::Border, at, {1, 0, 0, 0}, {1, 1, 1}, strip});
+      map.objects.push_back({c.formatName + "-BORDER-" + g, K::Border, at, {1, 0, 0, 0}, {1, 1, 1}, strip, {}});
       map.objects.push_back({c.formatName + "-CONNECTION-" + g, K::Connection, at, {1, 0, 0, 0}, {2, 0.2f, 0.2f},
-                             strip});
+                             strip, {}});
     }
   }
   return map;

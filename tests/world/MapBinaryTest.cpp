@@ -13,6 +13,10 @@
 
 #include "WorldFixture.h"
 #include "engine/assets/Assets.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "world/MapAsset.h"
 #include "world/MapBinary.h"
 
@@ -48,6 +52,18 @@ TEST(MapBinary, ShippedFileMirrorsTheJson) {
     // Exact: both hold the nearest float to the number the generator wrote.
     EXPECT_EQ(b.mesh.vertices, j.mesh.vertices) << j.name;
     EXPECT_EQ(b.mesh.indices, j.mesh.indices) << j.name;
+  }
+  // The levels, from their own file.
+  MapAsset withLevels = *binary;
+  ASSERT_TRUE(graft::LoadMapLevels(kAssets / "map" / "world-levels.bin", withLevels, &error)) << error;
+  for (std::size_t i = 0; i < json->objects.size(); ++i) {
+    const MapObject &b = withLevels.objects[i], &j = json->objects[i];
+    ASSERT_EQ(b.levels.size(), j.levels.size()) << j.name;
+    for (std::size_t k = 0; k < j.levels.size(); ++k) {
+      EXPECT_EQ(b.levels[k].error, j.levels[k].error) << j.name << " level " << k;
+      EXPECT_EQ(b.levels[k].mesh.vertices, j.levels[k].mesh.vertices) << j.name << " level " << k;
+      EXPECT_EQ(b.levels[k].mesh.indices, j.levels[k].mesh.indices) << j.name << " level " << k;
+    }
   }
 }
 
@@ -88,6 +104,80 @@ std::string Encode(const std::vector<Piece>& pieces, const std::string& magic = 
     for (std::uint32_t i : p.indices) p.width == 2 ? w.U8(i & 0xFF).U8(i >> 8) : w.U32(i);
   }
   return w.bytes;
+}
+
+struct Level {
+  float error = 0.05f;
+  unsigned width = 2;
+  std::vector<float> vertices = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::vector<std::uint32_t> indices = {0, 2, 1};
+};
+struct Levels {
+  std::string name = "LAND";
+  std::vector<Level> levels;
+};
+
+std::string EncodeLevels(const std::vector<Levels>& objects, const std::string& magic = "GRAFTLVL") {
+  Writer w;
+  w.Text(magic).U32(1).U32(std::uint32_t(objects.size()));
+  for (const Levels& o : objects) {
+    w.U8(unsigned(o.name.size())).Text(o.name).U8(unsigned(o.levels.size()));
+    for (const Level& l : o.levels) {
+      w.F32(l.error).U8(l.width).U32(std::uint32_t(l.vertices.size() / 3)).U32(std::uint32_t(l.indices.size()));
+      for (float v : l.vertices) w.F32(v);
+      for (std::uint32_t i : l.indices) l.width == 2 ? w.U8(i & 0xFF).U8(i >> 8) : w.U32(i);
+    }
+  }
+  return w.bytes;
+}
+
+// The levels file gives each object of its map its coarser meshes; one made for another map,
+// or damaged, is refused with its reason and leaves every object without levels.
+TEST(MapBinary, LevelsGoToTheirObjectsOrNotAtAll) {
+  std::string error;
+  const auto map = graft::ParseMapBinary(Encode({Piece{}, Piece{.name = "LAND-1"}}), &error);
+  ASSERT_TRUE(map) << error;
+  {
+    MapAsset m = *map;
+    const Levels second{"LAND-1", {Level{}, Level{.error = 0.2f, .width = 4, .vertices = {}, .indices = {}}}};
+    ASSERT_TRUE(graft::ParseMapLevels(EncodeLevels({Levels{}, second}), m, &error)) << error;
+    EXPECT_TRUE(m.objects[0].levels.empty());
+    ASSERT_EQ(m.objects[1].levels.size(), 2u);
+    EXPECT_FLOAT_EQ(m.objects[1].levels[0].error, 0.05f);
+    EXPECT_EQ(m.objects[1].levels[0].mesh.indices, (std::vector<std::uint32_t>{0, 2, 1}));
+    EXPECT_TRUE(m.objects[1].levels[1].mesh.indices.empty());
+  }
+  const Levels good{"LAND", {Level{}}};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"another file", EncodeLevels({good, Levels{"LAND-1", {}}}, "GRAFTMAP"), "not a map levels file"},
+      {"another map's", EncodeLevels({good}), "made for a map of 1 objects, not 2"},
+      {"objects out of order", EncodeLevels({Levels{"LAND-1", {}}, good}), "object 0 'LAND': the file names it 'LAND-1'"},
+      {"an index past its mesh", EncodeLevels({Levels{"LAND", {Level{.indices = {0, 1, 3}}}}, Levels{"LAND-1", {}}}),
+       "object 0 'LAND': level 0: index 3 is out of range (3 vertices)"},
+      {"levels that do not grow coarser", EncodeLevels({Levels{"LAND", {Level{}, Level{}}}, Levels{"LAND-1", {}}}),
+       "level 1: error must grow from level to level"},
+      {"a level that strays by nothing", EncodeLevels({Levels{"LAND", {Level{.error = 0}}}, Levels{"LAND-1", {}}}),
+       "level 0: error must be positive"},
+      {"an index width", EncodeLevels({Levels{"LAND", {Level{.width = 3}}}, Levels{"LAND-1", {}}}), "index width 3"},
+      {"bytes after the end", EncodeLevels({good, Levels{"LAND-1", {}}}) + "x", "1 bytes follow the last object"},
+  };
+  for (const Case& c : cases) {
+    MapAsset m = *map;
+    EXPECT_FALSE(graft::ParseMapLevels(c.bytes, m, &error)) << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    EXPECT_TRUE(m.objects[0].levels.empty()) << c.what;
+  }
+  // Cut anywhere, the file is refused and never read past its end.
+  const std::string whole = EncodeLevels({good, Levels{"LAND-1", {Level{}}}});
+  for (std::size_t n = 0; n < whole.size(); ++n) {
+    MapAsset m = *map;
+    EXPECT_FALSE(graft::ParseMapLevels(std::string_view(whole).substr(0, n), m, nullptr)) << "cut at " << n;
+  }
 }
 
 TEST(MapBinary, ReadsAHandMadeMap) {
@@ -149,6 +239,47 @@ namespace graft::testing {
 namespace {
 
 // A compact map that does not read is passed over for world.json, which it only mirrors.
+// Stands in for a display, so that the map is read as one that is drawn.
+struct DrawingBackend : engine::RenderBackend {
+  void RenderFrame() override {}
+  void RenderToTexture(engine::Camera&, engine::RenderTexture&) override {}
+};
+
+// The coarser levels are read only for a map that is drawn; a levels file that is refused
+// leaves the map whole, with a warning, and the game unchanged.
+TEST_F(WorldFixture, LevelsAreReadOnlyWhenDrawnAndARefusedFileLeavesTheMapWhole) {
+  struct Restore {
+    ~Restore() {
+      engine::Graphics::SetBackend(nullptr);
+      engine::Assets::SetRoot(GRAFT_ASSET_DIR);
+      MapBuilder::ForgetBuiltInMap();
+    }
+  } restore;
+  auto levelsOfCuba = [](bool drawn) -> std::size_t {
+    static DrawingBackend backend;
+    engine::Graphics::SetBackend(drawn ? &backend : nullptr);
+    MapBuilder::ForgetBuiltInMap();
+    auto* countries = engine::GameObject::Create("Countries");
+    EXPECT_TRUE(MapBuilder::BuildBuiltInMap(countries));
+    engine::GameObject* cuba = countries->FindChild("CUBA");
+    auto* renderer = cuba ? cuba->GetComponent<engine::MeshRenderer>() : nullptr;
+    EXPECT_TRUE(renderer && cuba->GetComponent<engine::MeshCollider>());
+    return renderer ? renderer->mesh->levels.size() : 0;
+  };
+  EXPECT_EQ(levelsOfCuba(false), 0u);
+  EXPECT_EQ(levelsOfCuba(true), 3u);
+
+  const auto root = dir_ / "assets";
+  std::filesystem::create_directories(root / "map");
+  for (const char* file : {"world.json", "world.bin"}) std::filesystem::copy_file(kAssets / "map" / file, root / "map" / file);
+  std::ofstream(root / "map" / "world-levels.bin", std::ios::binary) << "GRAFTLVL and then nothing that fits";
+  engine::Assets::SetRoot(root);
+  engine::LogCapture log;
+  EXPECT_EQ(levelsOfCuba(true), 0u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the map's levels are refused (world-levels.bin: "), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
 TEST_F(WorldFixture, ARefusedCompactMapFallsBackToTheJson) {
   const auto root = dir_ / "assets";
   std::filesystem::create_directories(root / "map");
@@ -168,6 +299,46 @@ TEST_F(WorldFixture, ARefusedCompactMapFallsBackToTheJson) {
   EXPECT_NE(countries->FindChild("CUBA-BORDER"), nullptr);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the compact map is refused (world.bin: "), 1u);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+// The built-in map is kept as its shapes (its geometry moves into them): a scene built again
+// from it has every object's mesh and collision shape, the very ones of the first build.
+TEST_F(WorldFixture, AMapBuiltAgainFromTheKeptShapesHasEveryShape) {
+  MapBuilder::ForgetBuiltInMap();
+  struct Forget {
+    ~Forget() { MapBuilder::ForgetBuiltInMap(); }
+  } forget;
+  struct Shape {
+    std::string name;
+    const engine::Mesh* mesh;
+    std::size_t vertices, indices;
+    const engine::TriangleMesh* collision;
+    bool operator==(const Shape&) const = default;
+  };
+  auto shapes = [](engine::GameObject* root) {
+    std::vector<Shape> out;
+    for (auto* o : root->children()) {
+      auto* r = o->GetComponent<engine::MeshRenderer>();
+      auto* c = o->GetComponent<engine::MeshCollider>();
+      out.push_back({o->name(), r ? r->mesh.get() : nullptr, r ? r->mesh->positions.size() : 0,
+                     r ? r->mesh->indices.size() : 0, c ? c->mesh().get() : nullptr});
+    }
+    return out;
+  };
+  auto* first = engine::GameObject::Create("Countries");
+  ASSERT_TRUE(MapBuilder::BuildBuiltInMap(first));
+  const auto built = shapes(first);
+  auto* again = engine::GameObject::Create("CountriesAgain");
+  ASSERT_TRUE(MapBuilder::BuildBuiltInMap(again));
+  EXPECT_EQ(shapes(again), built);
+  const auto drawn = std::count_if(built.begin(), built.end(), [](const Shape& s) { return s.indices > 0; });
+  const auto solid = std::count_if(built.begin(), built.end(), [](const Shape& s) { return s.collision; });
+  EXPECT_GT(drawn, 500);
+  EXPECT_GT(solid, 100);
+  auto* cuba = again->FindChild("CUBA");
+  ASSERT_NE(cuba, nullptr);
+  ASSERT_NE(cuba->GetComponent<engine::MeshCollider>(), nullptr);
+  EXPECT_FALSE(cuba->GetComponent<engine::MeshCollider>()->mesh()->indices().empty());
 }
 
 }  // namespace

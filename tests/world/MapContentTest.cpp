@@ -423,6 +423,26 @@ const MapAsset& ShippedMap() {
   return map;
 }
 
+// The map as a view allowing `error` world units draws it: each object's coarsest level
+// within that error in place of its mesh (the full map at 0).
+MapAsset AtLevel(const MapAsset& map, float error) {
+  MapAsset out = map;
+  for (MapObject& o : out.objects) {
+    for (const graft::MapLevel& level : o.levels)
+      if (level.error <= error) o.mesh = level.mesh;
+    o.levels.clear();
+  }
+  return out;
+}
+
+// The errors of the levels the land is drawn at, the full map's 0 first.
+std::vector<float> LandLevels(const MapAsset& map) {
+  std::vector<float> errors{0.0f};
+  if (const MapObject* cuba = map.Find("CUBA"))
+    for (const graft::MapLevel& level : cuba->levels) errors.push_back(level.error);
+  return errors;
+}
+
 std::string Joined(const std::vector<std::string>& list) {
   std::string s;
   for (const auto& p : list) s += p + "\n";
@@ -434,6 +454,19 @@ std::string Joined(const std::vector<std::string>& list) {
 TEST(MapContent, ShippedDefinitionsAndMapPass) {
   const auto problems = CheckWorldContent(kAssets / "countrydata", kAssets / "map" / "world.json");
   EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// Every level the map is drawn at holds what the full map holds: each spot over its own
+// country, the idle spots over open sea, the pieces, strips and pipes of the same pairs.
+TEST(MapContent, EveryLevelPassesAsTheFullMapDoes) {
+  const std::vector<float> levels = LandLevels(ShippedMap());
+  EXPECT_GE(levels.size(), 3u) << "the shipped map has coarser levels";
+  for (std::size_t k = 1; k < levels.size(); ++k) {
+    SCOPED_TRACE(::testing::Message() << "level " << k << ", error " << levels[k]);
+    EXPECT_GT(levels[k], levels[k - 1]);
+    const auto problems = CheckWorldContent(kAssets / "countrydata", AtLevel(ShippedMap(), levels[k]), "world.json");
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+  }
 }
 
 // A copy of the shipped definitions in which a test breaks one file.
@@ -536,8 +569,12 @@ TEST(MapContent, OutlinesStayWithinAFewPixelsAtTheClosestZoom) {
 // The map's pieces leave out the walls of land borders, which the neighbour's top hides, but a
 // coast without its wall would show the sea under the land's edge: every outline edge of a
 // piece's top that no other piece's top shares has a wall hanging from it.
+// At every level too: there, a border that two neighbours no longer drew alike would show as
+// an outline edge of one piece only, and walls are left out only under borders both share.
 TEST(MapContent, EveryCoastHasItsWall) {
-  const MapAsset map = ShippedMap();
+  for (float level : LandLevels(ShippedMap())) {
+  SCOPED_TRACE(::testing::Message() << "level error " << level);
+  const MapAsset map = AtLevel(ShippedMap(), level);
   const float top = map.meta.landTop;
   using Key = std::array<long, 2>;
   auto key = [](glm::vec3 w) { return Key{std::lround(w.x * 1000.0), std::lround(w.z * 1000.0)}; };
@@ -577,6 +614,7 @@ TEST(MapContent, EveryCoastHasItsWall) {
     }
   EXPECT_GT(coastEdges, 1000u);
   EXPECT_TRUE(bare.empty()) << "coast without a wall: " << ::testing::PrintToString(bare);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -639,6 +677,17 @@ TEST(MapAsset, RejectsMalformedMapsWithTheObjectNamed) {
       {MiniMap(R"({"name":"LAND","kind":"piece","position":[0,0],"mesh":{"vertices":[],"indices":[]}})"), "position needs 3 numbers"},
       {MiniMap(R"({"name":"LAND","kind":"piece","position":[0,0,0],"rotation":[0,0,0,2],"mesh":{"vertices":[],"indices":[]}})"), "not a unit quaternion"},
       {MiniMap(kTriangle + "," + kTriangle), "'LAND' is used twice"},
+      {MiniMap(R"({"name":"LAND","kind":"piece","position":[0,0,0],"mesh":{"vertices":[],"indices":[]},
+                   "levels":[{"error":0.1,"mesh":{"vertices":[0,0,0],"indices":[0,0,3]}}]})"),
+       "'LAND': level 0: index 3 is out of range"},
+      {MiniMap(R"({"name":"LAND","kind":"piece","position":[0,0,0],"mesh":{"vertices":[],"indices":[]},
+                   "levels":[{"error":0.2,"mesh":{"vertices":[],"indices":[]}},{"error":0.1,"mesh":{"vertices":[],"indices":[]}}]})"),
+       "'LAND': level 1: error must grow from level to level"},
+      {MiniMap(R"({"name":"LAND","kind":"piece","position":[0,0,0],"mesh":{"vertices":[],"indices":[]},
+                   "levels":[{"mesh":{"vertices":[],"indices":[]}}]})"),
+       "'LAND': level 0: 'error' is missing"},
+      {MiniMap(R"({"name":"LAND","kind":"piece","position":[0,0,0],"mesh":{"vertices":[],"indices":[]},"levels":{}})"),
+       "'LAND': levels is not an array"},
       {R"({"meta":{"format":2},"objects":[]})", "unsupported format"},
       {"[1,2", "not valid JSON"},
   };

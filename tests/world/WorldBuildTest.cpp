@@ -35,10 +35,10 @@ CountrySpecification Definition(const std::string& f, std::vector<std::string> n
 }
 
 MapObjectDescription Piece(const std::string& name, glm::vec3 at, glm::vec2 size) {
-  return {name, K::Piece, at, {1, 0, 0, 0}, {1, 1, 1}, MapBuilder::Slab(size)};
+  return {name, K::Piece, at, {1, 0, 0, 0}, {1, 1, 1}, MapBuilder::Slab(size), {}};
 }
 MapObjectDescription Strip(const std::string& name, K kind = K::Border) {
-  return {name, kind, {0, 0, 0}, {1, 0, 0, 0}, {2, 0.3f, 0.5f}, nullptr};
+  return {name, kind, {0, 0, 0}, {1, 0, 0, 0}, {2, 0.3f, 0.5f}, nullptr, {}};
 }
 
 // Pieces by the dash-and-digits rule only, strips and pipes by their prefix; what matches
@@ -50,7 +50,7 @@ TEST_F(WorldFixture, BuildTakesPiecesStripsAndPipesIntoTheirCountries) {
                  Piece("CUBA-12", {6, 0, 2}, {1, 1}), Piece("CUBAX-1", {9, 0, 2}, {1, 1}),
                  Strip("CUBA-BORDER-HAITI"),          Strip("CUBA-BORDER-2"),
                  Piece("HAITI", {1, 0, -3}, {1, 1}),  Strip("HAITI-CONNECTION-CUBA", K::Connection),
-                 {"NOMESH", K::Piece, {0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}, nullptr}};
+                 {"NOMESH", K::Piece, {0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}, nullptr, {}}};
   // HAITI does not list CUBA back; MISSING has no map object; NOMESH's object has no mesh.
   BuildWorld({Definition("CUBA", {"HAITI", ""}), Definition("HAITI"), Definition("MISSING"), Definition("NOMESH")},
              map);

@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { COUNTRIES, PIECE_OVERRIDES, DROPPED_FEATURES, SEA_LINKS } from './table.mjs';
 import { signedArea, simplifyArcIndices, refineSpan, crossingLines, poleOfInaccessibility, pointInRing } from './lib/geo.mjs';
 import { extrudePiece, appendRibbon, pipeMesh, roundMesh } from './lib/mesh.mjs';
-import { mapBinary } from './lib/binary.mjs';
+import { mapBinary, mapLevelsBinary } from './lib/binary.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const outDir = path.resolve(here, '../../assets/map');
@@ -29,6 +29,13 @@ const COAST_WIDTH = 0.035;          // outer strip, lying inside the coast
 const SHARED_WIDTH = 0.04;          // shared strip, centred on the border
 const PIPE_RADIUS = 0.045;
 const PIPE_SIDES = 8;
+// Coarser levels of every piece and strip for farther views, each the same topology-preserving
+// simplification at a larger tolerance (degrees), so neighbours still share their borders at
+// every level: the renderer draws the coarsest whose error the camera's height allows (the
+// game's levelPixels). Each level's error is written with it, in map units.
+const LEVEL_DEGREES = [0.08, 0.13, 0.19];
+// The pipes' coarser level: fewer sides round the tube and fewer segments along its arch.
+const PIPE_LEVEL = { sides: 6, segmentLength: 1.0, minSegments: 6, maxSegments: 12 };
 const SEA_LINK_MAX = 9;             // longest automatic sea link, coast to coast, in units
 
 const K = UNITS_PER_DEGREE;
@@ -56,24 +63,31 @@ const arcs = topo.arcs.map((arc) => {
   }
   return pts;
 });
-// Where a simplified segment crosses another (or its own arc), the source point farthest
-// from it is put back, until no outline crosses: the source's outlines are simple, and
-// so are ours.
-const keptOf = arcs.map((a) => simplifyArcIndices(a, SIMPLIFY_DEGREES));
-const simple = arcs.map((a, i) => keptOf[i].map((k) => a[k]));
-for (let bad = crossingLines(simple); bad.size; bad = crossingLines(simple)) {
-  for (const [i, segments] of bad) {
+// Every arc simplified at one tolerance. Where a simplified segment crosses another (or its
+// own arc), the source point farthest from it is put back, until no outline crosses: the
+// source's outlines are simple, and so are ours.
+function simplifyAll(degrees) {
+  const keptOf = arcs.map((a) => simplifyArcIndices(a, degrees));
+  const out = arcs.map((a, i) => keptOf[i].map((k) => a[k]));
+  for (let bad = crossingLines(out); bad.size; bad = crossingLines(out)) {
+    // A crossing is mended when either side gets a point back.
     let refined = false;
-    // From the last segment back, so that earlier indices stay valid.
-    for (const k of [...segments].sort((a, b) => b - a)) refined = refineSpan(arcs[i], keptOf[i], k) || refined;
-    if (!refined) throw new Error(`arc ${i} crosses another even where nothing was simplified away`);
-    simple[i] = keptOf[i].map((k) => arcs[i][k]);
+    for (const [i, segments] of bad) {
+      // From the last segment back, so that earlier indices stay valid.
+      for (const k of [...segments].sort((a, b) => b - a)) refined = refineSpan(arcs[i], keptOf[i], k) || refined;
+      out[i] = keptOf[i].map((k) => arcs[i][k]);
+    }
+    if (!refined) throw new Error(`arcs ${[...bad.keys()]} cross even where nothing was simplified away`);
   }
+  return out;
 }
+const simple = simplifyAll(SIMPLIFY_DEGREES);
+const levelArcs = LEVEL_DEGREES.map((d) => simplifyAll(d));
 const onAntimeridian = (p) => Math.abs(((p[0] + 540) % 360) - 180) > 179.99;
 
-// Directed arc: index i forward, ~i backward.
-const arcPoints = (d) => (d >= 0 ? simple[d] : simple[~d].slice().reverse());
+// Directed arc: index i forward, ~i backward, from one set of simplified arcs.
+const arcPointsIn = (set, d) => (d >= 0 ? set[d] : set[~d].slice().reverse());
+const arcPoints = (d) => arcPointsIn(simple, d);
 const arcId = (d) => (d >= 0 ? d : ~d);
 const key = (p) => `${p[0].toFixed(6)},${p[1].toFixed(6)}`;
 
@@ -169,31 +183,55 @@ function mergeCountry(polys) {
 function wrapPoint(p) { return [((p[0] + 540) % 360) - 180, p[1]]; }
 
 // ---- Build every country's polygons in map units with per-segment classes.
-// A ring is { pts: [[x, z]...], lonlat: [...], arcs: [directed arc per segment] }.
+// A ring is { pts: [[x, z]...], lonlat: [...], segArc: [directed arc per segment], ra: its
+// directed arcs, shift: the whole turns it was moved by, levels: the ring at each level }.
+// The ring of directed arcs `ra` from one set of simplified arcs, in degrees.
+function ringFrom(ra, set) {
+  // Per point, remember which directed arc the segment from it belongs to.
+  const pts = [], seg = [];
+  for (const d of ra) {
+    let ap = arcPointsIn(set, d);
+    if (pts.length) {
+      const last = pts[pts.length - 1];
+      const shift = Math.round((last[0] - ap[0][0]) / 360) * 360;
+      if (shift) ap = ap.map((p) => [p[0] + shift, p[1]]);
+      ap = ap.slice(1);
+    } else {
+      ap = ap.slice();
+    }
+    for (const p of ap) { pts.push(p); seg.push(d); }
+  }
+  // Closed: drop the repeated last point. seg[i] is the arc of the segment
+  // that ends at point i; shift so seg[i] is the arc of segment i -> i+1.
+  pts.pop();
+  const segArc = seg.slice(1);
+  return { lonlat: pts, segArc, ra, shift: 0 };
+}
+// To map units, exterior counter-clockwise in (x, z) with z north: reverses the ring
+// (source exteriors are clockwise) together with its segment list.
+function toMapUnits(r) {
+  const n = r.lonlat.length;
+  const ll = r.lonlat.slice().reverse();
+  // Segment i of the reversed ring runs from old point n-1-i to n-2-i,
+  // which is old segment n-2-i (mod n).
+  const sa = [];
+  for (let i = 0; i < n; i++) sa.push(r.segArc[((n - 2 - i) % n + n) % n]);
+  r.lonlat = ll; r.segArc = sa;
+  r.pts = ll.map((q) => [q[0] * K, q[1] * K]);
+}
+// A finished ring at a coarser set of arcs, or null where it would no longer be a ring
+// turning the same way (a speck simplified to a line).
+function ringAt(r, set) {
+  const x = ringFrom(r.ra, set);
+  if (x.lonlat.length < 3) return null;
+  if (r.shift) x.lonlat = x.lonlat.map((p) => [p[0] + r.shift, p[1]]);
+  toMapUnits(x);
+  return Math.sign(signedArea(x.pts)) === Math.sign(signedArea(r.pts)) ? x : null;
+}
 const countries = new Map();
 for (const c of COUNTRIES) {
   const ringArcs = mergeCountry(polysOf.get(c.f));
-  const rings = ringArcs.map((ra) => {
-    // Per point, remember which directed arc the segment from it belongs to.
-    const pts = [], seg = [];
-    for (const d of ra) {
-      let ap = arcPoints(d);
-      if (pts.length) {
-        const last = pts[pts.length - 1];
-        const shift = Math.round((last[0] - ap[0][0]) / 360) * 360;
-        if (shift) ap = ap.map((p) => [p[0] + shift, p[1]]);
-        ap = ap.slice(1);
-      } else {
-        ap = ap.slice();
-      }
-      for (const p of ap) { pts.push(p); seg.push(d); }
-    }
-    // Closed: drop the repeated last point. seg[i] is the arc of the segment
-    // that ends at point i; shift so seg[i] is the arc of segment i -> i+1.
-    pts.pop();
-    const segArc = seg.slice(1);
-    return { lonlat: pts, segArc };
-  }).filter((r) => r.lonlat.length >= 3);
+  const rings = ringArcs.map((ra) => ringFrom(ra, simple)).filter((r) => r.lonlat.length >= 3);
   const exteriors = rings.filter((r) => signedArea(r.lonlat) < 0);
   const holes = rings.filter((r) => signedArea(r.lonlat) >= 0);
   // Reference longitude: the largest exterior ring's centre, brought into range.
@@ -203,6 +241,7 @@ for (const c of COUNTRIES) {
   const shiftRing = (r) => {
     const cc = centre(r.lonlat);
     const s = Math.round((refLon - cc[0]) / 360) * 360;
+    r.shift = s;
     if (s) r.lonlat = r.lonlat.map((p) => [p[0] + s, p[1]]);
   };
   exteriors.forEach(shiftRing); holes.forEach(shiftRing);
@@ -214,18 +253,12 @@ for (const c of COUNTRIES) {
   const area = (p) => Math.abs(signedArea(p.outer.lonlat)) - p.holes.reduce((s, h) => s + Math.abs(signedArea(h.lonlat)), 0);
   polygons.sort((a, b) => area(b) - area(a));
   const keptPolys = polygons.filter((p, i) => i === 0 || area(p) >= MIN_PIECE_DEG2);
-  // To map units, exterior counter-clockwise in (x, z) with z north: reverse
-  // every ring (source exteriors are clockwise) together with its segment list.
   for (const p of keptPolys) {
     for (const r of [p.outer, ...p.holes]) {
-      const n = r.lonlat.length;
-      const ll = r.lonlat.slice().reverse();
-      // Segment i of the reversed ring runs from old point n-1-i to n-2-i,
-      // which is old segment n-2-i (mod n).
-      const sa = [];
-      for (let i = 0; i < n; i++) sa.push(r.segArc[((n - 2 - i) % n + n) % n]);
-      r.lonlat = ll; r.segArc = sa;
-      r.pts = ll.map((q) => [q[0] * K, q[1] * K]);
+      toMapUnits(r);
+      // Each level's ring; one that would vanish keeps the finer level's.
+      let finer = r;
+      r.levels = levelArcs.map((set) => (finer = ringAt(r, set) ?? finer));
     }
   }
   countries.set(c.f, { spec: c, polys: keptPolys });
@@ -248,6 +281,18 @@ for (const users of arcUsers.values()) {
 }
 
 // ---- Pieces
+// A piece's mesh from its rings (outer first), relative to its pivot. Walls only where no
+// neighbour's land lies beyond the outline, and on the last stretch of a shared border
+// before the coast, which the sea can see past its end.
+function pieceMesh(rings, pivot) {
+  const walled = rings.map((r) => {
+    const open = r.segArc.map((d) => arcUsers.get(arcId(d)).size < 2);
+    const n = open.length;
+    return open.map((o, i) => o || open[(i + 1) % n] || open[(i + n - 1) % n]);
+  });
+  return roundMesh(extrudePiece(rings.map((r) => r.pts), pivot, LAND_DEPTH, walled));
+}
+const levelError = (degrees) => Math.round(degrees * K * 1e4) / 1e4;
 const objects = [];
 const pivots = new Map();
 let bounds = { min: [Infinity, -LAND_DEPTH, Infinity], max: [-Infinity, 0, -Infinity] };
@@ -257,15 +302,9 @@ for (const [f, c] of countries) {
     const pole = poleOfInaccessibility(polygon);
     const pivot = [r3(pole.p[0]), r3(pole.p[1])];
     if (i === 0) pivots.set(f, pivot);
-    // Walls only where no neighbour's land lies beyond the outline, and on the last
-    // stretch of a shared border before the coast, which the sea can see past its end.
-    const walled = [p.outer, ...p.holes].map((r) => {
-      const open = r.segArc.map((d) => arcUsers.get(arcId(d)).size < 2);
-      const n = open.length;
-      return open.map((o, i) => o || open[(i + 1) % n] || open[(i + n - 1) % n]);
-    });
-    const mesh = roundMesh(extrudePiece(polygon, pivot, LAND_DEPTH, walled));
-    objects.push({ name: i === 0 ? f : `${f}-${i}`, kind: 'piece', position: [pivot[0], 0, pivot[1]], rotation: [0, 0, 0, 1], scale: [1, 1, 1], mesh });
+    const mesh = pieceMesh([p.outer, ...p.holes], pivot);
+    const levels = LEVEL_DEGREES.map((d, l) => ({ error: levelError(d), mesh: pieceMesh([p.outer, ...p.holes].map((r) => r.levels[l]), pivot) }));
+    objects.push({ name: i === 0 ? f : `${f}-${i}`, kind: 'piece', position: [pivot[0], 0, pivot[1]], rotation: [0, 0, 0, 1], scale: [1, 1, 1], mesh, levels });
     for (const q of p.outer.pts) {
       bounds.min[0] = Math.min(bounds.min[0], q[0]); bounds.max[0] = Math.max(bounds.max[0], q[0]);
       bounds.min[2] = Math.min(bounds.min[2], q[1]); bounds.max[2] = Math.max(bounds.max[2], q[1]);
@@ -276,19 +315,32 @@ for (const [f, c] of countries) {
 // ---- Border strips. The outer strip follows the coast (segments no other
 // country shares); a shared strip follows the border with one neighbour and is
 // owned by the pair's ordinally smaller format name.
-function stripObject(name, runs, width, side) {
+function stripMesh(runs, origin, width, side) {
+  const mesh = { vertices: [], indices: [] };
+  for (const run of runs) appendRibbon(mesh, run.pts, origin, width, STRIP_Y, side, run.closed);
+  return roundMesh(mesh);
+}
+function stripObject(strip, levels) {
+  const { name, runs, width, side } = strip;
   let x0 = Infinity, z0 = Infinity, x1 = -Infinity, z1 = -Infinity;
   for (const run of runs) for (const p of run.pts) { x0 = Math.min(x0, p[0]); x1 = Math.max(x1, p[0]); z0 = Math.min(z0, p[1]); z1 = Math.max(z1, p[1]); }
   const origin = [r3((x0 + x1) / 2), r3((z0 + z1) / 2)];
-  const mesh = { vertices: [], indices: [] };
-  for (const run of runs) appendRibbon(mesh, run.pts, origin, width, STRIP_Y, side, run.closed);
-  return { name, kind: 'border', position: [origin[0], 0, origin[1]], rotation: [0, 0, 0, 1], scale: [1, 1, 1], mesh: roundMesh(mesh) };
+  return {
+    name, kind: 'border', position: [origin[0], 0, origin[1]], rotation: [0, 0, 0, 1], scale: [1, 1, 1],
+    mesh: stripMesh(runs, origin, width, side),
+    levels: levels.map((l, k) => {
+      if (l.name !== name) throw new Error(`${name} has no strip at level ${k}`);
+      return { error: levelError(LEVEL_DEGREES[k]), mesh: stripMesh(l.runs, origin, width, side) };
+    }),
+  };
 }
-const stripObjects = [];
-for (const [f, c] of countries) {
+// A country's strips, { name, runs, width, side } each, from its rings as `ringOf` gives them.
+function countryStrips(f, c, ringOf) {
+  const out = [];
   const coastRuns = [];
   const sharedRuns = new Map();
-  for (const p of c.polys) for (const r of [p.outer, ...p.holes]) {
+  for (const p of c.polys) for (const q of [p.outer, ...p.holes]) {
+    const r = ringOf(q);
     const n = r.pts.length;
     const cls = r.segArc.map((d, i) => {
       const a = r.lonlat[i], b = r.lonlat[(i + 1) % n];
@@ -326,8 +378,16 @@ for (const [f, c] of countries) {
       i = j;
     }
   }
-  if (coastRuns.length) stripObjects.push(stripObject(`${f}-BORDER`, coastRuns, COAST_WIDTH, 'left'));
-  for (const [g, runs] of [...sharedRuns].sort()) stripObjects.push(stripObject(`${f}-BORDER-${g}`, runs, SHARED_WIDTH, 'center'));
+  if (coastRuns.length) out.push({ name: `${f}-BORDER`, runs: coastRuns, width: COAST_WIDTH, side: 'left' });
+  for (const [g, runs] of [...sharedRuns].sort()) out.push({ name: `${f}-BORDER-${g}`, runs, width: SHARED_WIDTH, side: 'center' });
+  return out;
+}
+const stripObjects = [];
+for (const [f, c] of countries) {
+  const full = countryStrips(f, c, (r) => r);
+  const levels = LEVEL_DEGREES.map((_, l) => countryStrips(f, c, (r) => r.levels[l]));
+  if (levels.some((strips) => strips.length !== full.length)) throw new Error(`${f} has other strips at a coarser level`);
+  full.forEach((strip, k) => stripObjects.push(stripObject(strip, levels.map((strips) => strips[k]))));
 }
 
 // ---- Sea links: hand-picked straits, then the nearest country for any country
@@ -414,11 +474,16 @@ for (const k of allPairs) {
   const arch = Math.min(1.2, Math.max(0.12, 0.06 * len));
   const segments = Math.min(24, Math.max(8, Math.ceil(len / 0.5)));
   const mesh = roundMesh(pipeMesh(len, arch, PIPE_RADIUS, PIPE_SIDES, segments));
+  // The level's error: how far its flat sides fall inside the round tube, and its chords
+  // inside the arch.
+  const fewer = Math.min(PIPE_LEVEL.maxSegments, Math.max(PIPE_LEVEL.minSegments, Math.ceil(len / PIPE_LEVEL.segmentLength)));
+  const pipeError = PIPE_RADIUS * (1 - Math.cos(Math.PI / PIPE_LEVEL.sides)) + arch * (Math.PI / fewer) ** 2 / 8;
+  const levels = [{ error: Math.round(pipeError * 1e4) / 1e4, mesh: roundMesh(pipeMesh(len, arch, PIPE_RADIUS, PIPE_LEVEL.sides, fewer)) }];
   pipeObjects.push({
     name: `${a}-CONNECTION-${b}`, kind: 'connection',
     position: [r3((pa[0] + pb[0]) / 2), 0, r3((pa[1] + pb[1]) / 2)],
     rotation: [0, Math.round(Math.sin(theta / 2) * 1e6) / 1e6, 0, Math.round(Math.cos(theta / 2) * 1e6) / 1e6],
-    scale: [1, 1, 1], mesh,
+    scale: [1, 1, 1], mesh, levels,
   });
 }
 
@@ -452,6 +517,8 @@ const text = `{"meta":${JSON.stringify(world.meta, null, 2)},\n"objects":[\n${or
 fs.writeFileSync(path.join(outDir, 'world.json'), text);
 const binary = mapBinary(world.meta, ordered);
 fs.writeFileSync(path.join(outDir, 'world.bin'), binary);
+const levelsBinary = mapLevelsBinary(ordered);
+fs.writeFileSync(path.join(outDir, 'world-levels.bin'), levelsBinary);
 fs.writeFileSync(path.join(outDir, 'neighbours.json'), JSON.stringify({
   neighbours,
   landBorders: [...land].sort().map((k) => k.split('|')),
@@ -459,6 +526,6 @@ fs.writeFileSync(path.join(outDir, 'neighbours.json'), JSON.stringify({
 }, null, 2) + '\n');
 for (const line of report) console.log(line);
 const nPieces = objects.length;
-console.log(`${countries.size} countries, ${nPieces} pieces, ${stripObjects.length} strips, ${pipeObjects.length} pipes; world.json ${(text.length / 1e6).toFixed(2)} MB, world.bin ${(binary.length / 1e6).toFixed(2)} MB`);
+console.log(`${countries.size} countries, ${nPieces} pieces, ${stripObjects.length} strips, ${pipeObjects.length} pipes; world.json ${(text.length / 1e6).toFixed(2)} MB, world.bin ${(binary.length / 1e6).toFixed(2)} MB, world-levels.bin ${(levelsBinary.length / 1e6).toFixed(2)} MB`);
 console.log(`outlines within ${OUTLINE_TOLERANCE.toFixed(4)} units of the source: ${(OUTLINE_TOLERANCE / PIXEL_AT_CLOSEST).toFixed(2)} pixels at the closest zoom`);
 console.log(`bounds x ${world.meta.bounds.min[0]}..${world.meta.bounds.max[0]}, z ${world.meta.bounds.min[2]}..${world.meta.bounds.max[2]}`);

@@ -178,7 +178,6 @@ struct GpuMesh {
   std::uint32_t version = 0;
   GLsizei count = 0;
   bool flat = false;  // every triangle's three normals are one: lit per vertex
-  std::vector<Bounds> chunks;  // see ChunkBounds
 };
 
 struct GpuTexture {
@@ -260,25 +259,28 @@ struct StaticBatch {
     std::uint32_t version;
     glm::mat4 model;
     Bounds bounds;
-    std::vector<std::vector<Bounds>> chunks;  // per rung: see ChunkBounds, in world space
   };
-  // The merged mesh at each level of detail its members have, finest (the members' own
-  // meshes) first: a range of the index buffer each, for views that allow `error`.
+  // The merged mesh at one level of detail: each member at its coarsest level within
+  // `error` (its own mesh at the first rung). Made when a view first draws it.
   struct Rung {
-    float error;
-    GLsizei first, count;
+    float error = 0.0f;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    std::vector<std::pair<GLsizei, GLsizei>> ranges;  // per member: first index, count
+    bool Made() const { return vao != 0; }
   };
   BatchKey key;
-  std::vector<Rung> rungs;
+  std::vector<Rung> rungs;  // finest first
   std::vector<Member> members;
   std::unordered_map<const MeshRenderer*, std::uint32_t> slotOf;
   std::vector<glm::vec4> table3, uploaded;  // three texels per member
-  GLuint vao = 0, vbo = 0, ibo = 0, table = 0;
-  GLsizei count = 0;
+  GLuint table = 0;
+  GLsizei count = 0;  // indices at full detail
   Bounds bounds;
   bool flat = false;      // every triangle's three normals are one: lit per vertex
   std::size_t shown = 0;  // members drawn this frame
   bool anyGlow = false;
+  std::size_t glowing = 0;  // members that may glow this frame
   std::size_t RungWithin(float error) const {
     std::size_t k = 0;
     while (k + 1 < rungs.size() && rungs[k + 1].error <= error) ++k;
@@ -360,7 +362,7 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<MeshGroup> groups;             // the opaque meshes, instanced
     std::vector<MeshGroup> glowGroups;         // those of them that may glow
     std::vector<MeshGroup> transparentGroups;  // one per transparent mesh
-    std::vector<const StaticBatch*> batches;     // the static batches in view
+    std::vector<StaticBatch*> batches;            // the static batches in view
     std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
     float levelError = 0.0f;  // world units a coarser level may stray (see MeshLevels.h)
@@ -439,6 +441,9 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<Placed> placed_;
   void UpdateBatches();
   void BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members);
+  // Makes rung `k` of a batch whose members are all alive (as they are in the frame that
+  // sorted them into it).
+  void MakeRung(StaticBatch& b, std::size_t k);
   void ReleaseBatch(StaticBatch& b);
   void DrawBatch(const StaticBatch& b, bool glowPass);
   // The renderer's instance, its textures and the kind of surface program that draws it.
@@ -486,13 +491,16 @@ class GlRendererImpl final : public GlRenderer {
   }
   // Draws the view's glowing meshes into the quarter-size glow target.
   void GlowOf(const ViewDraw& d);
-  // The glow is blurred and added tile by tile, only over tiles near something that glows
+  // The glow is blurred and added tile by tile, only over tiles near a texel that glows
   // (rows from the bottom of the frame). Small tiles: a leader's head glows a little, and
   // every pixel of a marked tile costs a texture read.
   static constexpr int kTilePixels = 16;
   int tilesX_ = 0, tilesY_ = 0;
   std::vector<std::uint8_t> glowTiles_;
-  void MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b);
+  // Marks the tiles from what the glow pass drew (read back from its target): what may glow
+  // by its colour often stays under the threshold on every pixel. Returns whether any did.
+  bool MarkGlowTiles();
+  std::vector<std::uint32_t> glowTexels_;
   // The marked tiles, a run of them along a row a quad, each grown by `grow` (clip units,
   // x and y), as triangles in clip space; into tileVbo_. Returns the vertex count.
   GLsizei UploadGlowQuads(glm::vec2 grow);
@@ -627,24 +635,6 @@ bool GlRendererImpl::FinishSetUp(std::string& error) {
   return true;
 }
 
-// The bounds of each run of a few consecutive triangles. Meshes made along a line (border
-// strips, pipes) lie in long thin shapes whose one box covers far more of the screen than
-// they do; the glow is worked out only near these smaller boxes.
-constexpr std::size_t kChunkTriangles = 32;
-static std::vector<Bounds> ChunkBounds(const std::vector<glm::vec3>& positions, const std::uint32_t* idx,
-                                       std::size_t count, std::uint32_t first) {
-  std::vector<Bounds> chunks;
-  for (std::size_t c = 0; c < count; c += 3 * kChunkTriangles) {
-    glm::vec3 lo(positions[idx[c] - first]), hi = lo;
-    for (std::size_t i = c; i < std::min(count, c + 3 * kChunkTriangles); ++i) {
-      lo = glm::min(lo, positions[idx[i] - first]);
-      hi = glm::max(hi, positions[idx[i] - first]);
-    }
-    chunks.push_back(Bounds::FromMinMax(lo, hi));
-  }
-  return chunks;
-}
-
 GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
   auto& g = meshes_[mesh->id()];
@@ -689,7 +679,6 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
   g.flat = FlatShaded(*mesh);
-  g.chunks = ChunkBounds(mesh->positions, idx.data(), idx.size(), 0);
   return &g;
 }
 
@@ -1066,74 +1055,81 @@ bool GlRendererImpl::BatchKeyOf(const Placed& p, BatchKey& key) {
 }
 
 void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members) {
-  if (!b.vao) {
-    glGenVertexArrays(1, &b.vao);
-    glGenBuffers(1, &b.vbo);
-    glGenBuffers(1, &b.ibo);
-    glGenTextures(1, &b.table);
+  for (auto& rung : b.rungs) {
+    if (rung.vao) glDeleteVertexArrays(1, &rung.vao);
+    if (rung.vbo) glDeleteBuffers(1, &rung.vbo);
+    if (rung.ibo) glDeleteBuffers(1, &rung.ibo);
   }
+  if (!b.table) glGenTextures(1, &b.table);
   b.members.clear();
   b.slotOf.clear();
-  // One rung per error that some member has a level for, in world units; each member takes
-  // at each rung its coarsest level within that error (its own mesh when it has none).
+  // One rung per error that some member has a level for, in world units.
   std::vector<float> errors;
-  for (const Placed* placed : members)
-    for (const Mesh::Level& level : placed->renderer->mesh->levels)
-      if (level.mesh && !level.mesh->indices.empty()) errors.push_back(level.error * ScaleOf(placed->model));
-  std::sort(errors.begin(), errors.end());
-  errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
-  b.rungs.clear();
-  b.rungs.push_back({0.0f, 0, 0});
-  for (float e : errors) b.rungs.push_back({e, 0, 0});
-  std::vector<float> data;
-  std::vector<std::uint32_t> idx;
   b.bounds = {};
   b.flat = true;
+  b.count = 0;
   for (const Placed* placed : members) {
     MeshRenderer* r = placed->renderer;
-    StaticBatch::Member m{r, r->mesh.get(), r->mesh->version(), placed->model, placed->bounds, {}};
-    m.chunks.resize(b.rungs.size());
+    const Mesh& mesh = *r->mesh;
+    const float scale = ScaleOf(placed->model);
+    b.flat = b.flat && FlatShaded(mesh);
+    b.count += GLsizei(mesh.indices.size() / 3 * 3);
     if (b.members.empty())
-      b.bounds = m.bounds;
+      b.bounds = placed->bounds;
     else
-      b.bounds.Encapsulate(m.bounds);
-    b.slotOf.emplace(r, std::uint32_t(b.members.size()));
-    b.members.push_back(std::move(m));
-  }
-  for (std::size_t k = 0; k < b.rungs.size(); ++k) {
-    b.rungs[k].first = GLsizei(idx.size());
-    for (std::size_t slot = 0; slot < b.members.size(); ++slot) {
-      StaticBatch::Member& m = b.members[slot];
-      const float scale = ScaleOf(m.model);
-      const Mesh& mesh = k == 0 || scale <= 0.0f ? *m.renderer->mesh
-                                                 : *m.renderer->mesh->LevelWithin(b.rungs[k].error / scale, m.renderer->mesh);
-      b.flat = b.flat && FlatShaded(mesh);
-      glm::mat3 l(m.model);
-      glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
-      auto base = static_cast<std::uint32_t>(data.size() / 9);
-      auto nv = static_cast<std::uint32_t>(mesh.positions.size());
-      float row = float(slot);
-      std::vector<glm::vec3> world(nv);
-      for (std::uint32_t i = 0; i < nv; ++i) {
-        glm::vec3 p = world[i] = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
-        glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
-        glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
-      }
-      const std::size_t ownFirst = idx.size();
-      for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-        if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
-          idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
-      m.chunks[k] = ChunkBounds(world, idx.data() + ownFirst, idx.size() - ownFirst, base);
+      b.bounds.Encapsulate(placed->bounds);
+    for (const Mesh::Level& level : mesh.levels) {
+      if (!level.mesh || level.mesh->indices.empty()) continue;
+      errors.push_back(level.error * scale);
+      b.flat = b.flat && FlatShaded(*level.mesh);
       // A coarser level may stray past its mesh's box by its error: culling keeps it.
-      if (k > 0) b.bounds.Encapsulate(mesh.bounds().Transformed(m.model));
+      b.bounds.Encapsulate(level.mesh->bounds().Transformed(placed->model));
     }
-    b.rungs[k].count = GLsizei(idx.size()) - b.rungs[k].first;
+    b.slotOf.emplace(r, std::uint32_t(b.members.size()));
+    b.members.push_back({r, &mesh, mesh.version(), placed->model, placed->bounds});
   }
-  glBindVertexArray(b.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+  std::sort(errors.begin(), errors.end());
+  errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
+  b.rungs.assign(errors.size() + 1, {});
+  for (std::size_t k = 0; k < errors.size(); ++k) b.rungs[k + 1].error = errors[k];
+  b.table3.assign(b.members.size() * 3, glm::vec4(0.0f));
+  b.uploaded.clear();  // the table goes up on its first write
+  ++Graphics::staticBatchBuilds;
+}
+
+void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t k) {
+  StaticBatch::Rung& rung = b.rungs[k];
+  std::vector<float> data;
+  std::vector<std::uint32_t> idx;
+  rung.ranges.clear();
+  for (const StaticBatch::Member& m : b.members) {
+    const float scale = ScaleOf(m.model);
+    const std::shared_ptr<Mesh>& own = m.renderer->mesh;
+    const Mesh& mesh = k == 0 || scale <= 0.0f ? *own : *own->LevelWithin(rung.error / scale, own);
+    glm::mat3 l(m.model);
+    glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
+    auto base = static_cast<std::uint32_t>(data.size() / 9);
+    auto nv = static_cast<std::uint32_t>(mesh.positions.size());
+    float row = float(rung.ranges.size());
+    for (std::uint32_t i = 0; i < nv; ++i) {
+      glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
+      glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+      glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
+    }
+    const std::size_t ownFirst = idx.size();
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+      if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
+        idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+    rung.ranges.push_back({GLsizei(ownFirst), GLsizei(idx.size() - ownFirst)});
+  }
+  glGenVertexArrays(1, &rung.vao);
+  glGenBuffers(1, &rung.vbo);
+  glGenBuffers(1, &rung.ibo);
+  glBindVertexArray(rung.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, rung.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rung.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
   const GLsizei stride = 9 * sizeof(float);
   glEnableVertexAttribArray(0);
@@ -1145,18 +1141,18 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)32);
   glBindVertexArray(0);
-  b.count = b.rungs[0].count;
-  b.table3.assign(b.members.size() * 3, glm::vec4(0.0f));
-  b.uploaded.clear();  // the table goes up on its first write
-  ++Graphics::staticBatchBuilds;
+  rung.count = GLsizei(idx.size());
 }
 
 void GlRendererImpl::ReleaseBatch(StaticBatch& b) {
-  if (b.vao) glDeleteVertexArrays(1, &b.vao);
-  if (b.vbo) glDeleteBuffers(1, &b.vbo);
-  if (b.ibo) glDeleteBuffers(1, &b.ibo);
+  for (auto& rung : b.rungs) {
+    if (rung.vao) glDeleteVertexArrays(1, &rung.vao);
+    if (rung.vbo) glDeleteBuffers(1, &rung.vbo);
+    if (rung.ibo) glDeleteBuffers(1, &rung.ibo);
+  }
+  b.rungs.clear();
   if (b.table) glDeleteTextures(1, &b.table);
-  b.vao = b.vbo = b.ibo = b.table = 0;
+  b.table = 0;
 }
 
 // Sorts this frame's static renderers into batches, rebuilding a batch only when its
@@ -1180,7 +1176,7 @@ void GlRendererImpl::UpdateBatches() {
   for (auto& [key, members] : buckets) {
     StaticBatch& b = batches_[key];
     b.key = key;
-    bool same = b.vao != 0;
+    bool same = b.table != 0;
     for (const Placed* p : members) {
       if (!same) break;
       auto slot = b.slotOf.find(p->renderer);
@@ -1194,6 +1190,7 @@ void GlRendererImpl::UpdateBatches() {
     if (!same) BuildBatch(b, members);
     std::fill(b.table3.begin(), b.table3.end(), glm::vec4(0.0f));
     b.anyGlow = false;
+    b.glowing = 0;
     for (const Placed* p : members) {
       const MeshRenderer* r = p->renderer;
       std::size_t row = b.slotOf[r];
@@ -1201,6 +1198,7 @@ void GlRendererImpl::UpdateBatches() {
       bool glows = MayGlow(base, key.texture, nullptr, key.material->shader()->kind() == ShaderKind::Unlit,
                            std::max({emission.x, emission.y, emission.z}));
       b.anyGlow = b.anyGlow || glows;
+      b.glowing += glows ? 1 : 0;
       b.table3[row * 3] = base;
       b.table3[row * 3 + 1] = emission;
       b.table3[row * 3 + 2] = {1.0f, glows ? 1.0f : 0.0f, 0.0f, 0.0f};
@@ -1236,11 +1234,32 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(pass_.d->levelError)];
-  glBindVertexArray(b.vao);
-  glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
+  const std::size_t k = b.RungWithin(pass_.d->levelError);
+  const StaticBatch::Rung& rung = b.rungs[k];
+  glBindVertexArray(rung.vao);
+  if (glowPass && b.glowing < b.members.size()) {
+    // Only the members that glow (the others would add only black), in runs of neighbours.
+    std::vector<GLsizei> counts;
+    std::vector<const void*> offsets;
+    GLsizei end = -1;
+    for (std::size_t i = 0; i < b.members.size(); ++i) {
+      if (!b.Shown(i) || !b.Glows(i)) continue;
+      const auto [first, n] = rung.ranges[i];
+      stats_.triangles += n / 3;
+      if (first == end) {
+        counts.back() += n;
+      } else {
+        counts.push_back(n);
+        offsets.push_back((const void*)(std::uintptr_t(first) * 4));
+      }
+      end = first + n;
+    }
+    glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), GLsizei(counts.size()));
+  } else {
+    glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += rung.count / 3;
+  }
   ++stats_.drawCalls;
-  stats_.triangles += rung.count / 3;
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 
@@ -1292,7 +1311,7 @@ void GlRendererImpl::Gather(ViewDraw& d) {
   d.opaque.clear();
   d.transparent.clear();
   d.batches.clear();
-  for (const auto& [key, b] : batches_)
+  for (auto& [key, b] : batches_)
     if (b.shown > 0 && (v.mask >> key.layer & 1u) && key.layer >= 0 && key.layer <= 31 && Visible(v, b.bounds))
       d.batches.push_back(&b);
   const auto& renderers = RenderRegistry::Get().renderers;
@@ -1331,6 +1350,8 @@ void GlRendererImpl::Gather(ViewDraw& d) {
   // By the level drawn, so that the instances of each level stay together.
   d.levelError = LevelErrorOf(d, *d.camera, v.height);
   const float error = d.levelError;
+  for (StaticBatch* b : d.batches)
+    if (std::size_t k = b->RungWithin(error); !b->rungs[k].Made()) MakeRung(*b, k);
   std::sort(d.opaque.begin(), d.opaque.end(), [error](const Placed* pa, const Placed* pb) {
     const MeshRenderer *a = pa->renderer, *b = pb->renderer;
     const auto &ma = a->sharedMaterial(), &mb = b->sharedMaterial();
@@ -1390,8 +1411,6 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        if (GpuMesh* g = MeshFor(mesh))
-          for (const Bounds& c : g->chunks) MarkGlowTiles(d.view.viewProj, c.Transformed(p->model));
         glowing.push_back({r, mesh, in, a, b, mode});
       }
     }
@@ -1403,10 +1422,6 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
       if (!b->anyGlow) continue;
       d.glowBatches.push_back(b);
       d.glows = true;
-      const std::size_t rung = b->RungWithin(d.levelError);
-      for (std::size_t i = 0; i < b->members.size(); ++i)
-        if (b->Shown(i) && b->Glows(i))
-          for (const Bounds& c : b->members[i].chunks[rung]) MarkGlowTiles(d.view.viewProj, c);
     }
   // The glow pass draws only what glows, from its own slice of the instance buffer.
   for (auto& g : glowing) AddToGroups(d.glowGroups, instances_, g.r, g.mesh, g.in, g.a, g.b, g.mode);
@@ -1595,8 +1610,8 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
       glBindTexture(GL_TEXTURE_2D, b->table);
       glActiveTexture(GL_TEXTURE0);
       const StaticBatch::Rung& rung = b->rungs[b->RungWithin(d.levelError)];
-      glBindVertexArray(b->vao);
-      glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, (void*)(std::uintptr_t(rung.first) * 4));
+      glBindVertexArray(rung.vao);
+      glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
       stats_.triangles += rung.count / 3;
     }
@@ -1785,27 +1800,50 @@ void GlRendererImpl::DrawOverlay(const OverlayContext& context, OverlayTarget& t
   glBindVertexArray(0);
 }
 
-void GlRendererImpl::MarkGlowTiles(const glm::mat4& viewProj, const Bounds& b) {
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  for (int i = 0; i < 8; ++i) {
-    glm::vec3 c = b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-    glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
-    if (clip.w <= 1e-4f) {  // crosses the camera plane: assume anywhere
-      std::fill(glowTiles_.begin(), glowTiles_.end(), std::uint8_t{1});
-      return;
+bool GlRendererImpl::MarkGlowTiles() {
+  const int qw = bloomA_.width, qh = bloomA_.height;
+  glowTexels_.resize(std::size_t(qw) * std::size_t(qh));
+  // The driver finishes the glow pass first, as blurring it would make it do anyway.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, bloomA_.fbo);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, qw, qh, GL_RGBA, GL_UNSIGNED_BYTE, glowTexels_.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // A tile holds 4x4 texels of the glow target. A pixel's glow comes from the texels within
+  // 7 of its own: the blur reaches 4.5 texels out, its bilinear reads one more, adding it at
+  // full size reads one more, and the last texels stretch when the frame is not a multiple of
+  // 4 wide or high. Two tiles round each glowing one cover that.
+  constexpr int kTexels = kTilePixels / 4, kReach = 2;
+  // Red, green and blue of a texel read as one word, whatever the machine's byte order.
+  static const std::uint32_t rgb = [] {
+    const std::uint8_t bytes[4] = {0xFF, 0xFF, 0xFF, 0};
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes, 4);
+    return word;
+  }();
+  std::vector<std::uint8_t> lit(glowTiles_.size(), 0);
+  bool any = false;
+  for (int y = 0; y < qh; ++y) {
+    const std::uint32_t* row = &glowTexels_[std::size_t(y) * std::size_t(qw)];
+    std::uint8_t* tiles = &lit[std::size_t(std::min(y / kTexels, tilesY_ - 1) * tilesX_)];
+    for (int x0 = 0; x0 < qw; x0 += kTexels) {
+      std::uint32_t bits = 0;
+      for (int x = x0; x < std::min(qw, x0 + kTexels); ++x) bits |= row[x];
+      if (bits & rgb) {
+        tiles[std::min(x0 / kTexels, tilesX_ - 1)] = 1;
+        any = true;
+      }
     }
-    glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    lo = glm::min(lo, ndc);
-    hi = glm::max(hi, ndc);
   }
-  // The blur spreads the glow by about 5 quarter-size texels (20 pixels) and adding it
-  // reads one more: 28 pixels leaves a margin.
-  const float w = float(std::max(frameWidth_, 1)), h = float(std::max(frameHeight_, 1));
-  auto tile = [](float ndc, float size, float margin) { return std::floor(((ndc + 1) * 0.5f * size + margin) / kTilePixels); };
-  const int x0 = int(std::max(0.0f, tile(lo.x, w, -28))), x1 = int(std::min(float(tilesX_ - 1), tile(hi.x, w, 28)));
-  const int y0 = int(std::max(0.0f, tile(lo.y, h, -28))), y1 = int(std::min(float(tilesY_ - 1), tile(hi.y, h, 28)));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) glowTiles_[std::size_t(y * tilesX_ + x)] = 1;
+  if (!any) return false;
+  for (int ty = 0; ty < tilesY_; ++ty)
+    for (int tx = 0; tx < tilesX_; ++tx) {
+      if (!lit[std::size_t(ty * tilesX_ + tx)]) continue;
+      for (int y = std::max(0, ty - kReach); y <= std::min(tilesY_ - 1, ty + kReach); ++y)
+        for (int x = std::max(0, tx - kReach); x <= std::min(tilesX_ - 1, tx + kReach); ++x)
+          glowTiles_[std::size_t(y * tilesX_ + x)] = 1;
+    }
+  return true;
 }
 
 GLsizei GlRendererImpl::UploadGlowQuads(glm::vec2 grow) {
@@ -1900,10 +1938,13 @@ void GlRendererImpl::RenderFrame() {
   UpdateBatches();
   for (std::size_t i = 0; i < cams.size(); ++i) Prepare(views_[i], *cams[i], w, h, glow);
   UploadInstances();
-  // The glow first, so that blurring it never waits for a whole scene to finish rasterising.
+  // The glow first: reading it back and blurring it wait for it to be drawn, and it is the
+  // smallest thing to wait for before the scene.
+  bool addGlow = false;
   if (glow) {
     for (auto& d : views_) GlowOf(d);
-    if (glowCleared_) {
+    addGlow = glowCleared_ && MarkGlowTiles();
+    if (addGlow) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glDisable(GL_BLEND);
@@ -1931,7 +1972,7 @@ void GlRendererImpl::RenderFrame() {
     DrawScene(d);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (glow && glowCleared_) {
+  if (addGlow) {
     // Add the blurred glow over the scene, on the tiles near something that glows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);

@@ -17,21 +17,23 @@ layout(location = 11) in vec4 iFlowParams2;  // intensity, use world axis, world
 layout(location = 12) in vec4 iObjectAxis;   // xyz: object flow axis, w: blend of the two textures
 layout(location = 13) in vec4 iWorldAxis;    // xyz: world flow axis, w: 1 when it receives the decal
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vObject;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vBase;
 flat out vec4 vEmission;  // w: 1 when it receives the decal
-flat out vec4 vFlowColor;
-flat out vec4 vFlowParams;
-flat out vec4 vFlowParams2;
-flat out vec4 vObjectAxis;
-flat out vec3 vWorldAxis;
+#if MODE == 2
+// The rings, in as few inputs as they need: measured along one axis, in world space or in
+// the object's own (whose scale and offset are then 1 and 0), and scrolled by the time.
+uniform float uTime;
+out vec3 vFlowPoint;       // the world or the object position
+flat out vec4 vFlowColor;  // rgb; w: intensity
+flat out vec4 vFlowAxis;   // xyz: the axis; w: rings per unit
+flat out vec4 vFlowRing;   // x: how far the rings have run, y: width, z: scale, w: offset
+#elif MODE == 3
+flat out float vBlend;     // of the two textures
+#endif
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vObject = aPosition;
   // The cofactor matrix turns normals right under any scale (up to length) and costs three
   // cross products instead of an inverse.
   mat3 m = mat3(iModel);
@@ -40,11 +42,16 @@ void main() {
   vUv = aUv;
   vBase = iBase;
   vEmission = vec4(iEmission.rgb, iWorldAxis.w);
-  vFlowColor = iFlowColor;
-  vFlowParams = iFlowParams;
-  vFlowParams2 = iFlowParams2;
-  vObjectAxis = iObjectAxis;
-  vWorldAxis = iWorldAxis.xyz;
+#if MODE == 2
+  bool inWorld = iFlowParams2.y > 0.5;
+  vFlowPoint = inWorld ? world.xyz : aPosition;
+  vFlowColor = vec4(iFlowColor.rgb, iFlowParams2.x);
+  vFlowAxis = vec4(inWorld ? iWorldAxis.xyz : iObjectAxis.xyz, iFlowParams.z);
+  vFlowRing = vec4(uTime * iFlowParams.y * iFlowParams.x, iFlowParams.w, inWorld ? iFlowParams2.z : 1.0,
+                   inWorld ? iFlowParams2.w : 0.0);
+#elif MODE == 3
+  vBlend = iObjectAxis.w;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -60,32 +67,19 @@ uniform sampler2D uTable;
 uniform mat4 uViewProj;
 uniform int uGlowPass;
 uniform float uBatchDecal;  // 1 when the batch's layer receives the decal
-out vec3 vWorld;
-out vec3 vObject;
+// Merged surfaces are lit or unlit (MODE 0 or 1): no rings, no second texture.
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vBase;
 flat out vec4 vEmission;  // w: 1 when it receives the decal
-flat out vec4 vFlowColor;
-flat out vec4 vFlowParams;
-flat out vec4 vFlowParams2;
-flat out vec4 vObjectAxis;
-flat out vec3 vWorldAxis;
 void main() {
   int row = int(aMember + 0.5);
   vec4 flags = texelFetch(uTable, ivec2(2, row), 0);
-  vWorld = aPosition;
-  vObject = aPosition;
   vNormal = aNormal;
   Project(aPosition, aNormal);
   vUv = aUv;
   vBase = texelFetch(uTable, ivec2(0, row), 0);
   vEmission = vec4(texelFetch(uTable, ivec2(1, row), 0).rgb, uBatchDecal);
-  vFlowColor = vec4(0.0);
-  vFlowParams = vec4(0.0);
-  vFlowParams2 = vec4(0.0);
-  vObjectAxis = vec4(0.0);
-  vWorldAxis = vec3(0.0);
   gl_Position = uViewProj * vec4(aPosition, 1.0);
   // A member not shown (or not glowing, in the glow pass): beyond the far plane, so its
   // triangles are dropped before they are rasterised.
@@ -147,24 +141,24 @@ void Project(vec3 world, vec3 normal) {
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vObject;
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vBase;
 flat in vec4 vEmission;  // w: 1 when it receives the decal
+#if MODE == 2
+in vec3 vFlowPoint;
 flat in vec4 vFlowColor;
-flat in vec4 vFlowParams;
-flat in vec4 vFlowParams2;
-flat in vec4 vObjectAxis;
-flat in vec3 vWorldAxis;
+flat in vec4 vFlowAxis;
+flat in vec4 vFlowRing;
+#elif MODE == 3
+flat in float vBlend;
+#endif
 uniform sampler2D uBaseMap;
 uniform sampler2D uTextureB;
 uniform vec3 uLightDir;       // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform sampler2D uCookie;
-uniform float uTime;
 uniform float uAlpha;         // 0 opaque; 1: transparent materials keep the colour's alpha
 uniform float uGlowThreshold;
 uniform int uGlowPass;  // 1: the glow pass, only what is brighter than the threshold
@@ -190,7 +184,7 @@ vec2 Flip(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }
 void main() {
   vec4 base = vBase;
 #if MODE == 3
-  base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), clamp(vObjectAxis.w, 0.0, 1.0));
+  base *= mix(texture(uBaseMap, Flip(vUv)), texture(uTextureB, Flip(vUv)), clamp(vBlend, 0.0, 1.0));
 #elif HAS_MAP
   base *= texture(uBaseMap, Flip(vUv));
 #endif
@@ -212,12 +206,11 @@ void main() {
 #endif
   color += vEmission.rgb;
 #if MODE == 2
-  float s = vFlowParams2.y > 0.5 ? dot(vWorld, vWorldAxis) * vFlowParams2.z - vFlowParams2.w
-                                 : dot(vObject, vObjectAxis.xyz);
-  float phase = fract(s * vFlowParams.z - uTime * vFlowParams.y * vFlowParams.x);
+  float s = dot(vFlowPoint, vFlowAxis.xyz) * vFlowRing.z - vFlowRing.w;
+  float phase = fract(s * vFlowAxis.w - vFlowRing.x);
   float d = min(phase, 1.0 - phase);
-  float ring = 1.0 - smoothstep(0.0, max(vFlowParams.w, 1e-3), d);
-  color += vFlowColor.rgb * ring * vFlowParams2.x;
+  float ring = 1.0 - smoothstep(0.0, max(vFlowRing.y, 1e-3), d);
+  color += vFlowColor.rgb * ring * vFlowColor.w;
 #endif
   // 8-bit glow target: a quarter of the excess, so up to 4 above fits.
   vec4 glow = vec4(max(color - vec3(uGlowThreshold), vec3(0.0)) * 0.25, 1.0);

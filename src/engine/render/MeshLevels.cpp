@@ -15,8 +15,8 @@ float UnitsPerPixel(const Camera& camera, int height, float distance) {
 }
 
 float KeptLevelError(float kept, float allowed) {
-  if (kept < 0.0f || allowed < kept || allowed >= kept * kLevelHysteresis) return allowed;
-  return kept;
+  if (kept < 0.0f) return allowed;
+  return std::clamp(kept, allowed / kLevelHysteresis, allowed);
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 //
 // The error is kept from frame to frame, so that a view resting at a level's edge does not
 // flicker between two: a view that needs finer detail gets it at once, one that could take
-// coarser waits until it may take a quarter more than it keeps.
+// coarser takes only what it would still allow with a fifth less (kLevelHysteresis), so a
+// level comes in a little past its edge and goes out at it.
 namespace engine {
 
 class Camera;
@@ -19,7 +20,7 @@ float UnitsPerPixel(const Camera& camera, int height, float distance);
 // and the one it may take now.
 float KeptLevelError(float kept, float allowed);
 
-// How much coarser a view's allowance must grow before the view takes it.
-inline constexpr float kLevelHysteresis = 1.25f;
+// How far past a level's edge a view that grows coarser takes it.
+inline constexpr float kLevelHysteresis = 1.2f;
 
 }  // namespace engine
