@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,49 @@ TEST_F(GlRendererTest, GlowIsAddedOnlyNearPixelsThatGlow) {
     for (int d = 17; d <= 20; ++d) reach = std::max(reach, difference(glowing, plain, kWidth / 2, edge - d));
     EXPECT_GT(reach, 3) << "the halo is cut short";
     tile->gameObject()->SetActive(false);
+  }
+}
+
+// A flat textured plane (the sea) is sampled without picking a smaller level wherever no
+// pixel can span enough texels for one: the same pixels as the level-picking filter at every
+// height, from where a texel covers several pixels to where the checks blur into grey.
+TEST_F(GlRendererTest, APlaneLooksTheSameWhetherOrNotItsTextureLevelsArePicked) {
+  Graphics::bloomIntensity = 0;
+  auto checks = Texture::Create(128, 128, "Checks");
+  checks->wrapRepeat = true;
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) checks->SetPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0x000000FFu);
+  // 15 repeats over 60 units: 32 texels a unit.
+  auto plane = Mesh::Plane(60, 60);
+  for (auto& uv : plane->uvs) uv *= 15.0f;
+  plane->MarkChanged();
+  // The same triangles with one more vertex, off the plane and in none of them: not a plane
+  // to the renderer, so its texture's level is picked per pixel as for any mesh.
+  auto reference = std::make_shared<Mesh>(*plane);
+  reference->positions.push_back({0, 5, 0});
+  reference->normals.push_back({0, 1, 0});
+  reference->uvs.push_back({0, 0});
+  reference->MarkChanged();
+  auto* go = GameObject::Create("Sea");
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(material_);
+  PropertyBlock block;
+  block.SetTexture("_BaseMap", checks);
+  r->SetPropertyBlock(block);
+  for (float height : {1.0f, 2.0f, 4.0f, 8.0f, 20.0f}) {
+    SCOPED_TRACE(height);
+    Camera* camera = TopCamera(0.3f, 0.2f, height);
+    r->mesh = reference;
+    auto picked = RenderScreen();
+    r->mesh = plane;
+    auto planar = RenderScreen();
+    EXPECT_EQ(planar, picked);
+    if (height >= 20.0f) {  // the checks are grey there: a level was picked
+      const int middle = Channel(planar, kWidth, kWidth / 2, kHeight / 2, 0);
+      EXPECT_GT(middle, 40);
+      EXPECT_LT(middle, 215);
+    }
+    camera->gameObject()->SetActive(false);
   }
 }
 
@@ -866,6 +910,83 @@ TEST_F(GlRendererTest, TheFrameBeforeIsPresentedOnceBeforeTheBackBufferIsDrawn) 
     }
   }
   renderer->SetPresenter(display);
+}
+
+// The renderer keeps each object's world matrix and bounds from the frame before while
+// nothing under them changed: every kind of change below must still show, batched or not.
+TEST_F(GlRendererTest, AKeptWorldMatrixFollowsEveryChangeUnderIt) {
+  auto target = std::make_shared<RenderTexture>(160, 90);
+  Camera* camera = TopCamera(0, 0, 10, target);
+  Graphics::bloomIntensity = 0;
+  // Where a tile standing at world x shows, on the middle row.
+  const float halfWidth = 10.0f * std::tan(glm::radians(30.0f)) * 160.0f / 90.0f;
+  auto shows = [&](const std::vector<std::uint8_t>& px, float x) {
+    int column = int((x / halfWidth + 1.0f) * 0.5f * 160.0f);
+    return Channel(px, 160, column, 45, 1) > 200;  // green tile on the blue background
+  };
+  constexpr float kNowhere = 1000.0f;
+  for (bool isStatic : {false, true}) {
+    SCOPED_TRACE(isStatic ? "batched" : "single");
+    auto* root = GameObject::Create("Root");
+    auto* left = GameObject::Create("Left", root);
+    left->transform().SetLocalPosition({-5, 0, 0});
+    auto* right = GameObject::Create("Right", root);
+    right->transform().SetLocalPosition({5, 0, 0});
+    MeshRenderer* tile = Tile("Tile", 0, 0, 2, Color(0, 1, 0), isStatic);
+    tile->gameObject()->SetParent(left, false);
+    tile->mesh = Mesh::Plane(1, 1);  // its own, to edit
+    const struct {
+      const char* change;
+      std::function<void()> make;
+      float at;  // where the tile shows after it
+    } changes[] = {
+        {"none", [] {}, -5},
+        {"parent moved", [&] { left->transform().SetLocalPosition({-3, 0, 0}); }, -3},
+        {"re-parented", [&] { tile->gameObject()->SetParent(right, false); }, 5},
+        {"grandparent moved", [&] { root->transform().SetLocalPosition({1, 0, 0}); }, 6},
+        {"written unwatched", [&] { tile->transform().SetLocalPositionUnwatched({-2, 0, 0}); }, 4},
+        // Bounds kept from before a change of the mesh would leave it culled out of view.
+        {"moved out of view", [&] { tile->transform().SetLocalPosition({18, 0, 0}); }, kNowhere},
+        {"mesh edited into view",
+         [&] {
+           for (auto& p : tile->mesh->positions) p.x -= 9.0f;
+           tile->mesh->MarkChanged();
+         },
+         6},
+        {"moved out of view again", [&] { tile->transform().SetLocalPosition({28, 0, 0}); }, kNowhere},
+        {"mesh replaced by one in view",
+         [&] {
+           auto mesh = Mesh::Plane(1, 1);
+           for (auto& p : mesh->positions) p.x -= 14.0f;
+           mesh->MarkChanged();
+           tile->mesh = mesh;
+         },
+         6},
+        {"renderer destroyed, another made",
+         [&] {
+           Scene::Destroy(tile->gameObject());
+           FrameLoop::RunFrame(1.0 / 60);
+           tile = Tile("Tile", -6, 0, 2, Color(0, 1, 0), isStatic);
+         },
+         -6},
+    };
+    float was = kNowhere;
+    for (const auto& c : changes) {
+      SCOPED_TRACE(c.change);
+      c.make();
+      auto px = Render(camera);
+      if (c.at != kNowhere) {
+        EXPECT_TRUE(shows(px, c.at));
+      }
+      if (was != kNowhere && std::abs(c.at - was) > 2.5f) {
+        EXPECT_FALSE(shows(px, was)) << "left behind";
+      }
+      was = c.at;
+    }
+    Scene::Destroy(root);
+    Scene::Destroy(tile->gameObject());
+    FrameLoop::RunFrame(1.0 / 60);
+  }
 }
 
 }  // namespace

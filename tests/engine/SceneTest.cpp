@@ -9,6 +9,8 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 using namespace engine;
 
 namespace {
@@ -178,6 +180,34 @@ TEST_F(SceneTest, ReparentKeepsWorldPositionAndUpdatesActivity) {
   b->SetParent(nullptr);
   EXPECT_TRUE(r->isActiveAndEnabled());
   EXPECT_EQ(Scene::RootObjects().size(), 2u);
+}
+
+// The world matrix is worked out term by term: it must equal, value for value, the product
+// of each level's translation, rotation and scale matrices, parents first.
+TEST_F(SceneTest, WorldMatrixEqualsTheProductOfEachLevelsMatrices) {
+  const struct {
+    glm::vec3 position, degrees, scale;
+  } levels[] = {
+      {{10.5f, -3.25f, 7.0f}, {0, 90, 0}, {2, 2, 2}},
+      {{-1.3f, 0.7f, 2.9f}, {33.3f, -71.0f, 12.5f}, {0.37f, 1.9f, -1.0f}},
+      {{0.001f, 123.0f, -0.5f}, {-170.0f, 5.0f, 268.0f}, {1e-3f, 0.0f, 4.5f}},
+  };
+  GameObject* parent = nullptr;
+  std::vector<glm::mat4> locals;
+  for (const auto& level : levels) {
+    auto* go = GameObject::Create("Level", parent);
+    go->transform().SetLocalPosition(level.position);
+    go->transform().SetLocalEulerAngles(level.degrees);
+    go->transform().SetLocalScale(level.scale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), level.position) * glm::mat4_cast(go->transform().localRotation());
+    locals.push_back(glm::scale(local, level.scale));
+    EXPECT_EQ(go->transform().localMatrix(), locals.back());
+    // From the object up to the root, as the world matrix has always been multiplied.
+    glm::mat4 expected = locals.back();
+    for (std::size_t i = locals.size() - 1; i-- > 0;) expected = locals[i] * expected;
+    EXPECT_EQ(go->transform().localToWorldMatrix(), expected);
+    parent = go;
+  }
 }
 
 TEST_F(SceneTest, TemplatesCloneUnderAParentWithCloneName) {

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -172,12 +173,21 @@ struct Program {
   }
 };
 
+// A mesh lying in one plane whose texture coordinates are affine in its positions (the
+// sea's tiled plane): uv = (dot(du, p - point), dot(dv, p - point)) + uv0, in object space.
+struct PlaneMapping {
+  bool known = false;
+  glm::vec3 point{0.0f}, normal{0.0f, 1.0f, 0.0f}, du{0.0f}, dv{0.0f};
+  glm::vec2 uv0{0.0f};
+};
+
 struct GpuMesh {
   std::weak_ptr<Mesh> source;
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::uint32_t version = 0;
   GLsizei count = 0;
   bool flat = false;  // every triangle's three normals are one: lit per vertex
+  PlaneMapping plane;  // see PlaneOf
 };
 
 struct GpuTexture {
@@ -186,6 +196,8 @@ struct GpuTexture {
   std::uint32_t version = 0;
   std::uint64_t usedFrame = 0;
   glm::vec3 brightest{1.0f};  // the largest red, green and blue of any texel
+  bool mips = false;          // has smaller levels, picked per pixel
+  GLint wrap = GL_CLAMP_TO_EDGE;
 };
 
 struct Target {
@@ -350,6 +362,10 @@ class GlRendererImpl final : public GlRenderer {
     int width, height;
     Plane planes[6];
     std::uint32_t mask;
+    // Perspective views: the focal length in pixels and the rays through the screen's corners
+    // (unit length); 0 for orthographic ones.
+    float focalPixels = 0.0f;
+    glm::vec3 cornerRays[4];
   };
 
   // What one camera draws this frame: gathered and turned into instances once, then drawn
@@ -439,6 +455,19 @@ class GlRendererImpl final : public GlRenderer {
   // Fills placed_, one entry per renderer of the registry, in its order.
   void Survey();
   std::vector<Placed> placed_;
+  // What Survey worked out for the renderer at each index the frame before, and from what:
+  // kept while the renderer, its mesh and the stamps up its transform's chain are the same.
+  struct Surveyed {
+    static constexpr int kChain = 8;  // deeper chains are worked out every frame
+    const Renderer* renderer = nullptr;
+    std::uint64_t mesh = 0;
+    std::uint32_t meshVersion = 0;
+    int depth = 0;  // 0: nothing kept
+    std::array<std::uint64_t, kChain> stamps{};
+    glm::mat4 model{1.0f};
+    Bounds bounds;
+  };
+  std::vector<Surveyed> surveyed_;
   void UpdateBatches();
   void BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members);
   // Makes rung `k` of a batch whose members are all alive (as they are in the frame that
@@ -449,6 +478,17 @@ class GlRendererImpl final : public GlRenderer {
   // The renderer's instance, its textures and the kind of surface program that draws it.
   Instance MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
   void DrawGroup(const MeshGroup& g, bool transparent);
+  // On a plane the most texels of a texture any pixel spans can be bounded; where it stays
+  // under the point at which the nearest-level filter would pick a smaller level, the draw
+  // samples that texture with a sampler that picks no level at all (the same texels, without
+  // the per-pixel level selection). Binds such samplers for the group's textures, the cookie
+  // and the decal, and returns the texture units it bound them on.
+  unsigned PlaneSamplers(const MeshGroup& group, const GpuMesh& g);
+  // The most texels a pixel of the view spans on the plane through `point` with unit
+  // `normal`, for a texture whose coordinates change by `gu` and `gv` texels per world unit
+  // (infinity when it cannot be bounded).
+  static float TexelsPerPixel(const View& v, glm::vec3 point, glm::vec3 normal, glm::vec3 gu, glm::vec3 gv);
+  GLuint levelFree_[2] = {0, 0};  // samplers without levels: clamped, repeating
   void BuildLine(const View& v, LineRenderer& line);
   void BuildParticles(const View& v, ParticleSystem& ps);
   // Returns true when a new run was started, false when merged into the last one.
@@ -619,6 +659,44 @@ static const std::shared_ptr<Mesh>& DrawnMesh(const Placed& p, float error) {
 
 // A broken shader stops the start here rather than leaving a kind of drawing out later; none
 // of the programs is kept (each is built when first drawn with).
+// Whether the mesh lies in one plane with its texture coordinates affine in its positions,
+// worked out from its first triangle and checked against every vertex.
+static PlaneMapping PlaneOf(const Mesh& mesh) {
+  PlaneMapping m;
+  const auto& idx = mesh.indices;
+  const auto& pos = mesh.positions;
+  if (idx.size() < 3 || mesh.uvs.size() != pos.size() || idx[0] >= pos.size() || idx[1] >= pos.size() ||
+      idx[2] >= pos.size())
+    return m;
+  const glm::vec3 p0 = pos[idx[0]], e1 = pos[idx[1]] - p0, e2 = pos[idx[2]] - p0;
+  const glm::vec3 n = glm::cross(e1, e2);
+  const float area = glm::length(n);
+  if (!(area > 1e-12f)) return m;
+  // The gradient of each coordinate within the plane: g . e1 and g . e2 are its changes
+  // along the two edges.
+  const glm::mat2 gram(glm::dot(e1, e1), glm::dot(e1, e2), glm::dot(e1, e2), glm::dot(e2, e2));
+  const glm::mat2 inv = glm::inverse(gram);
+  const glm::vec2 uv0 = mesh.uvs[idx[0]], d1 = mesh.uvs[idx[1]] - uv0, d2 = mesh.uvs[idx[2]] - uv0;
+  const glm::vec2 cu = inv * glm::vec2(d1.x, d2.x), cv = inv * glm::vec2(d1.y, d2.y);
+  m.point = p0;
+  m.normal = n / area;
+  m.du = cu.x * e1 + cu.y * e2;
+  m.dv = cv.x * e1 + cv.y * e2;
+  m.uv0 = uv0;
+  float extent = 0.0f;
+  for (const glm::vec3& p : pos) extent = std::max(extent, glm::length(p - p0));
+  const float tolerance = 1e-4f * std::max(extent, 1.0f);
+  const float uvTolerance = 1e-4f * (1.0f + extent * (glm::length(m.du) + glm::length(m.dv)));
+  for (std::size_t i = 0; i < pos.size(); ++i) {
+    const glm::vec3 d = pos[i] - p0;
+    const glm::vec2 uv = uv0 + glm::vec2(glm::dot(m.du, d), glm::dot(m.dv, d));
+    if (std::fabs(glm::dot(m.normal, d)) > tolerance || glm::any(glm::greaterThan(glm::abs(uv - mesh.uvs[i]), glm::vec2(uvTolerance))))
+      return m;
+  }
+  m.known = true;
+  return m;
+}
+
 bool GlRendererImpl::FinishSetUp(std::string& error) {
   for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
     if (!p->Builds()) {
@@ -679,6 +757,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
   g.flat = FlatShaded(*mesh);
+  g.plane = PlaneOf(*mesh);
   return &g;
 }
 
@@ -707,6 +786,7 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
     withoutLevels_.push_back(tex->id());
   }
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  g.mips = mips;
   // The nearest level, filtered: a software rasteriser samples one level several times
   // faster than it blends two, and at the sizes the map and the interface are drawn (rarely
   // below half their texels) it picks the full-size level, so it looks the same.
@@ -714,6 +794,7 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
                   tex->filterLinear ? (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->filterLinear ? GL_LINEAR : GL_NEAREST);
   GLint wrap = (tex->wrapRepeat || repeat) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  g.wrap = wrap;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return g.id;
@@ -729,6 +810,7 @@ void GlRendererImpl::MakeLevelsLeftOut() {
     glBindTexture(GL_TEXTURE_2D, g.id);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    g.mips = true;
   }
   withoutLevels_.clear();
 }
@@ -951,10 +1033,110 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
   for (GLuint k = 0; k < 7; ++k)
     glVertexAttribPointer(7 + k, 4, GL_FLOAT, GL_FALSE, stride,
                           (void*)(offset + offsetof(Instance, base) + k * sizeof(glm::vec4)));
+  const unsigned samplers = g->plane.known ? PlaneSamplers(group, *g) : 0u;
   glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
+  for (GLuint unit = 0; unit < 8; ++unit)
+    if (samplers & (1u << unit)) glBindSampler(unit, 0);
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
   stats_.triangles += std::int64_t(g->count / 3) * group.count;
+}
+
+float GlRendererImpl::TexelsPerPixel(const View& v, glm::vec3 point, glm::vec3 normal, glm::vec3 gu, glm::vec3 gv) {
+  constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+  if (!(v.focalPixels > 0.0f)) return kUnbounded;
+  // A pixel subtends at most 1/f radians; at distance t along a ray meeting the plane at
+  // angle theta from its normal, that is t/f across the ray and t/(f cos theta) along the
+  // plane, with t = h / cos theta for a camera h from the plane. cos theta is least at one
+  // of the screen's corners, the rays between them lying in their convex hull.
+  const float h = std::fabs(glm::dot(normal, v.position - point));
+  float cosine = 1.0f;
+  for (const glm::vec3& ray : v.cornerRays) cosine = std::min(cosine, std::fabs(glm::dot(normal, ray)));
+  if (!(cosine > 0.05f)) return kUnbounded;
+  const float worldPerPixel = h / (v.focalPixels * cosine * cosine);
+  // The texture's change within the plane, in an orthonormal basis of it; its largest
+  // stretch (the 2x2 matrix's largest singular value) over any direction.
+  const glm::vec3 a = glm::normalize(std::fabs(normal.x) < 0.9f ? glm::cross(normal, glm::vec3(1, 0, 0))
+                                                                 : glm::cross(normal, glm::vec3(0, 1, 0)));
+  const glm::vec3 b = glm::cross(normal, a);
+  const float m00 = glm::dot(gu, a), m01 = glm::dot(gu, b), m10 = glm::dot(gv, a), m11 = glm::dot(gv, b);
+  const float frob = m00 * m00 + m01 * m01 + m10 * m10 + m11 * m11, det = m00 * m11 - m01 * m10;
+  const float stretch = std::sqrt(0.5f * (frob + std::sqrt(std::max(frob * frob - 4.0f * det * det, 0.0f))));
+  return stretch * worldPerPixel;
+}
+
+unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g) {
+  // The nearest-level filter picks a smaller level once a pixel spans sqrt(2) texels; well
+  // short of that, for the driver's own rounding of the level.
+  constexpr float kLimit = 1.25f;
+  const View& v = pass_.d->view;
+  if (!(v.focalPixels > 0.0f)) return 0;
+  // Every instance's plane, in world space, with its texture coordinates' gradients.
+  struct WorldPlane {
+    glm::vec3 point, normal, du, dv;
+  };
+  std::vector<WorldPlane> planes;
+  planes.reserve(group.count);
+  for (std::uint32_t i = 0; i < group.count; ++i) {
+    const glm::mat4& model = instances_[group.firstInstance + i].model;
+    const glm::mat3 m(model);
+    if (std::fabs(glm::determinant(m)) < 1e-12f) return 0;
+    const glm::mat3 inverseT = glm::transpose(glm::inverse(m));
+    const glm::vec3 n = inverseT * g.plane.normal;
+    if (!(glm::length(n) > 0.0f)) return 0;
+    planes.push_back({glm::vec3(model * glm::vec4(g.plane.point, 1.0f)), glm::normalize(n), inverseT * g.plane.du,
+                      inverseT * g.plane.dv});
+  }
+  auto levelFree = [&](GLuint unit, const GpuTexture& tex, auto&& gradients) -> unsigned {
+    if (!tex.mips) return 0;
+    for (const WorldPlane& p : planes) {
+      const auto [gu, gv] = gradients(p);
+      if (!(TexelsPerPixel(v, p.point, p.normal, gu, gv) < kLimit)) return 0;
+    }
+    if (!levelFree_[0]) {
+      glGenSamplers(2, levelFree_);
+      for (int k = 0; k < 2; ++k) {
+        glSamplerParameteri(levelFree_[k], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(levelFree_[k], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint wrap = k ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(levelFree_[k], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(levelFree_[k], GL_TEXTURE_WRAP_T, wrap);
+      }
+    }
+    glBindSampler(unit, levelFree_[tex.wrap == GL_REPEAT ? 1 : 0]);
+    return 1u << unit;
+  };
+  auto uploaded = [&](const std::shared_ptr<Texture>& t) -> const GpuTexture* {
+    if (!t) return nullptr;
+    auto it = textures_.find(t->id());
+    return it != textures_.end() && it->second.version == t->version() ? &it->second : nullptr;
+  };
+  unsigned bound = 0;
+  const std::shared_ptr<Texture> maps[2] = {group.a, group.mode == 3 ? group.b : nullptr};
+  for (GLuint unit = 0; unit < 2; ++unit)
+    if (const GpuTexture* tex = uploaded(maps[unit])) {
+      const glm::vec2 size(float(maps[unit]->width()), float(maps[unit]->height()));
+      bound |= levelFree(unit, *tex, [&](const WorldPlane& p) { return std::pair(p.du * size.x, p.dv * size.y); });
+    }
+  if (sun_ && sun_->cookie)
+    if (const GpuTexture* tex = uploaded(sun_->cookie)) {
+      const glm::vec2 size = glm::vec2(float(sun_->cookie->width()), float(sun_->cookie->height())) /
+                             glm::max(sun_->cookieSize, glm::vec2(1e-4f));
+      const glm::vec3 right = sun_->transform().right(), up = sun_->transform().up();
+      bound |= levelFree(2, *tex, [&](const WorldPlane&) { return std::pair(right * size.x, up * size.y); });
+    }
+  if (const DecalProjector* decal = pass_.d->decal) {
+    const auto& ids = PropIds();
+    auto map = decal->material->GetTexture(ids.baseMap);
+    if (!map) map = decal->material->GetTexture(ids.mainTex);
+    if (const GpuTexture* tex = uploaded(map)) {
+      const glm::vec2 size = glm::vec2(float(map->width()), float(map->height())) * decal->uvScale;
+      const glm::mat4& toDecal = pass_.d->worldToDecal;
+      const glm::vec3 rowX = glm::vec3(glm::row(toDecal, 0)), rowY = glm::vec3(glm::row(toDecal, 1));
+      bound |= levelFree(4, *tex, [&](const WorldPlane&) { return std::pair(rowX * size.x, rowY * size.y); });
+    }
+  }
+  return bound;
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -1028,14 +1210,34 @@ bool GlRendererImpl::Batchable(const MeshRenderer& r) {
 void GlRendererImpl::Survey() {
   const auto& renderers = RenderRegistry::Get().renderers;
   placed_.assign(renderers.size(), Placed{});
+  surveyed_.resize(renderers.size());
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     auto* mr = dynamic_cast<MeshRenderer*>(renderers[i]);
     if (!mr || !mr->mesh) continue;
     Placed& p = placed_[i];
     p.renderer = mr;
     p.batchable = Batchable(*mr);
+    Surveyed& kept = surveyed_[i];
+    std::array<std::uint64_t, Surveyed::kChain> stamps;
+    int depth = 0;
+    for (const Transform* t = &mr->transform(); t; t = t->parent()) {
+      if (depth == Surveyed::kChain) {
+        depth = 0;
+        break;
+      }
+      stamps[std::size_t(depth++)] = t->stamp();
+    }
+    const Mesh& mesh = *mr->mesh;
+    if (depth > 0 && kept.depth == depth && kept.renderer == mr && kept.mesh == mesh.id() &&
+        kept.meshVersion == mesh.version() &&
+        std::equal(stamps.begin(), stamps.begin() + depth, kept.stamps.begin())) {
+      p.model = kept.model;
+      p.bounds = kept.bounds;
+      continue;
+    }
     p.model = mr->transform().localToWorldMatrix();
-    p.bounds = mr->mesh->bounds().Transformed(p.model);  // what MeshRenderer::bounds gives
+    p.bounds = mesh.bounds().Transformed(p.model);  // what MeshRenderer::bounds gives
+    kept = {mr, mesh.id(), mesh.version(), depth, stamps, p.model, p.bounds};
   }
 }
 
@@ -1302,6 +1504,15 @@ GlRendererImpl::View GlRendererImpl::MakeView(const Camera& camera, int width, i
   for (int i = 0; i < 6; ++i) {
     float len = glm::length(glm::vec3(pl[i]));
     v.planes[i] = {glm::vec3(pl[i]) / len, pl[i].w / len};
+  }
+  if (!camera.orthographic && camera.fieldOfView > 0.0f && camera.fieldOfView < 180.0f) {
+    v.focalPixels = 0.5f * float(height) / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const glm::mat4 unproject = glm::inverse(v.viewProj);
+    for (int i = 0; i < 4; ++i) {
+      const glm::vec4 near = unproject * glm::vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, -1.0f, 1.0f);
+      const glm::vec4 far = unproject * glm::vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, 1.0f, 1.0f);
+      v.cornerRays[i] = glm::normalize(glm::vec3(far) / far.w - glm::vec3(near) / near.w);
+    }
   }
   return v;
 }

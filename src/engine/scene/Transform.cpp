@@ -54,16 +54,29 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 
+// T·R·S written out: the same values as multiplying the three matrices (whose other terms
+// are products with exact zeros and ones), for a fraction of the work; the renderer asks for
+// every object's matrix every frame.
 glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-  m *= glm::mat4_cast(localRotation_);
-  m = glm::scale(m, localScale_);
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  return glm::mat4(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                   glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+}
+
+namespace {
+// a * b for matrices whose last row is (0, 0, 0, 1): the terms left out are the products
+// with that row's zeros, so each sum keeps the order and value of the full product.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+  glm::mat4 m;
+  for (int c = 0; c < 3; ++c) m[c] = glm::vec4(glm::vec3(a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2]), 0.0f);
+  m[3] = glm::vec4(glm::vec3(a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3]), 1.0f);
   return m;
 }
+}  // namespace
 
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 m = localMatrix();
-  for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+  for (Transform* p = parent(); p; p = p->parent()) m = AffineProduct(p->localMatrix(), m);
   return m;
 }
 

@@ -69,13 +69,26 @@ class Transform {
   void Watch() { watched_ = true; }
   bool watched() const { return watched_; }
   // For the watcher itself, writing what it already knows: not counted.
-  void SetLocalPositionUnwatched(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPositionUnwatched(const glm::vec3& p) {
+    localPosition_ = p;
+    stamp_ = NextStamp();
+  }
+  // Changes with every write to the local position, rotation or scale, and no two
+  // transforms ever share one: equal stamps along two parent chains mean the same world
+  // matrix, so that it may be kept from one frame to the next.
+  std::uint64_t stamp() const { return stamp_; }
   static std::uint64_t WatchedChanges();
   static void NoteWatchedChange();
 
  private:
   void Touch() {
+    stamp_ = NextStamp();
     if (watched_) NoteWatchedChange();
+  }
+  // Never reset, not even between tests: a stamp must not come back.
+  static std::uint64_t NextStamp() {
+    static std::uint64_t stamps = 0;
+    return ++stamps;
   }
 
   GameObject* owner_;
@@ -83,6 +96,7 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   bool watched_ = false;
+  std::uint64_t stamp_ = NextStamp();
 };
 
 }  // namespace engine
