@@ -31,6 +31,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <limits>
 #include <limits>
 #include <map>
@@ -552,6 +555,16 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<SpriteRun> runs_;
   DrawList2D overlayList_;
   std::uint64_t frames_ = 0;
+  // A frame that puts something new on the GPU (a program, mesh, texture or merged mesh)
+  // makes the software driver compile code for it, whose working memory, megabytes, it
+  // frees again. The heap keeps such freed pages resident; they are handed back at the end
+  // of the frame (1 to 4 ms of walking the heap): after each such frame of the first
+  // kTrimFrames, when the compiles crowd, then at most once every kTrimFrames frames.
+  void GiveBackFreedMemory();
+  bool newOnGpu_ = false;
+  int programsSeen_ = 0;
+  std::uint64_t trimmedFrame_ = 0;
+  static constexpr std::uint64_t kTrimFrames = 30;
   // An image with a pixel source not drawn for this many frames gives up its GPU copy.
   static constexpr std::uint64_t kIdleFrames = 600;
   // While the first frame is drawn under a cover, textures are uploaded without their
@@ -718,6 +731,7 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   auto& g = meshes_[mesh->id()];
   if (g.vao && g.version == mesh->version()) return &g;
   if (!g.vao) {
+    newOnGpu_ = true;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
@@ -766,7 +780,10 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   auto& g = textures_[tex->id()];
   g.usedFrame = frames_;
   if (g.id && g.version == tex->version()) return g.id;
-  if (!g.id) glGenTextures(1, &g.id);
+  if (!g.id) {
+    glGenTextures(1, &g.id);
+    newOnGpu_ = true;
+  }
   g.source = tex;
   g.version = tex->version();
   const auto& px = tex->pixels();
@@ -1257,6 +1274,7 @@ bool GlRendererImpl::BatchKeyOf(const Placed& p, BatchKey& key) {
 }
 
 void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members) {
+  newOnGpu_ = true;
   for (auto& rung : b.rungs) {
     if (rung.vao) glDeleteVertexArrays(1, &rung.vao);
     if (rung.vbo) glDeleteBuffers(1, &rung.vbo);
@@ -2208,8 +2226,20 @@ void GlRendererImpl::RenderFrame() {
   levelsLater_ = frames_ == 0 && cover;
   DrawOverlay({nullptr, w, h}, screenOverlay_, overlayFrom);
   levelsLater_ = false;
+  GiveBackFreedMemory();
   if (++frames_ % 120 == 0) Purge();
   Graphics::lastFrame = stats_;
+}
+
+void GlRendererImpl::GiveBackFreedMemory() {
+  if (Graphics::programsHeld > programsSeen_) newOnGpu_ = true;
+  programsSeen_ = Graphics::programsHeld;
+  if (!newOnGpu_ || (frames_ >= kTrimFrames && frames_ - trimmedFrame_ < kTrimFrames)) return;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  newOnGpu_ = false;
+  trimmedFrame_ = frames_;
 }
 
 void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
