@@ -1,6 +1,8 @@
 #include "core/EventManager.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Statics.h"
 #include "engine/core/Log.h"
@@ -13,6 +15,47 @@ struct BusState {
 };
 engine::StaticState<BusState> g_bus;
 }  // namespace
+
+namespace {
+// Process-wide, like the main thread that raises: a raise may outlive the bus it began on.
+struct Raises {
+  int depth = 0;
+  std::vector<std::shared_ptr<const void>> retired;  // listeners that left during the raises
+};
+Raises& RaiseState() {
+  static Raises& raises = *new Raises;
+  return raises;
+}
+}  // namespace
+
+EventManager::RaiseScope::RaiseScope()
+    : listeners([]() -> std::vector<const Listener*>& {
+        // One buffer per depth, kept: each on the heap, so a deeper raise adding one never
+        // moves a shallower raise's buffer.
+        static std::vector<std::unique_ptr<std::vector<const Listener*>>>& buffers =
+            *new std::vector<std::unique_ptr<std::vector<const Listener*>>>;
+        auto& r = RaiseState();
+        if (buffers.size() <= static_cast<std::size_t>(r.depth))
+          buffers.push_back(std::make_unique<std::vector<const Listener*>>());
+        return *buffers[static_cast<std::size_t>(r.depth++)];
+      }()) {
+  listeners.clear();
+}
+
+EventManager::RaiseScope::~RaiseScope() {
+  listeners.clear();
+  auto& r = RaiseState();
+  if (--r.depth == 0) r.retired.clear();
+}
+
+void EventManager::Retire(const std::shared_ptr<Listener>& listener) {
+  if (RaiseState().depth > 0) RaiseState().retired.push_back(listener);
+}
+
+EventManager::~EventManager() {
+  for (auto& [kind, entry] : eventDictionary_)
+    for (const auto& listener : entry.listeners) Retire(listener);
+}
 
 EventManager* EventManager::Instance() {
   if (auto* bus = g_bus->instance.get()) return bus;
@@ -52,6 +95,7 @@ void EventManager::Remove(GameEvents kind, const Listener* listener) {
   auto& list = entry->listeners;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& l) { return l.get() == listener; });
   if (it == list.end()) return;
+  Retire(*it);
   list.erase(it);
   if (list.empty())
     eventDictionary_.erase(kind);
@@ -89,6 +133,7 @@ void EventManager::StopListeningKey(GameEvents kind, const void* owner, const st
   // The most recently added equal subscription goes.
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if ((*it)->owner == owner && (*it)->key == key) {
+      Retire(*it);
       list.erase(std::next(it).base());
       break;
     }

@@ -123,6 +123,24 @@ class EventManager : public engine::Component {
   Entry* Find(GameEvents kind);
   static void LogMismatch(GameEvents kind, const std::string& expected, const std::string& got);
 
+  // One raise under way, nested ones included: the listeners it walks, by plain pointer into
+  // a buffer kept for its depth (a raise of the day walks a few hundred listeners every game
+  // day). A listener that leaves while any raise is under way is kept alive through Retire
+  // until the outermost raise ends, so a raise still calls the listeners it began with.
+  class RaiseScope {
+   public:
+    RaiseScope();
+    ~RaiseScope();
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+    std::vector<const Listener*>& listeners;
+  };
+  static void Retire(const std::shared_ptr<Listener>& listener);
+
+ public:
+  ~EventManager() override;
+
+ private:
   std::map<GameEvents, Entry> eventDictionary_;
 };
 
@@ -165,8 +183,9 @@ void EventManager::TriggerEvent(GameEvents kind, const T& payload) {
     return;
   }
   // The listeners held when the raise begins, in subscription order.
-  auto snapshot = entry->listeners;
-  for (auto& l : snapshot) {
+  RaiseScope raise;
+  for (const auto& l : entry->listeners) raise.listeners.push_back(l.get());
+  for (const Listener* l : raise.listeners) {
     if (l->ownerAlive && !l->ownerAlive->alive) continue;
     const auto& fn = std::any_cast<const std::function<void(T)>&>(l->fn);
     fn(payload);

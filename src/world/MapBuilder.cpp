@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/assets/Assets.h"
 #include "engine/async/Worker.h"
 #include "engine/core/Log.h"
+#include "engine/core/Parallel.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Graphics.h"
@@ -190,18 +192,23 @@ struct PreparedMap {
 };
 // The kept map's geometry moves into its meshes rather than being copied: a scene built
 // again uses the shapes (the map is about 2.5 MiB of vertices and indices). The collision
-// meshes are made first, while the geometry is whole.
+// meshes are made first, while the geometry is whole: plain data, most of the work, and
+// made on a few threads, one shape each.
 PreparedMap PrepareMap(const MapFiles& files) {
   PreparedMap out;
   out.map = ReadMapFile(files, out.error, out.note);
   if (!out.map) return out;
-  for (const auto& description : out.map->objects)
-    if (description.kind == Kind::Piece && description.geometry && !description.geometry->indices.empty()) {
-      auto& shape = out.shapes[description.geometry.get()];
-      if (!shape.collision)
-        shape.collision =
-            std::make_shared<engine::TriangleMesh>(description.geometry->vertices, description.geometry->indices);
-    }
+  std::vector<std::pair<BuiltGeometry*, const MapGeometry*>> collisions;
+  std::set<const MapGeometry*> queued;
+  for (const auto& description : out.map->objects) {
+    const MapGeometry* geometry = description.geometry.get();
+    if (description.kind == Kind::Piece && geometry && !geometry->indices.empty() && queued.insert(geometry).second)
+      collisions.emplace_back(&out.shapes[geometry], geometry);
+  }
+  engine::RunJobsTogether(collisions.size(), 4, [&](std::size_t i) {
+    const MapGeometry& geometry = *collisions[i].second;
+    collisions[i].first->collision = std::make_shared<engine::TriangleMesh>(geometry.vertices, geometry.indices);
+  });
   for (auto& description : out.map->objects) {
     if (description.geometry && !description.geometry->indices.empty()) {
       auto& shape = out.shapes[description.geometry.get()];

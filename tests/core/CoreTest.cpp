@@ -180,6 +180,30 @@ TEST_F(CoreFixture, EventBusOrderSnapshotAndMismatch) {
             1u);
 }
 
+// A raise walks the listeners it began with, whatever they do meanwhile: a later one removed
+// is still called this time (and freed only after), one added is called from the next raise
+// on, and a raise inside a listener walks its own list.
+TEST_F(CoreFixture, ARaiseCallsTheListenersItBeganWithWhateverTheyDo) {
+  struct Owner {};
+  Owner a;
+  std::vector<std::string> calls;
+  auto record = [&calls](const char* name) { return [&calls, name](auto) { calls.push_back(name); }; };
+  EventManager::Subscription first, later, added;
+  auto inner = EventManager::StartListening<StateChangeEvent>(GameEvents::StateChange, &a, "inner", record("inner"));
+  first = EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &a, "first", [&](TimeChangedEvent) {
+    calls.push_back("first");
+    later.Reset();
+    if (!added) added = EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &a, "added", record("added"));
+    EventManager::TriggerEvent(GameEvents::StateChange, StateChangeEvent{});
+  });
+  later = EventManager::StartListening<TimeChangedEvent>(GameEvents::DayChange, &a, "later", record("later"));
+  EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{2, 1, 1960});
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "inner", "later"}));
+  calls.clear();
+  EventManager::TriggerEvent(GameEvents::DayChange, TimeChangedEvent{3, 1, 1960});
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "inner", "added"}));
+}
+
 TEST_F(CoreFixture, ASubscriptionRemovesItsListenerWhenItGoes) {
   struct Owner {};
   Owner a;
