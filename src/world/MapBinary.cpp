@@ -46,7 +46,7 @@ class Bytes {
     const char* p = Take(count * sizeof(T), what).data();
     out.resize(count);
     if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(out.data(), p, count * sizeof(T));
+      if (count > 0) std::memcpy(out.data(), p, count * sizeof(T));  // an empty vector's data() may be null
     } else {
       for (std::size_t i = 0; i < count; ++i) out[i] = Word<T>(p + i * sizeof(T));
     }
