@@ -147,12 +147,23 @@ struct Program {
   Program& Ready() {
     if (id || failed || !vertexSource) return *this;
     std::string error;
-    if (!Build(vertexSource, fragmentSource, error)) {
-      Log::Error(error);
-      Release();
-      failed = true;
-    }
+    if (!Build(vertexSource, fragmentSource, error)) Fail(error);
     return *this;
+  }
+  // A variant of two sources: each gets its defines after its first line (the #version).
+  // Built once; a failure is logged, and draws with it are skipped.
+  Program& BuildVariant(std::string vs, std::string fs, const std::string& vsDefines, const std::string& fsDefines) {
+    if (id || failed) return *this;
+    vs.insert(vs.find('\n') + 1, vsDefines);
+    fs.insert(fs.find('\n') + 1, fsDefines);
+    std::string error;
+    if (!Build(vs.c_str(), fs.c_str(), error)) Fail(error);
+    return *this;
+  }
+  void Fail(const std::string& error) {
+    Log::Error(error);
+    Release();
+    failed = true;
   }
   void Release() {
     if (id) {
@@ -905,19 +916,11 @@ int GlRendererImpl::SurfaceKey(int mode, bool hasMap, bool flat) const {
 
 Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) {
   if (program.id || program.failed) return program;
-  std::string vs = vertex, fs = glsl::kMeshFragment, error;
   auto bit = [&](int b) { return (key & b) ? std::string("1\n") : std::string("0\n"); };
   const std::string defines = "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
                               "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define VERTEX_LIGHT " +
                               bit(64);
-  vs.insert(vs.find('\n') + 1, defines + glsl::kSurfaceProjection);
-  fs.insert(fs.find('\n') + 1, defines);
-  if (!program.Build(vs.c_str(), fs.c_str(), error)) {
-    Log::Error(error);
-    program.Release();
-    program.failed = true;
-  }
-  return program;
+  return program.BuildVariant(vertex, glsl::kMeshFragment, defines + glsl::kSurfaceProjection, defines);
 }
 
 Program& GlRendererImpl::MeshProgram(int mode, bool hasMap, bool flat) {
@@ -1948,16 +1951,8 @@ Program& GlRendererImpl::Overlay(int kind, bool oneColourEach) {
   if (program.id || program.failed) return program;
   const char* fragments[] = {glsl::kOverlayPlainFragment, glsl::kOverlayTextureFragment,
                              glsl::kOverlayHalftoneFragment};
-  std::string vs = glsl::kOverlayVertex, fs = fragments[kind], error;
   const std::string define = oneColourEach ? "#define COLOUR flat\n" : "#define COLOUR\n";
-  vs.insert(vs.find('\n') + 1, define);
-  fs.insert(fs.find('\n') + 1, define);
-  if (!program.Build(vs.c_str(), fs.c_str(), error)) {
-    Log::Error(error);
-    program.Release();
-    program.failed = true;
-  }
-  return program;
+  return program.BuildVariant(glsl::kOverlayVertex, fragments[kind], define, define);
 }
 
 Program* GlRendererImpl::OverlayProgram(const DrawRun2D& run) {
