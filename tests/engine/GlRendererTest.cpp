@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawListRaster.h"
@@ -715,6 +716,50 @@ TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
   auto changed = RenderScreen();
   EXPECT_LE(compare(changed), 2);
   EXPECT_NE(Channel(changed, kWidth, 15, 12, 1), Channel(first, kWidth, 15, 12, 1));
+  Graphics::RemoveOverlay(source);
+}
+
+// An image that is white but for its alpha (the interface atlas: glyphs and shapes) is kept
+// by the driver in one channel; it must draw as the same image in four would, and follow
+// every change: coloured texels, white again, a larger size.
+TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
+  auto image = Texture::Create(8, 8, "WhiteAlpha");
+  image->filterLinear = false;
+  auto white = [&] {
+    for (int y = 0; y < image->height(); ++y)
+      for (int x = 0; x < image->width(); ++x) image->SetPixel(x, y, PackRgba(255, 255, 255, std::uint8_t(x * 32 + y)));
+  };
+  white();
+  DrawList2D painted;
+  const int source = Graphics::AddOverlay([&](const OverlayContext& c, DrawList2D& out) {
+    if (c.camera) return;
+    out.AddRect(0, 0, float(kWidth), float(kHeight), 0x204060ffu);
+    out.AddRect(20, 20, 160, 120, 0xffcc66ffu, image);
+    painted = out;
+  });
+  auto worst = [&](const std::vector<std::uint8_t>& px) {
+    auto expected = graft::test::RasterizeDrawList(painted, kWidth, kHeight);
+    int most = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        for (int c = 0; c < 3; ++c)
+          most = std::max(most, std::abs(Channel(px, kWidth, x, y, c) -
+                                         int(expected.pixels[(std::size_t(y) * kWidth + std::size_t(x)) * 4 + c])));
+    return most;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"white with its alpha", [] {}},
+      {"one texel coloured", [&] { image->SetPixel(2, 3, PackRgba(255, 0, 0, 255)); }},
+      {"white again", white},
+      {"grown, white", [&] {
+         image->Resize(16, 8);
+         white();
+       }},
+  };
+  for (const auto& [name, change] : steps) {
+    change();
+    EXPECT_LE(worst(RenderScreen()), 2) << name;
+  }
   Graphics::RemoveOverlay(source);
 }
 

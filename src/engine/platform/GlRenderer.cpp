@@ -214,6 +214,8 @@ struct GpuTexture {
   glm::vec3 brightest{1.0f};  // the largest red, green and blue of any texel
   bool mips = false;          // has smaller levels, picked per pixel
   GLint wrap = GL_CLAMP_TO_EDGE;
+  int width = 0, height = 0;  // of the storage uploaded last
+  bool alphaOnly = false;     // kept as one channel, read as white with that alpha
 };
 
 struct Target {
@@ -823,14 +825,37 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   g.source = tex;
   g.version = tex->version();
   const auto& px = tex->pixels();
-  std::uint8_t top[3] = {0, 0, 0};
+  std::uint8_t top[3] = {0, 0, 0}, low = 255;
   for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-    for (int c = 0; c < 3; ++c) top[c] = std::max(top[c], px[i + std::size_t(c)]);
+    for (int c = 0; c < 3; ++c) {
+      top[c] = std::max(top[c], px[i + std::size_t(c)]);
+      low = std::min(low, px[i + std::size_t(c)]);
+    }
   g.brightest = glm::vec3(top[0], top[1], top[2]) / 255.0f;
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               tex->pixels().data());
+  // White everywhere but for its alpha (the interface atlas: glyphs and shapes): the driver
+  // keeps one byte a texel instead of four, read back as white with that alpha.
+  const bool alphaOnly = low == 255 && !px.empty();
+  std::vector<std::uint8_t> alpha;
+  if (alphaOnly) {
+    alpha.resize(px.size() / 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
+  }
+  const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
+  const void* data = alphaOnly ? static_cast<const void*>(alpha.data()) : static_cast<const void*>(px.data());
+  if (g.width == tex->width() && g.height == tex->height() && g.alphaOnly == alphaOnly) {
+    // The same storage again (a glyph added to the atlas): no second copy while it changes.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), format, GL_UNSIGNED_BYTE, data);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0, format,
+                 GL_UNSIGNED_BYTE, data);
+    const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED}, same[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, alphaOnly ? white : same);
+    g.width = tex->width();
+    g.height = tex->height();
+    g.alphaOnly = alphaOnly;
+  }
   // The driver keeps its own copy; one that a source can make again need not stay twice.
   tex->ReleasePixels();
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
@@ -2345,15 +2370,18 @@ bool GlRendererImpl::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int&
   width = frameWidth_;
   height = frameHeight_;
   std::size_t row = std::size_t(width) * 4;
-  std::vector<std::uint8_t> raw(row * std::size_t(height));
+  // Read straight into the caller's buffer (reused frame to frame) and turn it upright in
+  // place: a second frame-sized buffer would only add to the peak.
+  rgba.resize(row * std::size_t(height));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  rgba.resize(raw.size());
-  for (int y = 0; y < height; ++y)
-    std::memcpy(&rgba[std::size_t(y) * row], &raw[std::size_t(height - 1 - y) * row], row);
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(rgba.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                     rgba.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                     rgba.begin() + std::ptrdiff_t(std::size_t(height - 1 - y) * row));
   return glGetError() == GL_NO_ERROR;
 }
 
