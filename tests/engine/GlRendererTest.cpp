@@ -666,6 +666,27 @@ TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
   EXPECT_NEAR(float(lit) / ((4 / upp) * (4 / upp)), 1.0f, 0.12f);
 }
 
+// The glow pass, drawn at a quarter of the size, takes the level its own pixels allow: from a
+// height at which the scene still draws a glowing mesh whole, the glow draws it coarser.
+TEST_F(GlRendererTest, TheGlowPassTakesTheLevelItsLargerPixelsAllow) {
+  Graphics::levelPixels = 2;
+  Graphics::frustumCulling = false;  // every facing of the merged one drawn, to count them
+  auto sphere = Mesh::Sphere(0.5f, 8, 5);
+  sphere->levels.push_back({0.1f, Mesh::Sphere(0.5f, 5, 3)});
+  const std::int64_t whole = std::int64_t(sphere->indices.size() / 3), coarse = 20;
+  plane_ = sphere;
+  Tile("Batched", -3, 0, 2, Color(1, 1, 1), true, Color(3, 0, 0, 1));
+  Tile("Single", 3, 0, 2, Color(1, 1, 1), false, Color(3, 0, 0, 1));
+  // At a size of 2 the level strays 0.2 units: more than 2 of the scene's pixels 9.5 units
+  // away (0.12 units), less than 2 of the glow's (0.49).
+  TopCamera(0, 0, 10);
+  RenderScreen();
+  EXPECT_EQ(Graphics::lastFrame.triangles, 2 * whole + 2 * coarse);
+  Graphics::levelPixels = 0;
+  RenderScreen();
+  EXPECT_EQ(Graphics::lastFrame.triangles, 4 * whole);
+}
+
 // The first decal is laid over its receivers by the opaque pass, a second one by a pass of
 // its own: both tint batched and single receivers inside their boxes, and neither tints a
 // renderer on a layer it does not reach.

@@ -419,6 +419,9 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
     float levelError = 0.0f;  // world units a coarser level may stray (see MeshLevels.h)
+    // The same for the glow pass, whose pixels are four times as wide: what it draws is
+    // blurred over several of them.
+    float glowLevelError = 0.0f;
     // The view's first decal, laid over its receivers by the opaque pass itself; any
     // further decals are drawn by the decal pass.
     DecalProjector* decal = nullptr;
@@ -431,13 +434,15 @@ class GlRendererImpl final : public GlRenderer {
   static View MakeView(const Camera& camera, int width, int height);
   void Gather(ViewDraw& d);
   void BuildInstances(ViewDraw& d, bool withGlow);
-  // The error the view allows its levelled meshes this frame, kept per camera.
-  float LevelErrorOf(const ViewDraw& d, const Camera& camera, int height);
   struct KeptLevel {
     float error;
     std::uint64_t frame;
   };
-  std::unordered_map<const Camera*, KeptLevel> keptLevel_;
+  // The error the view allows its levelled meshes this frame on a target `height` pixels
+  // tall, kept per camera in `keptLevels` (one for the scenes, one for the glow passes).
+  float LevelErrorOf(const ViewDraw& d, const Camera& camera, int height,
+                     std::unordered_map<const Camera*, KeptLevel>& keptLevels);
+  std::unordered_map<const Camera*, KeptLevel> keptLevel_, keptGlowLevel_;
   void Prepare(ViewDraw& d, const Camera& camera, int width, int height, bool withGlow);
   void UploadInstances();
   void DrawOpaque(const ViewDraw& d);
@@ -932,7 +937,8 @@ void GlRendererImpl::Purge() {
   // GPU copies of meshes and textures nobody holds any more, and of images not drawn for a
   // while that their files can give again (a portrait seen once: the part images stay cached
   // for the process, but only as their files).
-  std::erase_if(keptLevel_, [&](const auto& kept) { return kept.second.frame + 2 < frames_; });
+  for (auto* kept : {&keptLevel_, &keptGlowLevel_})
+    std::erase_if(*kept, [&](const auto& k) { return k.second.frame + 2 < frames_; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -1623,7 +1629,8 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(pass_.d->levelError)];
+  const float error = glowPass ? pass_.d->glowLevelError : pass_.d->levelError;
+  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(error)];
   const View& v = pass_.d->view;
   const bool ortho = pass_.d->camera->orthographic;
   // Only the members that glow in the glow pass (the others would add only black); only the
@@ -1762,7 +1769,7 @@ void GlRendererImpl::Gather(ViewDraw& d) {
     for (std::size_t i = 0; i < b->members.size(); ++i)
       if (b->Shown(i)) b->members[i].renderer->MarkSeen();
   // By the level drawn, so that the instances of each level stay together.
-  d.levelError = LevelErrorOf(d, *d.camera, v.height);
+  d.levelError = LevelErrorOf(d, *d.camera, v.height, keptLevel_);
   const float error = d.levelError;
   for (StaticBatch* b : d.batches)
     if (std::size_t k = b->RungWithin(error); !b->rungs[k].Made()) MakeRung(*b, k);
@@ -1812,6 +1819,8 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     int mode;
   };
   std::vector<Glowing> glowing;
+  const int glowHeight = std::max(d.view.height / 4, 1);
+  d.glowLevelError = withGlow ? LevelErrorOf(d, *d.camera, glowHeight, keptGlowLevel_) : 0.0f;
   for (const Placed* p : d.opaque) {
     MeshRenderer* r = p->renderer;
     std::shared_ptr<Texture> a, b;
@@ -1825,15 +1834,16 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        glowing.push_back({r, mesh, in, a, b, mode});
+        glowing.push_back({r, DrawnMesh(*p, d.glowLevelError), in, a, b, mode});
       }
     }
     AddToGroups(d.groups, instances_, r, mesh, in, a, b, mode);
   }
   d.glowBatches.clear();
   if (withGlow)
-    for (const StaticBatch* b : d.batches) {
+    for (StaticBatch* b : d.batches) {
       if (!b->anyGlow) continue;
+      if (std::size_t k = b->RungWithin(d.glowLevelError); !b->rungs[k].Made()) MakeRung(*b, k);
       d.glowBatches.push_back(b);
       d.glows = true;
     }
@@ -1872,13 +1882,14 @@ void GlRendererImpl::Prepare(ViewDraw& d, const Camera& camera, int width, int h
   BuildInstances(d, withGlow);
 }
 
-float GlRendererImpl::LevelErrorOf(const ViewDraw& d, const Camera& camera, int height) {
+float GlRendererImpl::LevelErrorOf(const ViewDraw& d, const Camera& camera, int height,
+                                   std::unordered_map<const Camera*, KeptLevel>& keptLevels) {
   float nearest = std::numeric_limits<float>::infinity();
   for (const StaticBatch* b : d.batches)
     if (b->rungs.size() > 1) nearest = std::min(nearest, DistanceTo(d.view.position, b->bounds));
   for (const Placed* p : d.opaque)
     if (!p->renderer->mesh->levels.empty()) nearest = std::min(nearest, DistanceTo(d.view.position, p->bounds));
-  KeptLevel& kept = keptLevel_.try_emplace(&camera, KeptLevel{-1.0f, 0}).first->second;
+  KeptLevel& kept = keptLevels.try_emplace(&camera, KeptLevel{-1.0f, 0}).first->second;
   kept.frame = frames_;
   if (!std::isfinite(nearest) || Graphics::levelPixels <= 0.0f) {
     kept.error = -1.0f;  // nothing levelled in view: the next one starts afresh
