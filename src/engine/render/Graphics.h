@@ -61,12 +61,15 @@ class Graphics {
   static float bloomThreshold;
   static float bloomIntensity;
 
-  // Off: every renderer is drawn whether or not it is in view (to test that culling never
-  // drops anything visible).
+  // Off: every renderer is drawn whether or not it is in view, and a merged mesh's walls
+  // whether or not they face away (to test that culling never drops anything visible).
   static bool frustumCulling;
   // How many pixels a mesh's coarser level may stray on screen from its true shape; 0 draws
   // every mesh at full detail (see MeshLevels.h).
   static float levelPixels;
+  // At most this many renderers share one merged mesh; 0: as many as the backend's member
+  // table holds (a test lowers it to show a cell split in parts).
+  static int batchMembersMax;
   // Merged static meshes built since the start (a colour change must not add one).
   static std::uint64_t staticBatchBuilds;
   // Shader programs the backend holds now. A software driver keeps about a megabyte for
