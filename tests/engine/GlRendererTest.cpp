@@ -581,6 +581,52 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
   }
 }
 
+// Merged solids leave out the walls that face away from the camera, and the picture is the
+// same as with every triangle drawn: from above, at a slant, from below, level with them and
+// looking along one way (orthographic), mirrored members among them.
+TEST_F(GlRendererTest, WallsFacingAwayAreLeftOutAndThePictureStays) {
+  auto box = Mesh::Box();
+  for (int i = 0; i < 24; ++i) {
+    float x = float(i % 6) * 5 - 12, z = float(i / 6) * 5 - 8;
+    auto* go = GameObject::Create("Solid");
+    go->transform().SetPosition({x, 0, z});
+    go->transform().SetEulerAngles({0, float(i) * 17.0f, 0});
+    go->transform().SetLocalScale({i % 5 == 0 ? -2.0f : 2.0f, 1.0f + 0.1f * float(i % 4), 3.0f});
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = box;
+    r->isStatic = true;
+    r->SetSharedMaterial(material_);
+    PropertyBlock block;
+    block.SetColor("_BaseColor", Color(0.2f + 0.03f * float(i), 0.7f - 0.02f * float(i), 0.4f));
+    r->SetPropertyBlock(block);
+  }
+  Camera* camera = TopCamera(0, 0, 20);
+  struct Pose {
+    glm::vec3 at, euler;
+    bool orthographic;
+  } poses[] = {{{0, 20, 0}, {90, 0, 0}, false},   {{-10, 12, -20}, {35, 20, 0}, false},
+               {{8, -9, 3}, {-70, 0, 0}, false},  {{30, 0.5f, 2}, {0, -90, 0}, false},
+               {{30, 1.6f, 2}, {4, -90, 0}, false}, {{5, 15, -12}, {50, -30, 0}, true}};
+  std::int64_t fewer = 0;
+  for (const Pose& pose : poses) {
+    SCOPED_TRACE(::testing::Message() << "camera at " << pose.at.x << ", " << pose.at.y << ", " << pose.at.z);
+    camera->transform().SetPosition(pose.at);
+    camera->transform().SetEulerAngles(pose.euler);
+    camera->orthographic = pose.orthographic;
+    camera->orthographicSize = 12;
+    Graphics::frustumCulling = true;
+    auto culled = RenderScreen();
+    const std::int64_t drawn = Graphics::lastFrame.triangles;
+    Graphics::frustumCulling = false;
+    auto everything = RenderScreen();
+    EXPECT_EQ(culled, everything);
+    EXPECT_LE(drawn, Graphics::lastFrame.triangles);
+    fewer += Graphics::lastFrame.triangles - drawn;
+  }
+  // Twelve triangles a solid, of which a view sees at most six.
+  EXPECT_GT(fewer, 24 * 3 * 2) << "hardly any wall that faces away was left out";
+}
+
 // A mesh with a coarser level (here a tile half its size, so the pixels tell which is drawn)
 // is drawn whole near the camera and at its level far from it, batched or single alike; a
 // camera that rests just past the level's edge keeps what it draws.

@@ -50,6 +50,7 @@
 #include "engine/platform/GlShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawRuns2D.h"
+#include "engine/render/FacingBins.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshLevels.h"
@@ -295,11 +296,25 @@ struct StaticBatch {
   };
   // The merged mesh at one level of detail: each member at its coarsest level within
   // `error` (its own mesh at the first rung). Made when a view first draws it.
+  // Its triangles lie in groups by their facing (see FacingBins.h), each group in member
+  // order; the walls' bins are cut in slabs across the way they face, ordered along it, so
+  // that the walls facing away from an eye are a tail of their bin. A view draws the groups
+  // in view that do not face away from it.
   struct Rung {
     float error = 0.0f;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
-    std::vector<std::pair<GLsizei, GLsizei>> ranges;  // per member: first index, count
+    struct Group {
+      FacingGroup facing;
+      GLsizei first, count;
+      std::uint32_t firstRun, runs;  // its members' runs
+    };
+    struct MemberRun {
+      std::uint32_t member;
+      GLsizei first, count;
+    };
+    std::vector<Group> groups;
+    std::vector<MemberRun> memberRuns;
     bool Made() const { return vao != 0; }
   };
   BatchKey key;
@@ -496,9 +511,9 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<Surveyed> surveyed_;
   void UpdateBatches();
   void BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members);
-  // Makes rung `k` of a batch whose members are all alive (as they are in the frame that
+  // Makes rung `level` of a batch whose members are all alive (as they are in the frame that
   // sorted them into it).
-  void MakeRung(StaticBatch& b, std::size_t k);
+  void MakeRung(StaticBatch& b, std::size_t level);
   void ReleaseBatch(StaticBatch& b);
   // The member tables of every batch, one after another in one uniform buffer, bound a
   // batch's range at a time: the largest block the driver takes (at most 64 KiB) and the
@@ -509,6 +524,8 @@ class GlRendererImpl final : public GlRenderer {
   std::size_t tableBytes_ = 0, tableMembers_ = 0, tableAlign_ = 16;
   std::vector<glm::vec4> tables_, tablesUploaded_;
   void DrawBatch(const StaticBatch& b, bool glowPass);
+  std::vector<GLsizei> drawCounts_;  // the index runs a batch draws
+  std::vector<const void*> drawOffsets_;
   // The renderer's instance, its textures and the kind of surface program that draws it.
   Instance MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
   void DrawGroup(const MeshGroup& g, bool transparent);
@@ -1369,31 +1386,73 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
   ++Graphics::staticBatchBuilds;
 }
 
-void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t k) {
-  StaticBatch::Rung& rung = b.rungs[k];
+static glm::vec3 VertexAt(const std::vector<float>& data, std::uint32_t v) {
+  const float* q = &data[std::size_t(v) * 9];
+  return {q[0], q[1], q[2]};
+}
+
+// How deep a slab of walls is, across their facing.
+constexpr float kFacingSlab = 2.0f;
+
+void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
+  StaticBatch::Rung& rung = b.rungs[level];
   std::vector<float> data;
-  std::vector<std::uint32_t> idx;
-  rung.ranges.clear();
-  for (const StaticBatch::Member& m : b.members) {
+  struct Triangle {
+    int bin, slab;
+    std::uint32_t member, v[3];
+  };
+  std::vector<Triangle> triangles;
+  for (std::size_t member = 0; member < b.members.size(); ++member) {
+    const StaticBatch::Member& m = b.members[member];
     const float scale = ScaleOf(m.model);
     const std::shared_ptr<Mesh>& own = m.renderer->mesh;
-    const Mesh& mesh = k == 0 || scale <= 0.0f ? *own : *own->LevelWithin(rung.error / scale, own);
+    const Mesh& mesh = level == 0 || scale <= 0.0f ? *own : *own->LevelWithin(rung.error / scale, own);
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
     auto base = static_cast<std::uint32_t>(data.size() / 9);
     auto nv = static_cast<std::uint32_t>(mesh.positions.size());
-    float row = float(rung.ranges.size());
+    float row = float(member);
     for (std::uint32_t i = 0; i < nv; ++i) {
       glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
       glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
       glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
     }
-    const std::size_t ownFirst = idx.size();
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-      if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
-        idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
-    rung.ranges.push_back({GLsizei(ownFirst), GLsizei(idx.size() - ownFirst)});
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      const std::uint32_t i0 = mesh.indices[i], i1 = mesh.indices[i + 1], i2 = mesh.indices[i + 2];
+      if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
+      // Facing as drawn: in world space, after the member's matrix (a mirroring one turns it).
+      const glm::vec3 p0 = VertexAt(data, base + i0), p1 = VertexAt(data, base + i1), p2 = VertexAt(data, base + i2);
+      const int bin = FacingBinOf(FacingOf(p0, p1, p2));
+      const int slab =
+          bin < kFacingSectors ? int(std::floor(glm::dot(FacingAxis(bin), p0 + p1 + p2) / (3.0f * kFacingSlab))) : 0;
+      triangles.push_back({bin, slab, std::uint32_t(member), {base + i0, base + i1, base + i2}});
+    }
+  }
+  // Stable: within a group the members and their triangles keep their order, so where two
+  // members overlap the same one is drawn last as before.
+  std::stable_sort(triangles.begin(), triangles.end(),
+                   [](const Triangle& x, const Triangle& y) { return std::tie(x.bin, x.slab) < std::tie(y.bin, y.slab); });
+  std::vector<std::uint32_t> idx;
+  idx.reserve(triangles.size() * 3);
+  rung.groups.clear();
+  rung.memberRuns.clear();
+  for (std::size_t t = 0; t < triangles.size();) {
+    const int bin = triangles[t].bin, slab = triangles[t].slab;
+    FacingGroup::Builder facing(bin);
+    StaticBatch::Rung::Group group{{}, GLsizei(idx.size()), 0, std::uint32_t(rung.memberRuns.size()), 0};
+    for (; t < triangles.size() && triangles[t].bin == bin && triangles[t].slab == slab; ++t) {
+      const Triangle& tri = triangles[t];
+      facing.Add(VertexAt(data, tri.v[0]), VertexAt(data, tri.v[1]), VertexAt(data, tri.v[2]));
+      if (rung.memberRuns.size() == group.firstRun || rung.memberRuns.back().member != tri.member)
+        rung.memberRuns.push_back({tri.member, GLsizei(idx.size()), 0});
+      rung.memberRuns.back().count += 3;
+      idx.insert(idx.end(), {tri.v[0], tri.v[1], tri.v[2]});
+    }
+    group.facing = facing.Build();
+    group.count = GLsizei(idx.size()) - group.first;
+    group.runs = std::uint32_t(rung.memberRuns.size()) - group.firstRun;
+    rung.groups.push_back(group);
   }
   glGenVertexArrays(1, &rung.vao);
   glGenBuffers(1, &rung.vbo);
@@ -1564,31 +1623,47 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  const std::size_t k = b.RungWithin(pass_.d->levelError);
-  const StaticBatch::Rung& rung = b.rungs[k];
-  glBindVertexArray(rung.vao);
-  if (glowPass && b.glowing < b.members.size()) {
-    // Only the members that glow (the others would add only black), in runs of neighbours.
-    std::vector<GLsizei> counts;
-    std::vector<const void*> offsets;
-    GLsizei end = -1;
-    for (std::size_t i = 0; i < b.members.size(); ++i) {
-      if (!b.Shown(i) || !b.Glows(i)) continue;
-      const auto [first, n] = rung.ranges[i];
-      stats_.triangles += n / 3;
-      if (first == end) {
-        counts.back() += n;
-      } else {
-        counts.push_back(n);
-        offsets.push_back((const void*)(std::uintptr_t(first) * 4));
-      }
-      end = first + n;
+  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(pass_.d->levelError)];
+  const View& v = pass_.d->view;
+  const bool ortho = pass_.d->camera->orthographic;
+  // Only the members that glow in the glow pass (the others would add only black); only the
+  // groups in view, and of a surface drawn one side only, none that faces away from the eye.
+  const bool some = glowPass && b.glowing < b.members.size();
+  drawCounts_.clear();
+  drawOffsets_.clear();
+  GLsizei end = -1;
+  auto add = [&](GLsizei first, GLsizei n) {
+    if (n == 0) return;
+    stats_.triangles += n / 3;
+    if (first == end) {
+      drawCounts_.back() += n;
+    } else {
+      drawCounts_.push_back(n);
+      drawOffsets_.push_back((const void*)(std::uintptr_t(first) * 4));
     }
-    glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), GLsizei(counts.size()));
-  } else {
-    glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, nullptr);
-    stats_.triangles += rung.count / 3;
+    end = first + n;
+  };
+  for (const StaticBatch::Rung::Group& group : rung.groups) {
+    if (!Visible(v, group.facing.box())) continue;
+    if (Graphics::frustumCulling && !mat->twoSided &&
+        (ortho ? group.facing.FacesAwayAlong(v.forward) : group.facing.FacesAwayFrom(v.position)))
+      continue;
+    if (!some) {
+      add(group.first, group.count);
+      continue;
+    }
+    for (std::uint32_t r = group.firstRun; r < group.firstRun + group.runs; ++r) {
+      const StaticBatch::Rung::MemberRun& run = rung.memberRuns[r];
+      if (b.Shown(run.member) && b.Glows(run.member)) add(run.first, run.count);
+    }
   }
+  if (drawCounts_.empty()) return;
+  glBindVertexArray(rung.vao);
+  if (drawCounts_.size() == 1)
+    glDrawElements(GL_TRIANGLES, drawCounts_[0], GL_UNSIGNED_INT, drawOffsets_[0]);
+  else
+    glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
+                        GLsizei(drawCounts_.size()));
   ++stats_.drawCalls;
   if (!glowPass) stats_.meshes += int(b.shown);
 }
