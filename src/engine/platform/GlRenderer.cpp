@@ -512,7 +512,8 @@ class GlRendererImpl final : public GlRenderer {
   std::map<BatchKey, StaticBatch> batches_;
   // Indexed by SurfaceKey: kind, base map, cookie, decal, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
-  Program outline_, decal_, decalBatch_, sprite_, blur_;
+  // Sprites with a texture, and lines and sprites without one (a texture read a pixel less).
+  Program outline_, decal_, decalBatch_, sprite_, plainSprite_, blur_;
   // The overlay's programs by kind (plain, texture, halftone) and by one colour a triangle
   // or blended colours; built when first drawn but for the two the loading screen needs.
   std::array<Program, 6> overlay_;
@@ -599,6 +600,7 @@ bool GlRendererImpl::Init(std::string& error) {
       {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
       {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
       {&sprite_, {glsl::kSpriteVertex, glsl::kSpriteFragment}},
+      {&plainSprite_, {glsl::kSpriteVertex, glsl::kPlainSpriteFragment}},
       {&blur_, {glsl::kTileVertex, glsl::kBlurFragment}},
       {&tile_, {glsl::kTileVertex, glsl::kCompositeFragment}},
   };
@@ -722,7 +724,7 @@ static PlaneMapping PlaneOf(const Mesh& mesh) {
 }
 
 bool GlRendererImpl::FinishSetUp(std::string& error) {
-  for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
+  for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &plainSprite_, &blur_, &tile_})
     if (!p->Builds()) {
       error = "a shader of the renderer did not build (the log says why)";
       return false;
@@ -1889,12 +1891,14 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(spriteIdx_.size() * 4), spriteIdx_.data(), GL_STREAM_DRAW);
   }
   bool meshState = false, spriteState = false;
+  Program* spriteProgram = nullptr;
   for (auto& op : ops_) {
     if (op.mesh >= 0) {
       if (!meshState) {
         BeginMeshPass(d, false);
         meshState = true;
         spriteState = false;
+        spriteProgram = nullptr;
       }
       const MeshGroup& group = d.transparentGroups[std::size_t(op.mesh)];
       glDepthMask(group.first->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
@@ -1902,9 +1906,6 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       continue;
     }
     if (!spriteState) {
-      glUseProgram(sprite_.Ready().id);
-      glUniformMatrix4fv(sprite_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-      glUniform1i(sprite_["uBaseMap"], 0);
       glBindVertexArray(spriteVao_);
       glDisable(GL_CULL_FACE);
       glDepthMask(GL_FALSE);
@@ -1912,9 +1913,20 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       meshState = false;
     }
     auto& run = runs_[std::size_t(op.run)];
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
-    glUniform4fv(sprite_["uTint"], 1, glm::value_ptr(run.tint));
+    // Without a texture a run reads white, which multiplies by one: the plain program gives the
+    // same colours.
+    Program& program = run.texture ? sprite_ : plainSprite_;
+    if (&program != spriteProgram) {
+      spriteProgram = &program;
+      glUseProgram(program.Ready().id);
+      glUniformMatrix4fv(program["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+      glUniform1i(program["uBaseMap"], 0);
+    }
+    if (run.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+    }
+    glUniform4fv(program["uTint"], 1, glm::value_ptr(run.tint));
     glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, (void*)(std::uintptr_t(run.first) * 4));
     ++stats_.drawCalls;
     stats_.triangles += int(run.count / 3);
