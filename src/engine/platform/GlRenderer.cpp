@@ -288,11 +288,17 @@ struct StaticBatch {
   };
   // The merged mesh at one level of detail: each member at its coarsest level within
   // `error` (its own mesh at the first rung). Made when a view first draws it.
+  // The level triangles (all three corners at one height) come first, every member's, then
+  // the rest: on them a pixel's texel span is bounded, so the projected textures can be read
+  // without picking a level (see LevelFreeSamplers).
   struct Rung {
     float error = 0.0f;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
-    std::vector<std::pair<GLsizei, GLsizei>> ranges;  // per member: first index, count
+    GLsizei levelCount = 0;  // indices of the level triangles
+    float lowest = 0.0f, highest = 0.0f;  // the heights they lie at
+    // Per member its level triangles (first index, count), then per member the others.
+    std::vector<std::pair<GLsizei, GLsizei>> ranges;
     bool Made() const { return vao != 0; }
   };
   BatchKey key;
@@ -498,6 +504,15 @@ class GlRendererImpl final : public GlRenderer {
   // the per-pixel level selection). Binds such samplers for the group's textures, the cookie
   // and the decal, and returns the texture units it bound them on.
   unsigned PlaneSamplers(const MeshGroup& group, const GpuMesh& g);
+  // A plane in world space, with the gradients of a mesh's texture coordinates along it.
+  struct WorldPlane {
+    glm::vec3 point, normal, du, dv;
+  };
+  // Binds the samplers without levels for the textures that no pixel of the pass on any of
+  // the planes can read past their full-size level: the maps (following du and dv; null for
+  // none), the cookie and the decal. Returns the texture units it bound them on.
+  unsigned LevelFreeSamplers(const std::vector<WorldPlane>& planes, const std::shared_ptr<Texture> (&maps)[2]);
+  static void UnbindSamplers(unsigned units);
   // The most texels a pixel of the view spans on the plane through `point` with unit
   // `normal`, for a texture whose coordinates change by `gu` and `gv` texels per world unit
   // (infinity when it cannot be bounded).
@@ -1057,8 +1072,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
                           (void*)(offset + offsetof(Instance, base) + k * sizeof(glm::vec4)));
   const unsigned samplers = g->plane.known ? PlaneSamplers(group, *g) : 0u;
   glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
-  for (GLuint unit = 0; unit < 8; ++unit)
-    if (samplers & (1u << unit)) glBindSampler(unit, 0);
+  UnbindSamplers(samplers);
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
   stats_.triangles += std::int64_t(g->count / 3) * group.count;
@@ -1088,15 +1102,7 @@ float GlRendererImpl::TexelsPerPixel(const View& v, glm::vec3 point, glm::vec3 n
 }
 
 unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g) {
-  // The nearest-level filter picks a smaller level once a pixel spans sqrt(2) texels; well
-  // short of that, for the driver's own rounding of the level.
-  constexpr float kLimit = 1.25f;
-  const View& v = pass_.d->view;
-  if (!(v.focalPixels > 0.0f)) return 0;
   // Every instance's plane, in world space, with its texture coordinates' gradients.
-  struct WorldPlane {
-    glm::vec3 point, normal, du, dv;
-  };
   std::vector<WorldPlane> planes;
   planes.reserve(group.count);
   for (std::uint32_t i = 0; i < group.count; ++i) {
@@ -1109,6 +1115,21 @@ unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g)
     planes.push_back({glm::vec3(model * glm::vec4(g.plane.point, 1.0f)), glm::normalize(n), inverseT * g.plane.du,
                       inverseT * g.plane.dv});
   }
+  const std::shared_ptr<Texture> maps[2] = {group.a, group.mode == 3 ? group.b : nullptr};
+  return LevelFreeSamplers(planes, maps);
+}
+
+unsigned GlRendererImpl::LevelFreeSamplers(const std::vector<WorldPlane>& planes,
+                                           const std::shared_ptr<Texture> (&maps)[2]) {
+  // The nearest-level filter picks a smaller level once a pixel spans sqrt(2) texels; well
+  // short of that, for the driver's own rounding of the level.
+  constexpr float kLimit = 1.25f;
+  View v = pass_.d->view;
+  if (!(v.focalPixels > 0.0f) || planes.empty()) return 0;
+  // The glow pass draws the view into its smaller target: its pixels span more.
+  if (pass_.glow)
+    v.focalPixels *= std::min(float(bloomA_.width) / float(std::max(v.width, 1)),
+                              float(bloomA_.height) / float(std::max(v.height, 1)));
   auto levelFree = [&](GLuint unit, const GpuTexture& tex, auto&& gradients) -> unsigned {
     if (!tex.mips) return 0;
     for (const WorldPlane& p : planes) {
@@ -1134,7 +1155,6 @@ unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g)
     return it != textures_.end() && it->second.version == t->version() ? &it->second : nullptr;
   };
   unsigned bound = 0;
-  const std::shared_ptr<Texture> maps[2] = {group.a, group.mode == 3 ? group.b : nullptr};
   for (GLuint unit = 0; unit < 2; ++unit)
     if (const GpuTexture* tex = uploaded(maps[unit])) {
       const glm::vec2 size(float(maps[unit]->width()), float(maps[unit]->height()));
@@ -1159,6 +1179,11 @@ unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g)
     }
   }
   return bound;
+}
+
+void GlRendererImpl::UnbindSamplers(unsigned units) {
+  for (GLuint unit = 0; unit < 8; ++unit)
+    if (units & (1u << unit)) glBindSampler(unit, 0);
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -1325,8 +1350,11 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
 void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t k) {
   StaticBatch::Rung& rung = b.rungs[k];
   std::vector<float> data;
-  std::vector<std::uint32_t> idx;
+  std::vector<std::uint32_t> idx, others;
+  std::vector<std::pair<GLsizei, GLsizei>> otherRanges;
   rung.ranges.clear();
+  rung.lowest = std::numeric_limits<float>::infinity();
+  rung.highest = -rung.lowest;
   for (const StaticBatch::Member& m : b.members) {
     const float scale = ScaleOf(m.model);
     const std::shared_ptr<Mesh>& own = m.renderer->mesh;
@@ -1335,19 +1363,34 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t k) {
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
     auto base = static_cast<std::uint32_t>(data.size() / 9);
     auto nv = static_cast<std::uint32_t>(mesh.positions.size());
-    float row = float(rung.ranges.size());
+    const float row = float(otherRanges.size());
     for (std::uint32_t i = 0; i < nv; ++i) {
       glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
       glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
       glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
     }
-    const std::size_t ownFirst = idx.size();
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-      if (mesh.indices[i] < nv && mesh.indices[i + 1] < nv && mesh.indices[i + 2] < nv)
-        idx.insert(idx.end(), {base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]});
+    const std::size_t ownFirst = idx.size(), otherFirst = others.size();
+    auto height = [&](std::uint32_t v) { return data[std::size_t(base + v) * 9 + 1]; };
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      const std::uint32_t v0 = mesh.indices[i], v1 = mesh.indices[i + 1], v2 = mesh.indices[i + 2];
+      if (v0 >= nv || v1 >= nv || v2 >= nv) continue;
+      const float y = height(v0);
+      const bool level = height(v1) == y && height(v2) == y;
+      std::vector<std::uint32_t>& into = level ? idx : others;
+      into.insert(into.end(), {base + v0, base + v1, base + v2});
+      if (level) {
+        rung.lowest = std::min(rung.lowest, y);
+        rung.highest = std::max(rung.highest, y);
+      }
+    }
     rung.ranges.push_back({GLsizei(ownFirst), GLsizei(idx.size() - ownFirst)});
+    otherRanges.push_back({GLsizei(otherFirst), GLsizei(others.size() - otherFirst)});
   }
+  rung.levelCount = GLsizei(idx.size());
+  for (auto& [first, n] : otherRanges) first += rung.levelCount;
+  rung.ranges.insert(rung.ranges.end(), otherRanges.begin(), otherRanges.end());
+  idx.insert(idx.end(), others.begin(), others.end());
   glGenVertexArrays(1, &rung.vao);
   glGenBuffers(1, &rung.vbo);
   glGenBuffers(1, &rung.ibo);
@@ -1467,9 +1510,10 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     std::vector<GLsizei> counts;
     std::vector<const void*> offsets;
     GLsizei end = -1;
-    for (std::size_t i = 0; i < b.members.size(); ++i) {
-      if (!b.Shown(i) || !b.Glows(i)) continue;
+    const std::size_t members = b.members.size();
+    for (std::size_t i = 0; i < 2 * members; ++i) {
       const auto [first, n] = rung.ranges[i];
+      if (n == 0 || !b.Shown(i % members) || !b.Glows(i % members)) continue;
       stats_.triangles += n / 3;
       if (first == end) {
         counts.back() += n;
@@ -1481,7 +1525,25 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     }
     glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), GLsizei(counts.size()));
   } else {
-    glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, nullptr);
+    // The level triangles on their own where the projected textures need no level there.
+    unsigned samplers = 0;
+    if (rung.levelCount > 0) {
+      const glm::vec3 up(0.0f, 1.0f, 0.0f);
+      const std::vector<WorldPlane> planes = {{{0.0f, rung.lowest, 0.0f}, up, {}, {}},
+                                              {{0.0f, rung.highest, 0.0f}, up, {}, {}}};
+      const std::shared_ptr<Texture> noMaps[2];
+      samplers = LevelFreeSamplers(planes, noMaps);
+    }
+    if (samplers && rung.levelCount < rung.count) {
+      glDrawElements(GL_TRIANGLES, rung.levelCount, GL_UNSIGNED_INT, nullptr);
+      UnbindSamplers(samplers);
+      glDrawElements(GL_TRIANGLES, rung.count - rung.levelCount, GL_UNSIGNED_INT,
+                     (const void*)(std::uintptr_t(rung.levelCount) * 4));
+      ++stats_.drawCalls;
+    } else {
+      glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, nullptr);
+      UnbindSamplers(samplers);
+    }
     stats_.triangles += rung.count / 3;
   }
   ++stats_.drawCalls;
