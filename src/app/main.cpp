@@ -313,7 +313,11 @@ int RunDisplay(const graft::app::Options& options) {
     if (options.worldEventTestRules) graft::app::StartWorldEventTestAfterHomelandPick(*options.worldEventTestRules);
     if (!options.script.empty()) {
       runner = StartScript(std::move(script), options.sessionId);
-      runner->captureFrames = [](bool on) { Display::CaptureFrames(on); };
+      // A script's shot is written at once: its frame need not stay after it.
+      runner->captureFrames = [](bool on) {
+        Display::CaptureFrames(on);
+        if (!on) Display::ReleaseCapturedFrame();
+      };
       runner->saveScreenshot = [](const std::string& path, std::string& why) {
         Display::ScreenshotInfo shot;
         if (!Display::SaveScreenshot(path, why, &shot)) return false;

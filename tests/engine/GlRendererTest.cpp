@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawListRaster.h"
@@ -141,53 +142,69 @@ class GlRendererTest : public ::testing::Test {
   static inline std::string error_;
 };
 
+// Run whole, and again with the cell's nine tiles split into parts of two (five merged
+// meshes, as a cell with more renderers than one member table holds is split): the same
+// picture, and the same answers to a colour change, a hidden member and a moved one.
 TEST_F(GlRendererTest, ColourChangeInABatchRepaintsOnlyThatRendererWithoutARebuild) {
-  auto target = std::make_shared<RenderTexture>(96, 96);
-  Camera* camera = TopCamera(0, 0, 6, target);
-  // A 3 x 3 grid of touching tiles, all merged into one mesh.
-  std::vector<MeshRenderer*> tiles;
-  for (int i = 0; i < 9; ++i)
-    tiles.push_back(Tile("Tile", float(i % 3 - 1), float(i / 3 - 1), 1.0f, Color(0.2f, 0.5f, 0.2f)));
-  auto before = Render(camera);
-  auto builds = Graphics::staticBatchBuilds;
+  std::vector<std::uint8_t> whole;
+  for (const int cap : {0, 2}) {
+    SCOPED_TRACE(cap ? "in parts" : "whole");
+    Graphics::batchMembersMax = cap;
+    auto target = std::make_shared<RenderTexture>(96, 96);
+    Camera* camera = TopCamera(2, 2, 6, target);
+    // A 3 x 3 grid of touching tiles round (2, 2), all in one cell of the batches.
+    std::vector<MeshRenderer*> tiles;
+    for (int i = 0; i < 9; ++i)
+      tiles.push_back(Tile("Tile", float(i % 3 + 1), float(i / 3 + 1), 1.0f, Color(0.2f, 0.5f, 0.2f)));
+    auto firstBuilds = Graphics::staticBatchBuilds;
+    auto before = Render(camera);
+    auto builds = Graphics::staticBatchBuilds;
+    EXPECT_EQ(builds - firstBuilds, cap ? 5u : 1u) << "merged meshes made";
+    if (cap)
+      EXPECT_EQ(before, whole) << "the parts draw what the whole batch drew";
+    else
+      whole = before;
 
-  PropertyBlock block;
-  tiles[4]->GetPropertyBlock(block);
-  block.SetColor("_BaseColor", Color(0.9f, 0.1f, 0.1f));
-  tiles[4]->SetPropertyBlock(block);
-  auto after = Render(camera);
-  EXPECT_EQ(Graphics::staticBatchBuilds, builds) << "a colour change rebuilt the merged mesh";
+    PropertyBlock block;
+    tiles[4]->GetPropertyBlock(block);
+    block.SetColor("_BaseColor", Color(0.9f, 0.1f, 0.1f));
+    tiles[4]->SetPropertyBlock(block);
+    auto after = Render(camera);
+    EXPECT_EQ(Graphics::staticBatchBuilds, builds) << "a colour change rebuilt the merged mesh";
 
-  // The middle tile covers the middle third of the view's 1 x 1 square at the centre; the
-  // view is 2 * 6 * tan(30 deg) = 6.93 units across, so a tile spans 96 / 6.93 = 13.9 pixels.
-  const float perUnit = 96.0f / (2 * 6 * std::tan(glm::radians(30.0f)));
-  int changedInside = 0, changedOutside = 0;
-  for (int y = 0; y < 96; ++y)
-    for (int x = 0; x < 96; ++x) {
-      bool differs = false;
-      for (int c = 0; c < 3; ++c) differs = differs || Channel(before, 96, x, y, c) != Channel(after, 96, x, y, c);
-      float ux = std::abs(float(x) + 0.5f - 48) / perUnit, uy = std::abs(float(y) + 0.5f - 48) / perUnit;
-      bool inside = ux < 0.5f && uy < 0.5f;
-      bool nearEdge = std::abs(ux - 0.5f) < 0.1f || std::abs(uy - 0.5f) < 0.1f;
-      if (differs && !inside && !nearEdge) ++changedOutside;
-      if (differs && inside) ++changedInside;
-    }
-  EXPECT_EQ(changedOutside, 0);
-  EXPECT_GT(changedInside, 100);
-  EXPECT_GT(Channel(after, 96, 48, 48, 0), 150) << "the middle tile is red";
-  EXPECT_GT(Channel(after, 96, 30, 48, 1), Channel(after, 96, 30, 48, 0)) << "its neighbour stays green";
+    // The middle tile covers the middle third of the view's 1 x 1 square at the centre; the
+    // view is 2 * 6 * tan(30 deg) = 6.93 units across, so a tile spans 96 / 6.93 = 13.9 pixels.
+    const float perUnit = 96.0f / (2 * 6 * std::tan(glm::radians(30.0f)));
+    int changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < 96; ++y)
+      for (int x = 0; x < 96; ++x) {
+        bool differs = false;
+        for (int c = 0; c < 3; ++c) differs = differs || Channel(before, 96, x, y, c) != Channel(after, 96, x, y, c);
+        float ux = std::abs(float(x) + 0.5f - 48) / perUnit, uy = std::abs(float(y) + 0.5f - 48) / perUnit;
+        bool inside = ux < 0.5f && uy < 0.5f;
+        bool nearEdge = std::abs(ux - 0.5f) < 0.1f || std::abs(uy - 0.5f) < 0.1f;
+        if (differs && !inside && !nearEdge) ++changedOutside;
+        if (differs && inside) ++changedInside;
+      }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(changedInside, 100);
+    EXPECT_GT(Channel(after, 96, 48, 48, 0), 150) << "the middle tile is red";
+    EXPECT_GT(Channel(after, 96, 30, 48, 1), Channel(after, 96, 30, 48, 0)) << "its neighbour stays green";
 
-  // Disabling a member hides it without a rebuild; moving one rebuilds and shows it moved.
-  tiles[0]->SetEnabled(false);
-  auto hidden = Render(camera);
-  EXPECT_EQ(Graphics::staticBatchBuilds, builds);
-  EXPECT_NE(hidden, after);
-  tiles[0]->SetEnabled(true);
-  EXPECT_EQ(Render(camera), after);
-  tiles[8]->transform().SetPosition({5, 0, 5});
-  auto moved = Render(camera);
-  EXPECT_GT(Graphics::staticBatchBuilds, builds);
-  EXPECT_NE(moved, after);
+    // Disabling a member hides it without a rebuild; moving one rebuilds and shows it moved.
+    tiles[0]->SetEnabled(false);
+    auto hidden = Render(camera);
+    EXPECT_EQ(Graphics::staticBatchBuilds, builds);
+    EXPECT_NE(hidden, after);
+    tiles[0]->SetEnabled(true);
+    EXPECT_EQ(Render(camera), after);
+    tiles[8]->transform().SetPosition({4, 0, 4});
+    auto moved = Render(camera);
+    EXPECT_GT(Graphics::staticBatchBuilds, builds);
+    EXPECT_NE(moved, after);
+    for (MeshRenderer* tile : tiles) Scene::DestroyImmediate(tile->gameObject());
+    Scene::DestroyImmediate(camera->gameObject());
+  }
 }
 
 TEST_F(GlRendererTest, GlowShowsAroundWhatGlowsAndNowhereElse) {
@@ -757,6 +774,50 @@ TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
   auto changed = RenderScreen();
   EXPECT_LE(compare(changed), 2);
   EXPECT_NE(Channel(changed, kWidth, 15, 12, 1), Channel(first, kWidth, 15, 12, 1));
+  Graphics::RemoveOverlay(source);
+}
+
+// An image that is white but for its alpha (the interface atlas: glyphs and shapes) is kept
+// by the driver in one channel; it must draw as the same image in four would, and follow
+// every change: coloured texels, white again, a larger size.
+TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
+  auto image = Texture::Create(8, 8, "WhiteAlpha");
+  image->filterLinear = false;
+  auto white = [&] {
+    for (int y = 0; y < image->height(); ++y)
+      for (int x = 0; x < image->width(); ++x) image->SetPixel(x, y, PackRgba(255, 255, 255, std::uint8_t(x * 32 + y)));
+  };
+  white();
+  DrawList2D painted;
+  const int source = Graphics::AddOverlay([&](const OverlayContext& c, DrawList2D& out) {
+    if (c.camera) return;
+    out.AddRect(0, 0, float(kWidth), float(kHeight), 0x204060ffu);
+    out.AddRect(20, 20, 160, 120, 0xffcc66ffu, image);
+    painted = out;
+  });
+  auto worst = [&](const std::vector<std::uint8_t>& px) {
+    auto expected = graft::test::RasterizeDrawList(painted, kWidth, kHeight);
+    int most = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        for (int c = 0; c < 3; ++c)
+          most = std::max(most, std::abs(Channel(px, kWidth, x, y, c) -
+                                         int(expected.pixels[(std::size_t(y) * kWidth + std::size_t(x)) * 4 + c])));
+    return most;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"white with its alpha", [] {}},
+      {"one texel coloured", [&] { image->SetPixel(2, 3, PackRgba(255, 0, 0, 255)); }},
+      {"white again", white},
+      {"grown, white", [&] {
+         image->Resize(16, 8);
+         white();
+       }},
+  };
+  for (const auto& [name, change] : steps) {
+    change();
+    EXPECT_LE(worst(RenderScreen()), 2) << name;
+  }
   Graphics::RemoveOverlay(source);
 }
 

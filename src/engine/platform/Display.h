@@ -60,6 +60,8 @@ class Display {
   static const std::vector<std::uint8_t>& capturedFrame(int& width, int& height);
   // Writes the most recent captured frame as a PNG.
   static bool SaveScreenshot(const std::string& path, std::string& error, ScreenshotInfo* info = nullptr);
+  // Lets the captured frame go (a frame's worth of memory) once it has been written.
+  static void ReleaseCapturedFrame();
   // Renderer and driver names ("4.5 (Core Profile) Mesa ...", "llvmpipe ...").
   static std::string rendererInfo();
   // Median and mean CPU time of the Render phase over the frames so far, milliseconds.

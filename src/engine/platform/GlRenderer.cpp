@@ -138,17 +138,19 @@ struct Program {
       error = std::string("program link failed: ") + log;
       return false;
     }
+    // A merged mesh's member table: the renderer binds each batch's range at point 0.
+    if (GLuint block = glGetUniformBlockIndex(id, "Members"); block != GL_INVALID_INDEX)
+      glUniformBlockBinding(id, block, 0);
     return true;
   }
-  // A program built on first use from these sources (a failure is logged, and draws with
-  // it are skipped).
+  // A program built on first use from these sources, the vertex shader's defines after its
+  // first line (a failure is logged, and draws with it are skipped).
   const char* vertexSource = nullptr;
   const char* fragmentSource = nullptr;
+  std::string vertexDefines;
   Program& Ready() {
     if (id || failed || !vertexSource) return *this;
-    std::string error;
-    if (!Build(vertexSource, fragmentSource, error)) Fail(error);
-    return *this;
+    return BuildVariant(vertexSource, fragmentSource, vertexDefines, "");
   }
   // A variant of two sources: each gets its defines after its first line (the #version).
   // Built once; a failure is logged, and draws with it are skipped.
@@ -212,6 +214,8 @@ struct GpuTexture {
   glm::vec3 brightest{1.0f};  // the largest red, green and blue of any texel
   bool mips = false;          // has smaller levels, picked per pixel
   GLint wrap = GL_CLAMP_TO_EDGE;
+  int width = 0, height = 0;  // of the storage uploaded last
+  bool alphaOnly = false;     // kept as one channel, read as white with that alpha
 };
 
 struct Target {
@@ -272,12 +276,15 @@ struct BatchKey {
   std::shared_ptr<Texture> texture;
   int layer = 0, order = 0;
   glm::ivec2 cell{0};
-  auto Tie() const { return std::tuple(material.get(), texture.get(), layer, order, cell.x, cell.y); }
+  int part = 0;  // of a cell's renderers too many for one member table
+  auto CellTie() const { return std::tuple(material.get(), texture.get(), layer, order, cell.x, cell.y); }
+  auto Tie() const { return std::tuple_cat(CellTie(), std::tuple(part)); }
   bool operator<(const BatchKey& o) const { return Tie() < o.Tie(); }
 };
 
-// One merged mesh: world-space vertices, each carrying its member's row in the table
-// texture (base colour, emission, flags), so colours change without a rebuild.
+// One merged mesh: world-space vertices, each carrying its member's row in the member table
+// (base colour, emission, flags; a range of the renderer's table buffer), so colours change
+// without a rebuild.
 struct StaticBatch {
   struct Member {
     MeshRenderer* renderer;  // compared, never read, once it has left the registry
@@ -305,8 +312,9 @@ struct StaticBatch {
   std::vector<Rung> rungs;  // finest first
   std::vector<Member> members;
   std::unordered_map<const MeshRenderer*, std::uint32_t> slotOf;
-  std::vector<glm::vec4> table3, uploaded;  // three texels per member
-  GLuint table = 0;
+  std::vector<glm::vec4> table;  // two vectors per member
+  GLintptr tableOffset = 0;       // in the table buffer, this frame
+  bool built = false;
   GLsizei count = 0;  // indices at full detail
   Bounds bounds;
   bool flat = false;      // every triangle's three normals are one: lit per vertex
@@ -318,8 +326,8 @@ struct StaticBatch {
     while (k + 1 < rungs.size() && rungs[k + 1].error <= error) ++k;
     return k;
   }
-  bool Shown(std::size_t row) const { return table3[row * 3 + 2].x > 0.5f; }
-  bool Glows(std::size_t row) const { return table3[row * 3 + 2].y > 0.5f; }
+  bool Shown(std::size_t row) const { return table[row * 2 + 1].w > 0.5f; }
+  bool Glows(std::size_t row) const { return table[row * 2 + 1].w > 1.5f; }
 };
 
 struct SpriteVertex {
@@ -460,6 +468,10 @@ class GlRendererImpl final : public GlRenderer {
   // The sun of this frame: direction and colour (no GL).
   void ReadLight();
   void SetLight(Program& program);
+  // What the batch vertex shaders are given before their source: the table's length.
+  std::string TableDefines() const {
+    return "#define TABLE_ROWS " + std::to_string(tableBytes_ / sizeof(glm::vec4)) + "\n" + glsl::kMemberTable;
+  }
   // The surface programs, one per kind of surface (built on first use).
   int SurfaceKey(int mode, bool hasMap, bool flat) const;
   Program& Surface(Program& program, const char* vertex, int key);
@@ -494,6 +506,14 @@ class GlRendererImpl final : public GlRenderer {
   // sorted them into it).
   void MakeRung(StaticBatch& b, std::size_t k);
   void ReleaseBatch(StaticBatch& b);
+  // The member tables of every batch, one after another in one uniform buffer, bound a
+  // batch's range at a time: the largest block the driver takes (at most 64 KiB) and the
+  // members it holds, and how a range's start must be aligned.
+  void UploadTables();
+  void BindTable(const StaticBatch& b);
+  GLuint tableBuffer_ = 0;
+  std::size_t tableBytes_ = 0, tableMembers_ = 0, tableAlign_ = 16;
+  std::vector<glm::vec4> tables_, tablesUploaded_;
   void DrawBatch(const StaticBatch& b, bool glowPass);
   // The renderer's instance, its textures and the kind of surface program that draws it.
   Instance MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
@@ -623,6 +643,13 @@ bool GlRendererImpl::Init(std::string& error) {
     program->vertexSource = source.first;
     program->fragmentSource = source.second;
   }
+  GLint blockBytes = 0, align = 0;
+  glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+  tableBytes_ = std::size_t(std::clamp(blockBytes, 16384, 65536)) / 32 * 32;  // 16 KiB at least in GL 3.3
+  tableMembers_ = tableBytes_ / 32;
+  tableAlign_ = std::size_t(std::max(align, 16));
+  decalBatch_.vertexDefines = TableDefines();
   if (!Overlay(0, true).id || !Overlay(1, true).id) {
     error = "the interface's shaders did not build (the log says why)";
     return false;
@@ -815,14 +842,37 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   g.source = tex;
   g.version = tex->version();
   const auto& px = tex->pixels();
-  std::uint8_t top[3] = {0, 0, 0};
+  std::uint8_t top[3] = {0, 0, 0}, low = 255;
   for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-    for (int c = 0; c < 3; ++c) top[c] = std::max(top[c], px[i + std::size_t(c)]);
+    for (int c = 0; c < 3; ++c) {
+      top[c] = std::max(top[c], px[i + std::size_t(c)]);
+      low = std::min(low, px[i + std::size_t(c)]);
+    }
   g.brightest = glm::vec3(top[0], top[1], top[2]) / 255.0f;
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               tex->pixels().data());
+  // White everywhere but for its alpha (the interface atlas: glyphs and shapes): the driver
+  // keeps one byte a texel instead of four, read back as white with that alpha.
+  const bool alphaOnly = low == 255 && !px.empty();
+  std::vector<std::uint8_t> alpha;
+  if (alphaOnly) {
+    alpha.resize(px.size() / 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
+  }
+  const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
+  const void* data = alphaOnly ? static_cast<const void*>(alpha.data()) : static_cast<const void*>(px.data());
+  if (g.width == tex->width() && g.height == tex->height() && g.alphaOnly == alphaOnly) {
+    // The same storage again (a glyph added to the atlas): no second copy while it changes.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), format, GL_UNSIGNED_BYTE, data);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0, format,
+                 GL_UNSIGNED_BYTE, data);
+    const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED}, same[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, alphaOnly ? white : same);
+    g.width = tex->width();
+    g.height = tex->height();
+    g.alphaOnly = alphaOnly;
+  }
   // The driver keeps its own copy; one that a source can make again need not stay twice.
   tex->ReleasePixels();
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
@@ -937,7 +987,8 @@ Program& GlRendererImpl::Surface(Program& program, const char* vertex, int key) 
   const std::string defines = "#define MODE " + std::to_string(key & 3) + "\n#define HAS_MAP " + bit(4) +
                               "#define COOKIE " + bit(8) + "#define DECAL " + bit(16) + "#define VERTEX_LIGHT " +
                               bit(64);
-  return program.BuildVariant(vertex, glsl::kMeshFragment, defines + glsl::kSurfaceProjection, defines);
+  const std::string table = vertex == glsl::kBatchVertex ? TableDefines() : std::string();
+  return program.BuildVariant(vertex, glsl::kMeshFragment, defines + table + glsl::kSurfaceProjection, defines);
 }
 
 Program& GlRendererImpl::MeshProgram(int mode, bool hasMap, bool flat) {
@@ -967,7 +1018,6 @@ Program& GlRendererImpl::UseSurface(Program& p) {
   glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(pass_.d->view.viewProj));
   glUniform1i(p["uGlowPass"], pass_.glow ? 1 : 0);
   glUniform1f(p["uGlowThreshold"], Graphics::bloomThreshold);
-  glUniform1i(p["uTable"], 3);
   SetDecal(p, *pass_.d);
   return p;
 }
@@ -1310,7 +1360,7 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
     if (rung.vbo) glDeleteBuffers(1, &rung.vbo);
     if (rung.ibo) glDeleteBuffers(1, &rung.ibo);
   }
-  if (!b.table) glGenTextures(1, &b.table);
+  b.built = true;
   b.members.clear();
   b.slotOf.clear();
   // One rung per error that some member has a level for, in world units.
@@ -1342,8 +1392,7 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
   errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
   b.rungs.assign(errors.size() + 1, {});
   for (std::size_t k = 0; k < errors.size(); ++k) b.rungs[k + 1].error = errors[k];
-  b.table3.assign(b.members.size() * 3, glm::vec4(0.0f));
-  b.uploaded.clear();  // the table goes up on its first write
+  b.table.assign(b.members.size() * 2, glm::vec4(0.0f));
   ++Graphics::staticBatchBuilds;
 }
 
@@ -1419,19 +1468,62 @@ void GlRendererImpl::ReleaseBatch(StaticBatch& b) {
     if (rung.ibo) glDeleteBuffers(1, &rung.ibo);
   }
   b.rungs.clear();
-  if (b.table) glDeleteTextures(1, &b.table);
-  b.table = 0;
 }
 
 // Sorts this frame's static renderers into batches, rebuilding a batch only when its
 // members changed (one came, moved or changed its mesh); one that left is hidden through
-// the table. Then writes every member's colours into its batch's table.
+// the table. Then writes every member's colours into its batch's table, and the tables
+// into the table buffer when any differs from what is there.
 void GlRendererImpl::UpdateBatches() {
   const auto& ids = PropIds();
   std::map<BatchKey, std::vector<const Placed*>> buckets;
   for (const Placed& p : placed_) {
     BatchKey key;
     if (p.renderer && BatchKeyOf(p, key)) buckets[key].push_back(&p);
+  }
+  // A cell with more renderers than a table holds goes in parts. A renderer stays in the
+  // part it was in, and one new to the cell joins the first part with room, so that one
+  // leaving or coming rebuilds only its own part.
+  const std::size_t cap = Graphics::batchMembersMax > 0
+                              ? std::min(std::size_t(Graphics::batchMembersMax), tableMembers_)
+                              : tableMembers_;
+  for (auto it = buckets.begin(); it != buckets.end();) {
+    BatchKey key = it->first;
+    key.part = 1;
+    if (it->second.size() <= cap && !batches_.count(key)) {
+      ++it;
+      continue;
+    }
+    key.part = 0;
+    const auto cellFirst = batches_.lower_bound(key);
+    auto partWas = [&](const MeshRenderer* r) {
+      for (auto b = cellFirst; b != batches_.end() && b->first.CellTie() == key.CellTie(); ++b)
+        if (b->second.slotOf.count(r)) return b->first.part;
+      return -1;
+    };
+    std::vector<std::vector<const Placed*>> parts;
+    std::vector<const Placed*> fresh;
+    for (const Placed* p : it->second) {
+      const int was = partWas(p->renderer);
+      if (was < 0 || (std::size_t(was) < parts.size() && parts[std::size_t(was)].size() >= cap)) {
+        fresh.push_back(p);
+        continue;
+      }
+      if (std::size_t(was) >= parts.size()) parts.resize(std::size_t(was) + 1);
+      parts[std::size_t(was)].push_back(p);
+    }
+    std::size_t room = 0;
+    for (const Placed* p : fresh) {
+      while (room < parts.size() && parts[room].size() >= cap) ++room;
+      if (room == parts.size()) parts.emplace_back();
+      parts[room].push_back(p);
+    }
+    it = buckets.erase(it);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      if (parts[k].empty()) continue;
+      key.part = int(k);
+      buckets.emplace_hint(it, key, std::move(parts[k]));
+    }
   }
   for (auto it = batches_.begin(); it != batches_.end();) {
     if (!buckets.count(it->first)) {
@@ -1444,7 +1536,7 @@ void GlRendererImpl::UpdateBatches() {
   for (auto& [key, members] : buckets) {
     StaticBatch& b = batches_[key];
     b.key = key;
-    bool same = b.table != 0;
+    bool same = b.built;
     for (const Placed* p : members) {
       if (!same) break;
       auto slot = b.slotOf.find(p->renderer);
@@ -1456,7 +1548,7 @@ void GlRendererImpl::UpdateBatches() {
       same = m.mesh == p->renderer->mesh.get() && m.version == p->renderer->mesh->version() && m.model == p->model;
     }
     if (!same) BuildBatch(b, members);
-    std::fill(b.table3.begin(), b.table3.end(), glm::vec4(0.0f));
+    std::fill(b.table.begin(), b.table.end(), glm::vec4(0.0f));
     b.anyGlow = false;
     b.glowing = 0;
     for (const Placed* p : members) {
@@ -1467,19 +1559,36 @@ void GlRendererImpl::UpdateBatches() {
                            std::max({emission.x, emission.y, emission.z}));
       b.anyGlow = b.anyGlow || glows;
       b.glowing += glows ? 1 : 0;
-      b.table3[row * 3] = base;
-      b.table3[row * 3 + 1] = emission;
-      b.table3[row * 3 + 2] = {1.0f, glows ? 1.0f : 0.0f, 0.0f, 0.0f};
+      b.table[row * 2] = base;
+      b.table[row * 2 + 1] = {emission.x, emission.y, emission.z, glows ? 2.0f : 1.0f};
     }
     b.shown = members.size();
-    if (b.uploaded != b.table3) {
-      glBindTexture(GL_TEXTURE_2D, b.table);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 3, GLsizei(b.members.size()), 0, GL_RGBA, GL_FLOAT, b.table3.data());
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      b.uploaded = b.table3;
-    }
   }
+  UploadTables();
+}
+
+void GlRendererImpl::UploadTables() {
+  // Each batch's range starts where the driver allows one to be bound; the last is followed
+  // by a whole block's length, as every bound range is one block long.
+  tables_.clear();
+  for (auto& [key, b] : batches_) {
+    const std::size_t at = (tables_.size() * sizeof(glm::vec4) + tableAlign_ - 1) / tableAlign_ * tableAlign_;
+    tables_.resize(at / sizeof(glm::vec4), glm::vec4(0.0f));
+    b.tableOffset = GLintptr(at);
+    tables_.insert(tables_.end(), b.table.begin(), b.table.end());
+  }
+  tables_.resize(tables_.size() + tableBytes_ / sizeof(glm::vec4), glm::vec4(0.0f));
+  if (tables_ == tablesUploaded_) return;
+  // New storage each time: the frame before may still be drawing from the old one.
+  if (!tableBuffer_) glGenBuffers(1, &tableBuffer_);
+  glBindBuffer(GL_UNIFORM_BUFFER, tableBuffer_);
+  glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(tables_.size() * sizeof(glm::vec4)), tables_.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  std::swap(tables_, tablesUploaded_);
+}
+
+void GlRendererImpl::BindTable(const StaticBatch& b) {
+  glBindBufferRange(GL_UNIFORM_BUFFER, 0, tableBuffer_, b.tableOffset, GLsizeiptr(tableBytes_));
 }
 
 void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
@@ -1495,9 +1604,7 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
               decal && layer >= 0 && layer <= 31 && ((decal->receiverMask >> layer) & 1u) ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureFor(b.key.texture));
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_2D, b.table);
-  glActiveTexture(GL_TEXTURE0);
+  BindTable(b);
   if (mat->twoSided)
     glDisable(GL_CULL_FACE);
   else
@@ -1899,12 +2006,9 @@ void GlRendererImpl::DrawDecals(const ViewDraw& d) {
         continue;
       if (!batchProgram) {
         useProgram(decalBatch_.Ready());
-        glUniform1i(decalBatch_["uTable"], 3);
         batchProgram = true;
       }
-      glActiveTexture(GL_TEXTURE3);
-      glBindTexture(GL_TEXTURE_2D, b->table);
-      glActiveTexture(GL_TEXTURE0);
+      BindTable(*b);
       const StaticBatch::Rung& rung = b->rungs[b->RungWithin(d.levelError)];
       glBindVertexArray(rung.vao);
       glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, nullptr);
@@ -2340,15 +2444,18 @@ bool GlRendererImpl::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int&
   width = frameWidth_;
   height = frameHeight_;
   std::size_t row = std::size_t(width) * 4;
-  std::vector<std::uint8_t> raw(row * std::size_t(height));
+  // Read straight into the caller's buffer (reused frame to frame) and turn it upright in
+  // place: a second frame-sized buffer would only add to the peak.
+  rgba.resize(row * std::size_t(height));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  rgba.resize(raw.size());
-  for (int y = 0; y < height; ++y)
-    std::memcpy(&rgba[std::size_t(y) * row], &raw[std::size_t(height - 1 - y) * row], row);
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(rgba.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                     rgba.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                     rgba.begin() + std::ptrdiff_t(std::size_t(height - 1 - y) * row));
   return glGetError() == GL_NO_ERROR;
 }
 

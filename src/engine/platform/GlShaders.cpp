@@ -56,14 +56,21 @@ void main() {
 }
 )";
 
+// The member table of a merged mesh: two vectors per member, its base colour, then its
+// emission with its flags in w (0: not shown, 1: shown, 2: shown and may glow). The renderer
+// defines TABLE_ROWS (vectors the block holds) from the driver's largest uniform block; a
+// batch with more members than half of that is split. A uniform read per vertex costs the
+// software vertex stage much less than a texel fetch.
+const char* kMemberTable = R"(
+layout(std140) uniform Members { vec4 uMembers[TABLE_ROWS]; };
+)";
+
 const char* kBatchVertex = R"(#version 330 core
 invariant gl_Position;
 layout(location = 0) in vec3 aPosition;  // world space
 layout(location = 1) in vec3 aNormal;    // world space
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in float aMember;   // row of the member table
-// Three texels per member: base colour, emission, flags (x: shown, y: may glow).
-uniform sampler2D uTable;
+layout(location = 3) in float aMember;   // the member's row in the table
 uniform mat4 uViewProj;
 uniform int uGlowPass;
 uniform float uBatchDecal;  // 1 when the batch's layer receives the decal
@@ -73,17 +80,17 @@ out vec2 vUv;
 flat out vec4 vBase;
 flat out vec4 vEmission;  // w: 1 when it receives the decal
 void main() {
-  int row = int(aMember + 0.5);
-  vec4 flags = texelFetch(uTable, ivec2(2, row), 0);
+  int row = 2 * int(aMember + 0.5);
+  vec4 emission = uMembers[row + 1];
   vNormal = aNormal;
   Project(aPosition, aNormal);
   vUv = aUv;
-  vBase = texelFetch(uTable, ivec2(0, row), 0);
-  vEmission = vec4(texelFetch(uTable, ivec2(1, row), 0).rgb, uBatchDecal);
+  vBase = uMembers[row];
+  vEmission = vec4(emission.rgb, uBatchDecal);
   gl_Position = uViewProj * vec4(aPosition, 1.0);
   // A member not shown (or not glowing, in the glow pass): beyond the far plane, so its
   // triangles are dropped before they are rasterised.
-  if (flags.x < 0.5 || (uGlowPass == 1 && flags.y < 0.5)) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+  if (emission.w < 0.5 || (uGlowPass == 1 && emission.w < 1.5)) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
 }
 )";
 
@@ -268,13 +275,12 @@ const char* kDecalBatchVertex = R"(#version 330 core
 invariant gl_Position;
 layout(location = 0) in vec3 aPosition;  // world space
 layout(location = 3) in float aMember;
-uniform sampler2D uTable;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 void main() {
   vWorld = aPosition;
   gl_Position = uViewProj * vec4(aPosition, 1.0);
-  if (texelFetch(uTable, ivec2(2, int(aMember + 0.5)), 0).x < 0.5) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+  if (uMembers[2 * int(aMember + 0.5) + 1].w < 0.5) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
 }
 )";
 

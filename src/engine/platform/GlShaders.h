@@ -9,6 +9,8 @@ extern const char* kMeshFragment;
 extern const char* kSurfaceProjection;
 // Merged static meshes: world-space vertices, each naming its row of the member table.
 extern const char* kBatchVertex;
+// Their member table (a uniform block), put after the defines of both batch vertex shaders.
+extern const char* kMemberTable;
 // The outline: the mesh pushed out along its normals in screen space, one flat colour.
 extern const char* kOutlineVertex;
 extern const char* kFlatFragment;

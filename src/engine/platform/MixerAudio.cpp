@@ -1,9 +1,14 @@
 // SDL_mixer backend: each engine voice plays on one mixer channel. Clips are converted
 // to the device format once and kept while the clip lives.
+//
+// The mixer library is loaded when audio first opens, not linked: it pulls in a few dozen
+// libraries of its own (synthesisers, sound servers), which would cost every start, the
+// headless runs and the first picture among them. Without it the game runs silent.
 #include "engine/platform/MixerAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +20,64 @@ namespace {
 
 constexpr int kChannels = 64;
 
+// The mixer's entry points, looked up once per process. The library stays loaded.
+struct MixerLibrary {
+  decltype(&::Mix_OpenAudio) Mix_OpenAudio = nullptr;
+  decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
+  decltype(&::Mix_QuerySpec) Mix_QuerySpec = nullptr;
+  decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
+  decltype(&::Mix_QuickLoad_RAW) Mix_QuickLoad_RAW = nullptr;
+  decltype(&::Mix_FreeChunk) Mix_FreeChunk = nullptr;
+  decltype(&::Mix_PlayChannel) Mix_PlayChannel = nullptr;
+  decltype(&::Mix_HaltChannel) Mix_HaltChannel = nullptr;
+  decltype(&::Mix_Volume) Mix_Volume = nullptr;
+  decltype(&::Mix_SetPanning) Mix_SetPanning = nullptr;
+  decltype(&::Mix_Pause) Mix_Pause = nullptr;
+  decltype(&::Mix_Resume) Mix_Resume = nullptr;
+  decltype(&::Mix_Playing) Mix_Playing = nullptr;
+  decltype(&::Mix_GetChunk) Mix_GetChunk = nullptr;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& slot, std::string& error) {
+  slot = reinterpret_cast<F>(dlsym(library, name));
+  if (!slot) error = std::string("no audio: the mixer library has no ") + name;
+  return slot != nullptr;
+}
+
+// The mixer's entry points from `path`, or null with `error` set. A library once found is
+// kept for the process; one that fails is asked again on the next open.
+const MixerLibrary* LoadMixer(const char* path, std::string& error) {
+  static std::unordered_map<std::string, MixerLibrary> loaded;
+  if (auto it = loaded.find(path); it != loaded.end()) return &it->second;
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = dlerror();
+    error = std::string("no audio: the mixer library is missing (") + (why ? why : path) + ")";
+    return nullptr;
+  }
+  MixerLibrary m;
+  const bool all = Bind(library, "Mix_OpenAudio", m.Mix_OpenAudio, error) &&
+                   Bind(library, "Mix_CloseAudio", m.Mix_CloseAudio, error) &&
+                   Bind(library, "Mix_QuerySpec", m.Mix_QuerySpec, error) &&
+                   Bind(library, "Mix_AllocateChannels", m.Mix_AllocateChannels, error) &&
+                   Bind(library, "Mix_QuickLoad_RAW", m.Mix_QuickLoad_RAW, error) &&
+                   Bind(library, "Mix_FreeChunk", m.Mix_FreeChunk, error) &&
+                   Bind(library, "Mix_PlayChannel", m.Mix_PlayChannel, error) &&
+                   Bind(library, "Mix_HaltChannel", m.Mix_HaltChannel, error) &&
+                   Bind(library, "Mix_Volume", m.Mix_Volume, error) &&
+                   Bind(library, "Mix_SetPanning", m.Mix_SetPanning, error) &&
+                   Bind(library, "Mix_Pause", m.Mix_Pause, error) &&
+                   Bind(library, "Mix_Resume", m.Mix_Resume, error) &&
+                   Bind(library, "Mix_Playing", m.Mix_Playing, error) &&
+                   Bind(library, "Mix_GetChunk", m.Mix_GetChunk, error);
+  if (!all) {
+    dlclose(library);
+    return nullptr;
+  }
+  return &loaded.emplace(path, m).first->second;
+}
+
 struct Converted {
   std::weak_ptr<AudioClip> clip;
   std::vector<Uint8> data;  // device format
@@ -23,18 +86,20 @@ struct Converted {
 
 class MixerAudio final : public AudioBackend {
  public:
+  explicit MixerAudio(const MixerLibrary& mixer) : mix_(mixer) {}
+
   bool Open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = std::string("no audio: ") + SDL_GetError();
       return false;
     }
-    if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
-      error = std::string("no audio device: ") + Mix_GetError();
+    if (mix_.Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
+      error = std::string("no audio device: ") + SDL_GetError();  // the mixer reports through SDL
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    Mix_QuerySpec(&rate_, &format_, &channels_);
-    Mix_AllocateChannels(kChannels);
+    mix_.Mix_QuerySpec(&rate_, &format_, &channels_);
+    mix_.Mix_AllocateChannels(kChannels);
     owner_.assign(kChannels, 0);
     open_ = true;
     return true;
@@ -42,10 +107,10 @@ class MixerAudio final : public AudioBackend {
 
   ~MixerAudio() override {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [id, c] : converted_) Mix_FreeChunk(c.chunk);
-    for (auto& [voice, chunk] : offsetChunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    mix_.Mix_HaltChannel(-1);
+    for (auto& [id, c] : converted_) mix_.Mix_FreeChunk(c.chunk);
+    for (auto& [voice, chunk] : offsetChunks_) mix_.Mix_FreeChunk(chunk);
+    mix_.Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -58,11 +123,11 @@ class MixerAudio final : public AudioBackend {
       int frameBytes = (SDL_AUDIO_BITSIZE(format_) / 8) * channels_;
       std::size_t skip = std::size_t(offset * float(rate_)) * std::size_t(frameBytes);
       if (skip >= c->data.size()) return;
-      chunk = Mix_QuickLoad_RAW(c->data.data() + skip, Uint32(c->data.size() - skip));
+      chunk = mix_.Mix_QuickLoad_RAW(c->data.data() + skip, Uint32(c->data.size() - skip));
       if (!chunk) return;
       offsetChunks_[voice] = chunk;
     }
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = mix_.Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0 || ch >= kChannels) return;
     owner_[std::size_t(ch)] = voice;
     channelOf_[voice] = ch;
@@ -72,26 +137,26 @@ class MixerAudio final : public AudioBackend {
   void SetMix(int voice, const VoiceMix& mix) override {
     int ch = Channel(voice);
     if (ch < 0) return;
-    Mix_Volume(ch, int(std::clamp(mix.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    mix_.Mix_Volume(ch, int(std::clamp(mix.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
     float pan = std::clamp(mix.pan, -1.0f, 1.0f);
     auto left = Uint8(255 * std::min(1.0f, 1.0f - pan)), right = Uint8(255 * std::min(1.0f, 1.0f + pan));
-    Mix_SetPanning(ch, left, right);
+    mix_.Mix_SetPanning(ch, left, right);
   }
 
   void Pause(int voice) override {
-    if (int ch = Channel(voice); ch >= 0) Mix_Pause(ch);
+    if (int ch = Channel(voice); ch >= 0) mix_.Mix_Pause(ch);
   }
   void Resume(int voice) override {
-    if (int ch = Channel(voice); ch >= 0) Mix_Resume(ch);
+    if (int ch = Channel(voice); ch >= 0) mix_.Mix_Resume(ch);
   }
   void Stop(int voice) override {
     if (int ch = Channel(voice); ch >= 0) {
-      Mix_HaltChannel(ch);
+      mix_.Mix_HaltChannel(ch);
       owner_[std::size_t(ch)] = 0;
     }
     channelOf_.erase(voice);
     if (auto it = offsetChunks_.find(voice); it != offsetChunks_.end()) {
-      Mix_FreeChunk(it->second);
+      mix_.Mix_FreeChunk(it->second);
       offsetChunks_.erase(it);
     }
   }
@@ -119,7 +184,7 @@ class MixerAudio final : public AudioBackend {
     cvt.buf = c.data.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
     c.data.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
-    c.chunk = Mix_QuickLoad_RAW(c.data.data(), Uint32(c.data.size()));
+    c.chunk = mix_.Mix_QuickLoad_RAW(c.data.data(), Uint32(c.data.size()));
     c.clip = clip;
     PurgeExpired();
     return c.chunk ? &c : nullptr;
@@ -131,9 +196,9 @@ class MixerAudio final : public AudioBackend {
         Mix_Chunk* chunk = it->second.chunk;
         bool playing = false;
         for (int ch = 0; ch < kChannels; ++ch)
-          if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) playing = true;
+          if (mix_.Mix_Playing(ch) && mix_.Mix_GetChunk(ch) == chunk) playing = true;
         if (!playing) {
-          Mix_FreeChunk(chunk);
+          mix_.Mix_FreeChunk(chunk);
           it = converted_.erase(it);
           continue;
         }
@@ -142,6 +207,7 @@ class MixerAudio final : public AudioBackend {
     }
   }
 
+  const MixerLibrary& mix_;
   bool open_ = false;
   int rate_ = 48000, channels_ = 2;
   Uint16 format_ = AUDIO_S16SYS;
@@ -154,7 +220,13 @@ class MixerAudio final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenMixerAudio(std::string& error) {
-  auto a = std::make_unique<MixerAudio>();
+  return OpenMixerAudioFrom("libSDL2_mixer-2.0.so.0", error);
+}
+
+std::unique_ptr<AudioBackend> OpenMixerAudioFrom(const char* library, std::string& error) {
+  const MixerLibrary* mixer = LoadMixer(library, error);
+  if (!mixer) return nullptr;
+  auto a = std::make_unique<MixerAudio>(*mixer);
   if (!a->Open(error)) return nullptr;
   return a;
 }

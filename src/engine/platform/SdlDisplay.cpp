@@ -287,6 +287,11 @@ void Display::PresentNow() {
 
 void Display::CaptureFrames(bool on) { S().capture = on; }
 
+void Display::ReleaseCapturedFrame() {
+  std::vector<std::uint8_t>().swap(S().shot);
+  S().shotWidth = S().shotHeight = 0;
+}
+
 const std::vector<std::uint8_t>& Display::capturedFrame(int& width, int& height) {
   width = S().shotWidth;
   height = S().shotHeight;

@@ -29,6 +29,7 @@ float Graphics::bloomThreshold = 1.0f;
 float Graphics::bloomIntensity = 1.0f;
 bool Graphics::frustumCulling = true;
 float Graphics::levelPixels = 1.0f;
+int Graphics::batchMembersMax = 0;
 std::uint64_t Graphics::staticBatchBuilds = 0;
 int Graphics::programsHeld = 0;
 FrameStats Graphics::lastFrame;
@@ -37,7 +38,7 @@ namespace {
 // Scene settings: a scene or test that changes them does not leave them to the next.
 const bool kSettingsReset = RegisterResetToInitial(Graphics::ambientColor, Graphics::bloomThreshold,
                                                    Graphics::bloomIntensity, Graphics::frustumCulling, Graphics::levelPixels,
-                                                   Graphics::lastFrame);
+                                                   Graphics::batchMembersMax, Graphics::lastFrame);
 }  // namespace
 
 void Graphics::SetBackend(RenderBackend* backend) { State().backend = backend; }

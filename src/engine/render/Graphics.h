@@ -67,6 +67,9 @@ class Graphics {
   // How many pixels a mesh's coarser level may stray on screen from its true shape; 0 draws
   // every mesh at full detail (see MeshLevels.h).
   static float levelPixels;
+  // At most this many renderers share one merged mesh; 0: as many as the backend's member
+  // table holds (a test lowers it to show a cell split in parts).
+  static int batchMembersMax;
   // Merged static meshes built since the start (a colour change must not add one).
   static std::uint64_t staticBatchBuilds;
   // Shader programs the backend holds now. A software driver keeps about a megabyte for

@@ -249,7 +249,8 @@ void GlyphAtlas::Clear() {
 void GlyphAtlas::Grow() {
   int w = texture_->width(), h = texture_->height();
   int nw = h < w ? w : w * 2, nh = h < w ? h * 2 : h;
-  std::vector<std::uint8_t> old = texture_->pixels();
+  // Taken, not copied: the old and the new size are in memory together only once.
+  std::vector<std::uint8_t> old = std::move(texture_->MutablePixels());
   texture_->Resize(nw, nh);
   auto& px = texture_->MutablePixels();
   for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
