@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
@@ -120,6 +126,48 @@ TEST_F(AudioTest, OggVorbisDecodes) {
   int peak = 0;
   for (auto s : clip->samples()) peak = std::max(peak, std::abs(int(s)));
   EXPECT_GT(peak, 8000) << "a half-scale sine, not silence";
+}
+
+// A clip loaded from a file holds only its format and length until its samples are asked
+// for; they are then read from the file, the same as decoding its bytes gives. A file gone by
+// then plays as silence of the clip's length and says so; a file refused at load is refused
+// by the same checks as its bytes.
+TEST_F(AudioTest, AClipFromAFileReadsItsSamplesWhenFirstAskedFor) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "graft_clip_files";
+  std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return (dir / name).string();
+  };
+  std::ifstream ogg(std::string(GRAFT_TEST_FIXTURES) + "/audio/tone_quarter_second.ogg", std::ios::binary);
+  const std::vector<std::uint8_t> oggBytes{std::istreambuf_iterator<char>(ogg), {}};
+  std::string error;
+  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
+      {"stereo.wav", Wav(2, 44100, 16, 11025)}, {"deep.wav", Wav(1, 48000, 24, 4800)}, {"tone.ogg", oggBytes}};
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    auto decoded = AudioClip::Decode(name, bytes, error);
+    ASSERT_NE(decoded, nullptr) << error;
+    auto loaded = AudioClip::LoadFile(write(name, bytes), error);
+    ASSERT_NE(loaded, nullptr) << error;
+    EXPECT_EQ(loaded->channels(), decoded->channels());
+    EXPECT_EQ(loaded->frequency(), decoded->frequency());
+    EXPECT_EQ(loaded->sampleFrames(), decoded->sampleFrames());
+    EXPECT_EQ(loaded->samples(), decoded->samples());
+    auto orphan = AudioClip::LoadFile(write(name, bytes), error);
+    ASSERT_NE(orphan, nullptr) << error;
+    std::filesystem::remove(dir / name);
+    LogCapture capture;
+    EXPECT_EQ(orphan->samples(), std::vector<std::int16_t>(decoded->samples().size(), 0));
+    EXPECT_EQ(capture.Count(LogLevel::Error, "cannot read"), 1u);
+  }
+  auto adpcm = Wav(1, 1000, 16, 10);
+  adpcm[20] = 2;
+  EXPECT_EQ(AudioClip::LoadFile(write("adpcm.wav", adpcm), error), nullptr);
+  EXPECT_NE(error.find("unsupported"), std::string::npos) << error;
+  EXPECT_EQ(AudioClip::LoadFile(write("junk.ogg", {'O', 'g', 'g', 'S', 1, 2, 3}), error), nullptr);
+  EXPECT_EQ(AudioClip::LoadFile(write("junk.wav", {'n', 'o', 'p', 'e'}), error), nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioTest, OneShotsOverlapWithTheirOwnVolumeScale) {

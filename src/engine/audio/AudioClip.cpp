@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Log.h"
@@ -14,8 +15,9 @@ std::atomic<std::uint64_t> g_nextClipId{1};
 std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
-bool DecodeWav(std::span<const std::uint8_t> b, int& channels, int& frequency, std::vector<std::int16_t>& out,
-               std::string& error) {
+// Without `out` only reads the format and counts the samples into `count`.
+bool DecodeWav(std::span<const std::uint8_t> b, int& channels, int& frequency, std::vector<std::int16_t>* out,
+               std::size_t& count, std::string& error) {
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF/WAVE file";
     return false;
@@ -51,9 +53,10 @@ bool DecodeWav(std::span<const std::uint8_t> b, int& channels, int& frequency, s
         error = "unsupported WAV encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
         return false;
       }
-      std::size_t count = size / std::size_t(bytesPer);
+      count = size / std::size_t(bytesPer);
       count -= count % std::size_t(channels);
-      out.resize(count);
+      if (!out) return true;
+      out->resize(count);
       for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* s = body + i * std::size_t(bytesPer);
         std::int32_t v = 0;
@@ -71,7 +74,7 @@ bool DecodeWav(std::span<const std::uint8_t> b, int& channels, int& frequency, s
         } else {
           v = std::int32_t(U32(s)) >> 16;
         }
-        out[i] = static_cast<std::int16_t>(v);
+        (*out)[i] = static_cast<std::int16_t>(v);
       }
       return true;
     }
@@ -101,12 +104,32 @@ AudioClip::AudioClip(Encoded, std::string name, int channels, int frequency, std
       frames_(frames),
       ogg_(std::move(oggBytes)) {}
 
+AudioClip::AudioClip(FromFile, std::string name, int channels, int frequency, std::size_t frames, std::string path)
+    : name_(std::move(name)),
+      id_(g_nextClipId++),
+      channels_(channels < 1 ? 1 : channels),
+      frequency_(frequency < 1 ? 44100 : frequency),
+      frames_(frames),
+      path_(std::move(path)) {}
+
 const std::vector<std::int16_t>& AudioClip::samples() const {
   std::call_once(decoded_, [this] {
     int channels = 0, frequency = 0;
-    if (!detail::DecodeOggVorbis(ogg_, channels, frequency, samples_))
+    std::optional<std::vector<std::uint8_t>> file;
+    if (!path_.empty()) {
+      file = ReadFileBytes(path_);
+      if (!file) Log::Error("AudioClip '" + name_ + "': cannot read " + path_ + " again; it plays as silence.");
+    }
+    std::span<const std::uint8_t> bytes = file ? std::span<const std::uint8_t>(*file) : std::span<const std::uint8_t>(ogg_);
+    std::string error;
+    std::size_t count = 0;
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+      if (!DecodeWav(bytes, channels, frequency, &samples_, count, error))
+        Log::Error("AudioClip '" + name_ + "': " + path_ + " no longer decodes (" + error + "); it plays as silence.");
+    } else if (!bytes.empty() && !detail::DecodeOggVorbis(bytes, channels, frequency, samples_)) {
       Log::Error("AudioClip '" + name_ + "': its Ogg Vorbis data stopped decoding part way; the rest is silence.");
-    // The length told when the clip was made holds whatever the stream gave.
+    }
+    // The length told when the clip was made holds whatever the data gave.
     samples_.resize(frames_ * std::size_t(channels_), 0);
     ogg_ = {};
   });
@@ -117,7 +140,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const s
   int channels = 0, frequency = 0;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
     std::vector<std::int16_t> samples;
-    if (!DecodeWav(bytes, channels, frequency, samples, error)) return nullptr;
+    std::size_t count = 0;
+    if (!DecodeWav(bytes, channels, frequency, &samples, count, error)) return nullptr;
     return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(samples));
   }
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
@@ -141,7 +165,24 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
   }
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (auto dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
-  return Decode(std::move(name), *bytes, error);
+  // Only the format and length now; the samples are read from the file again when first
+  // asked for, so a clip never played (no sound device) holds nothing.
+  int channels = 0, frequency = 0;
+  std::size_t frames = 0;
+  if (bytes->size() >= 4 && std::memcmp(bytes->data(), "RIFF", 4) == 0) {
+    std::size_t count = 0;
+    if (!DecodeWav(*bytes, channels, frequency, nullptr, count, error)) return nullptr;
+    frames = count / std::size_t(channels);
+  } else if (bytes->size() >= 4 && std::memcmp(bytes->data(), "OggS", 4) == 0) {
+    if (!detail::ProbeOggVorbis(*bytes, channels, frequency, frames)) {
+      error = "damaged or unsupported Ogg Vorbis data";
+      return nullptr;
+    }
+  } else {
+    error = "neither WAV nor Ogg Vorbis";
+    return nullptr;
+  }
+  return std::shared_ptr<AudioClip>(new AudioClip(FromFile{}, std::move(name), channels, frequency, frames, path));
 }
 
 }  // namespace engine

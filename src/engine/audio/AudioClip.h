@@ -3,7 +3,8 @@
 // positions are known headless. WAV (PCM 8/16/24/32-bit or 32-bit float) and Ogg Vorbis.
 // An Ogg Vorbis clip reads only its headers and length when made and decodes its samples
 // the first time they are asked for: without a sound device (headless, offscreen) music is
-// never decoded at all.
+// never decoded at all. A clip loaded from a file (WAV or Ogg Vorbis) keeps only its format
+// and length, and reads the file again when its samples are first asked for.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,8 @@ class AudioClip {
   struct Encoded {};
   AudioClip(Encoded, std::string name, int channels, int frequency, std::size_t frames,
             std::vector<std::uint8_t> oggBytes);
+  struct FromFile {};
+  AudioClip(FromFile, std::string name, int channels, int frequency, std::size_t frames, std::string path);
 
   std::string name_;
   std::uint64_t id_;
@@ -43,6 +46,7 @@ class AudioClip {
   std::size_t frames_;
   mutable std::once_flag decoded_;
   mutable std::vector<std::uint8_t> ogg_;  // until decoded
+  std::string path_;                       // the file the samples are read from, if any
   mutable std::vector<std::int16_t> samples_;
 };
 
