@@ -356,13 +356,13 @@ TEST_F(GlRendererTest, ABatchLooksTheSameWhetherOrNotItsLevelPartPicksTextureLev
   decal->material->SetColor("_BaseColor", Color(1, 0.5f, 0.2f, 0.6f));
   decal->size = {60, 60, 10};
   decal->uvScale = {15, 15};  // 32 texels a unit
-  // A level square and a ramp down from its north edge (its triangles are not level).
+  // A level square and a steep slope down from its north edge (its triangles are not level).
   auto mesh = std::make_shared<Mesh>("Shelf");
-  const float w = 5.0f, r = 3.0f;
+  const float w = 5.0f, drop = 3.0f;
   mesh->positions = {{-w, 0, -w}, {w, 0, -w}, {w, 0, w}, {-w, 0, w},
-                     {-w, 0, w},  {w, 0, w},  {w, -r, w + r}, {-w, -r, w + r}};
+                     {-w, 0, w},  {w, 0, w},  {w, -drop, w + 1}, {-w, -drop, w + 1}};
   mesh->normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-  mesh->normals.insert(mesh->normals.end(), 4, glm::normalize(glm::vec3(0, 1, 1)));
+  mesh->normals.insert(mesh->normals.end(), 4, glm::normalize(glm::vec3(0, 1, drop)));
   mesh->indices = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
   mesh->MarkChanged();
   auto* shelf = GameObject::Create("Shelf")->AddComponent<MeshRenderer>();
@@ -371,7 +371,7 @@ TEST_F(GlRendererTest, ABatchLooksTheSameWhetherOrNotItsLevelPartPicksTextureLev
   std::vector<int> draws;
   for (float height : {1.0f, 2.0f, 4.0f, 8.0f, 20.0f}) {
     SCOPED_TRACE(height);
-    Camera* camera = TopCamera(0.3f, w + 0.2f, height);  // over the ramp's top edge
+    Camera* camera = TopCamera(0.3f, w + 0.2f, height);  // over the slope's top edge
     shelf->isStatic = false;
     auto single = RenderScreen();
     shelf->isStatic = true;
@@ -637,6 +637,52 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
     auto everything = Render(camera);
     EXPECT_EQ(culled, everything);
   }
+}
+
+// Merged solids leave out the walls that face away from the camera, and the picture is the
+// same as with every triangle drawn: from above, at a slant, from below, level with them and
+// looking along one way (orthographic), mirrored members among them.
+TEST_F(GlRendererTest, WallsFacingAwayAreLeftOutAndThePictureStays) {
+  auto box = Mesh::Box();
+  for (int i = 0; i < 24; ++i) {
+    float x = float(i % 6) * 5 - 12, z = float(i / 6) * 5 - 8;
+    auto* go = GameObject::Create("Solid");
+    go->transform().SetPosition({x, 0, z});
+    go->transform().SetEulerAngles({0, float(i) * 17.0f, 0});
+    go->transform().SetLocalScale({i % 5 == 0 ? -2.0f : 2.0f, 1.0f + 0.1f * float(i % 4), 3.0f});
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = box;
+    r->isStatic = true;
+    r->SetSharedMaterial(material_);
+    PropertyBlock block;
+    block.SetColor("_BaseColor", Color(0.2f + 0.03f * float(i), 0.7f - 0.02f * float(i), 0.4f));
+    r->SetPropertyBlock(block);
+  }
+  Camera* camera = TopCamera(0, 0, 20);
+  struct Pose {
+    glm::vec3 at, euler;
+    bool orthographic;
+  } poses[] = {{{0, 20, 0}, {90, 0, 0}, false},   {{-10, 12, -20}, {35, 20, 0}, false},
+               {{8, -9, 3}, {-70, 0, 0}, false},  {{30, 0.5f, 2}, {0, -90, 0}, false},
+               {{30, 1.6f, 2}, {4, -90, 0}, false}, {{5, 15, -12}, {50, -30, 0}, true}};
+  std::int64_t fewer = 0;
+  for (const Pose& pose : poses) {
+    SCOPED_TRACE(::testing::Message() << "camera at " << pose.at.x << ", " << pose.at.y << ", " << pose.at.z);
+    camera->transform().SetPosition(pose.at);
+    camera->transform().SetEulerAngles(pose.euler);
+    camera->orthographic = pose.orthographic;
+    camera->orthographicSize = 12;
+    Graphics::frustumCulling = true;
+    auto culled = RenderScreen();
+    const std::int64_t drawn = Graphics::lastFrame.triangles;
+    Graphics::frustumCulling = false;
+    auto everything = RenderScreen();
+    EXPECT_EQ(culled, everything);
+    EXPECT_LE(drawn, Graphics::lastFrame.triangles);
+    fewer += Graphics::lastFrame.triangles - drawn;
+  }
+  // Twelve triangles a solid, of which a view sees at most six.
+  EXPECT_GT(fewer, 24 * 3 * 2) << "hardly any wall that faces away was left out";
 }
 
 // A mesh with a coarser level (here a tile half its size, so the pixels tell which is drawn)

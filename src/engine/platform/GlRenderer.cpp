@@ -50,6 +50,7 @@
 #include "engine/platform/GlShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawRuns2D.h"
+#include "engine/render/FacingBins.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshLevels.h"
@@ -295,17 +296,30 @@ struct StaticBatch {
   };
   // The merged mesh at one level of detail: each member at its coarsest level within
   // `error` (its own mesh at the first rung). Made when a view first draws it.
-  // The level triangles (all three corners at one height) come first, every member's, then
-  // the rest: on them a pixel's texel span is bounded, so the projected textures can be read
-  // without picking a level (see LevelFreeSamplers).
+  // Its triangles lie in groups by their facing (see FacingBins.h), each group in member
+  // order; the walls' bins are cut in slabs across the way they face, ordered along it, so
+  // that the walls facing away from an eye are a tail of their bin. A view draws the groups
+  // in view that do not face away from it.
   struct Rung {
     float error = 0.0f;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
-    GLsizei levelCount = 0;  // indices of the level triangles
-    float lowest = 0.0f, highest = 0.0f;  // the heights they lie at
-    // Per member its level triangles (first index, count), then per member the others.
-    std::vector<std::pair<GLsizei, GLsizei>> ranges;
+    struct Group {
+      FacingGroup facing;
+      GLsizei first, count;
+      std::uint32_t firstRun, runs;  // its members' runs
+      // Whether each triangle has its three corners at one height, between these: there a
+      // pixel's texel span is bounded, so the projected textures can be read without picking
+      // a level (see LevelFreeSamplers).
+      bool level = true;
+      float lowest = std::numeric_limits<float>::infinity(), highest = -std::numeric_limits<float>::infinity();
+    };
+    struct MemberRun {
+      std::uint32_t member;
+      GLsizei first, count;
+    };
+    std::vector<Group> groups;
+    std::vector<MemberRun> memberRuns;
     bool Made() const { return vao != 0; }
   };
   BatchKey key;
@@ -502,9 +516,9 @@ class GlRendererImpl final : public GlRenderer {
   std::vector<Surveyed> surveyed_;
   void UpdateBatches();
   void BuildBatch(StaticBatch& b, const std::vector<const Placed*>& members);
-  // Makes rung `k` of a batch whose members are all alive (as they are in the frame that
+  // Makes rung `level` of a batch whose members are all alive (as they are in the frame that
   // sorted them into it).
-  void MakeRung(StaticBatch& b, std::size_t k);
+  void MakeRung(StaticBatch& b, std::size_t level);
   void ReleaseBatch(StaticBatch& b);
   // The member tables of every batch, one after another in one uniform buffer, bound a
   // batch's range at a time: the largest block the driver takes (at most 64 KiB) and the
@@ -515,6 +529,9 @@ class GlRendererImpl final : public GlRenderer {
   std::size_t tableBytes_ = 0, tableMembers_ = 0, tableAlign_ = 16;
   std::vector<glm::vec4> tables_, tablesUploaded_;
   void DrawBatch(const StaticBatch& b, bool glowPass);
+  std::vector<GLsizei> drawCounts_;  // the index runs a batch draws
+  std::vector<const void*> drawOffsets_;
+  std::vector<const StaticBatch::Rung::Group*> drawGroups_;  // the groups of a batch in view
   // The renderer's instance, its textures and the kind of surface program that draws it.
   Instance MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
   void DrawGroup(const MeshGroup& g, bool transparent);
@@ -1396,50 +1413,78 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
   ++Graphics::staticBatchBuilds;
 }
 
-void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t k) {
-  StaticBatch::Rung& rung = b.rungs[k];
+static glm::vec3 VertexAt(const std::vector<float>& data, std::uint32_t v) {
+  const float* q = &data[std::size_t(v) * 9];
+  return {q[0], q[1], q[2]};
+}
+
+// How deep a slab of walls is, across their facing.
+constexpr float kFacingSlab = 2.0f;
+
+void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
+  StaticBatch::Rung& rung = b.rungs[level];
   std::vector<float> data;
-  std::vector<std::uint32_t> idx, others;
-  std::vector<std::pair<GLsizei, GLsizei>> otherRanges;
-  rung.ranges.clear();
-  rung.lowest = std::numeric_limits<float>::infinity();
-  rung.highest = -rung.lowest;
-  for (const StaticBatch::Member& m : b.members) {
+  struct Triangle {
+    int bin, slab;
+    std::uint32_t member, v[3];
+  };
+  std::vector<Triangle> triangles;
+  for (std::size_t member = 0; member < b.members.size(); ++member) {
+    const StaticBatch::Member& m = b.members[member];
     const float scale = ScaleOf(m.model);
     const std::shared_ptr<Mesh>& own = m.renderer->mesh;
-    const Mesh& mesh = k == 0 || scale <= 0.0f ? *own : *own->LevelWithin(rung.error / scale, own);
+    const Mesh& mesh = level == 0 || scale <= 0.0f ? *own : *own->LevelWithin(rung.error / scale, own);
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
     auto base = static_cast<std::uint32_t>(data.size() / 9);
     auto nv = static_cast<std::uint32_t>(mesh.positions.size());
-    const float row = float(otherRanges.size());
+    float row = float(member);
     for (std::uint32_t i = 0; i < nv; ++i) {
       glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
       glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
       glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
     }
-    const std::size_t ownFirst = idx.size(), otherFirst = others.size();
-    auto height = [&](std::uint32_t v) { return data[std::size_t(base + v) * 9 + 1]; };
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-      const std::uint32_t v0 = mesh.indices[i], v1 = mesh.indices[i + 1], v2 = mesh.indices[i + 2];
-      if (v0 >= nv || v1 >= nv || v2 >= nv) continue;
-      const float y = height(v0);
-      const bool level = height(v1) == y && height(v2) == y;
-      std::vector<std::uint32_t>& into = level ? idx : others;
-      into.insert(into.end(), {base + v0, base + v1, base + v2});
-      if (level) {
-        rung.lowest = std::min(rung.lowest, y);
-        rung.highest = std::max(rung.highest, y);
-      }
+      const std::uint32_t i0 = mesh.indices[i], i1 = mesh.indices[i + 1], i2 = mesh.indices[i + 2];
+      if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
+      // Facing as drawn: in world space, after the member's matrix (a mirroring one turns it).
+      const glm::vec3 p0 = VertexAt(data, base + i0), p1 = VertexAt(data, base + i1), p2 = VertexAt(data, base + i2);
+      const int bin = FacingBinOf(FacingOf(p0, p1, p2));
+      const int slab =
+          bin < kFacingSectors ? int(std::floor(glm::dot(FacingAxis(bin), p0 + p1 + p2) / (3.0f * kFacingSlab))) : 0;
+      triangles.push_back({bin, slab, std::uint32_t(member), {base + i0, base + i1, base + i2}});
     }
-    rung.ranges.push_back({GLsizei(ownFirst), GLsizei(idx.size() - ownFirst)});
-    otherRanges.push_back({GLsizei(otherFirst), GLsizei(others.size() - otherFirst)});
   }
-  rung.levelCount = GLsizei(idx.size());
-  for (auto& [first, n] : otherRanges) first += rung.levelCount;
-  rung.ranges.insert(rung.ranges.end(), otherRanges.begin(), otherRanges.end());
-  idx.insert(idx.end(), others.begin(), others.end());
+  // Stable: within a group the members and their triangles keep their order, so where two
+  // members overlap the same one is drawn last as before.
+  std::stable_sort(triangles.begin(), triangles.end(),
+                   [](const Triangle& x, const Triangle& y) { return std::tie(x.bin, x.slab) < std::tie(y.bin, y.slab); });
+  std::vector<std::uint32_t> idx;
+  idx.reserve(triangles.size() * 3);
+  rung.groups.clear();
+  rung.memberRuns.clear();
+  for (std::size_t t = 0; t < triangles.size();) {
+    const int bin = triangles[t].bin, slab = triangles[t].slab;
+    FacingGroup::Builder facing(bin);
+    StaticBatch::Rung::Group group{{}, GLsizei(idx.size()), 0, std::uint32_t(rung.memberRuns.size()), 0};
+    for (; t < triangles.size() && triangles[t].bin == bin && triangles[t].slab == slab; ++t) {
+      const Triangle& tri = triangles[t];
+      const glm::vec3 p0 = VertexAt(data, tri.v[0]), p1 = VertexAt(data, tri.v[1]), p2 = VertexAt(data, tri.v[2]);
+      facing.Add(p0, p1, p2);
+      group.level = group.level && p0.y == p1.y && p1.y == p2.y;
+      group.lowest = std::min(group.lowest, p0.y);
+      group.highest = std::max(group.highest, p0.y);
+      if (rung.memberRuns.size() == group.firstRun || rung.memberRuns.back().member != tri.member)
+        rung.memberRuns.push_back({tri.member, GLsizei(idx.size()), 0});
+      rung.memberRuns.back().count += 3;
+      idx.insert(idx.end(), {tri.v[0], tri.v[1], tri.v[2]});
+    }
+    group.facing = facing.Build();
+    group.count = GLsizei(idx.size()) - group.first;
+    group.runs = std::uint32_t(rung.memberRuns.size()) - group.firstRun;
+    rung.groups.push_back(group);
+  }
   glGenVertexArrays(1, &rung.vao);
   glGenBuffers(1, &rung.vbo);
   glGenBuffers(1, &rung.ibo);
@@ -1609,51 +1654,74 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  const std::size_t k = b.RungWithin(pass_.d->levelError);
-  const StaticBatch::Rung& rung = b.rungs[k];
-  glBindVertexArray(rung.vao);
-  if (glowPass && b.glowing < b.members.size()) {
-    // Only the members that glow (the others would add only black), in runs of neighbours.
-    std::vector<GLsizei> counts;
-    std::vector<const void*> offsets;
-    GLsizei end = -1;
-    const std::size_t members = b.members.size();
-    for (std::size_t i = 0; i < 2 * members; ++i) {
-      const auto [first, n] = rung.ranges[i];
-      if (n == 0 || !b.Shown(i % members) || !b.Glows(i % members)) continue;
-      stats_.triangles += n / 3;
-      if (first == end) {
-        counts.back() += n;
-      } else {
-        counts.push_back(n);
-        offsets.push_back((const void*)(std::uintptr_t(first) * 4));
-      }
-      end = first + n;
-    }
-    glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), GLsizei(counts.size()));
-  } else {
-    // The level triangles on their own where the projected textures need no level there.
-    unsigned samplers = 0;
-    if (rung.levelCount > 0) {
-      const glm::vec3 up(0.0f, 1.0f, 0.0f);
-      const std::vector<WorldPlane> planes = {{{0.0f, rung.lowest, 0.0f}, up, {}, {}},
-                                              {{0.0f, rung.highest, 0.0f}, up, {}, {}}};
-      const std::shared_ptr<Texture> noMaps[2];
-      samplers = LevelFreeSamplers(planes, noMaps);
-    }
-    if (samplers && rung.levelCount < rung.count) {
-      glDrawElements(GL_TRIANGLES, rung.levelCount, GL_UNSIGNED_INT, nullptr);
-      UnbindSamplers(samplers);
-      glDrawElements(GL_TRIANGLES, rung.count - rung.levelCount, GL_UNSIGNED_INT,
-                     (const void*)(std::uintptr_t(rung.levelCount) * 4));
-      ++stats_.drawCalls;
+  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(pass_.d->levelError)];
+  const View& v = pass_.d->view;
+  const bool ortho = pass_.d->camera->orthographic;
+  // Only the members that glow in the glow pass (the others would add only black); only the
+  // groups in view, and of a surface drawn one side only, none that faces away from the eye.
+  const bool some = glowPass && b.glowing < b.members.size();
+  drawCounts_.clear();
+  drawOffsets_.clear();
+  GLsizei end = -1;
+  auto add = [&](GLsizei first, GLsizei n) {
+    if (n == 0) return;
+    stats_.triangles += n / 3;
+    if (first == end) {
+      drawCounts_.back() += n;
     } else {
-      glDrawElements(GL_TRIANGLES, rung.count, GL_UNSIGNED_INT, nullptr);
-      UnbindSamplers(samplers);
+      drawCounts_.push_back(n);
+      drawOffsets_.push_back((const void*)(std::uintptr_t(first) * 4));
     }
-    stats_.triangles += rung.count / 3;
+    end = first + n;
+  };
+  std::vector<const StaticBatch::Rung::Group*>& drawn = drawGroups_;
+  drawn.clear();
+  float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
+  for (const StaticBatch::Rung::Group& group : rung.groups) {
+    if (!Visible(v, group.facing.box())) continue;
+    if (Graphics::frustumCulling && !mat->twoSided &&
+        (ortho ? group.facing.FacesAwayAlong(v.forward) : group.facing.FacesAwayFrom(v.position)))
+      continue;
+    drawn.push_back(&group);
+    if (group.level) {
+      lowest = std::min(lowest, group.lowest);
+      highest = std::max(highest, group.highest);
+    }
   }
-  ++stats_.drawCalls;
+  // The level groups are drawn on their own, after the rest as they lie, where the projected
+  // textures need no level on them (which is found out by binding those samplers).
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  const std::vector<WorldPlane> planes = {{{0.0f, lowest, 0.0f}, up, {}, {}}, {{0.0f, highest, 0.0f}, up, {}, {}}};
+  const std::shared_ptr<Texture> noMaps[2];
+  unsigned samplers = lowest <= highest ? LevelFreeSamplers(planes, noMaps) : 0u;
+  UnbindSamplers(samplers);
+  glBindVertexArray(rung.vao);
+  for (const bool levelPart : {false, true}) {
+    drawCounts_.clear();
+    drawOffsets_.clear();
+    end = -1;
+    for (const StaticBatch::Rung::Group* group : drawn) {
+      if (samplers && group->level != levelPart) continue;
+      if (!some) {
+        add(group->first, group->count);
+        continue;
+      }
+      for (std::uint32_t r = group->firstRun; r < group->firstRun + group->runs; ++r) {
+        const StaticBatch::Rung::MemberRun& run = rung.memberRuns[r];
+        if (b.Shown(run.member) && b.Glows(run.member)) add(run.first, run.count);
+      }
+    }
+    if (drawCounts_.empty()) continue;
+    if (levelPart) LevelFreeSamplers(planes, noMaps);
+    if (drawCounts_.size() == 1)
+      glDrawElements(GL_TRIANGLES, drawCounts_[0], GL_UNSIGNED_INT, drawOffsets_[0]);
+    else
+      glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
+                          GLsizei(drawCounts_.size()));
+    ++stats_.drawCalls;
+    if (!samplers) break;  // all of it in one draw
+  }
+  UnbindSamplers(samplers);
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 

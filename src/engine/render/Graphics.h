@@ -61,8 +61,8 @@ class Graphics {
   static float bloomThreshold;
   static float bloomIntensity;
 
-  // Off: every renderer is drawn whether or not it is in view (to test that culling never
-  // drops anything visible).
+  // Off: every renderer is drawn whether or not it is in view, and a merged mesh's walls
+  // whether or not they face away (to test that culling never drops anything visible).
   static bool frustumCulling;
   // How many pixels a mesh's coarser level may stray on screen from its true shape; 0 draws
   // every mesh at full detail (see MeshLevels.h).
