@@ -16,6 +16,9 @@ namespace {
 struct Catalogue {
   std::map<PortraitPartTypes, std::vector<PortraitPartRef>> partsByType;
   std::unordered_map<std::string, PortraitPartRef> partsByAddress;
+  // The ethnicity tag of every listed part, read from its tags once: each new leader's
+  // portrait asks it of every candidate part. Only parts the catalogue holds are keyed.
+  std::unordered_map<const PortraitPart*, std::optional<Ethnicities>> ethnicityOf;
   bool partsLoaded = false;
   // The listing in flight, shared by every caller that arrives meanwhile.
   std::optional<engine::Task<void>> loading;
@@ -40,6 +43,12 @@ std::optional<Ethnicities> EthnicityOfTag(std::string_view tag) {
   if (engine::IsBlank(tag) || IsWholeNumber(tag)) return std::nullopt;
   for (const auto& entry : engine::EnumInfo<Ethnicities>::entries)
     if (engine::EqualsIgnoreCase(entry.name, engine::Trim(tag))) return entry.value;
+  return std::nullopt;
+}
+
+std::optional<Ethnicities> EthnicityOfTags(const PortraitPart& part) {
+  for (const std::string& tag : part.tags)
+    if (auto e = EthnicityOfTag(tag)) return e;
   return std::nullopt;
 }
 
@@ -72,6 +81,7 @@ engine::Task<void> ListAndParse() {
   auto& c = *g_catalogue;
   c.partsByType.clear();
   c.partsByAddress.clear();
+  c.ethnicityOf.clear();
   for (const std::string& key : *listing) {
     if (key.empty()) continue;
     std::string_view last = key;
@@ -79,6 +89,7 @@ engine::Task<void> ListAndParse() {
     auto parsed = PortraitPart::TryParseFromName(last, key);
     if (!parsed) continue;
     auto part = std::make_shared<const PortraitPart>(std::move(*parsed));
+    c.ethnicityOf.emplace(part.get(), EthnicityOfTags(*part));
     c.partsByType[part->partType].push_back(part);
     c.partsByAddress[part->address] = part;
   }
@@ -178,9 +189,9 @@ engine::Task<void> PortraitPartService::RebuildResolvedPortraitPartsAsync(WorldL
 
 std::optional<Ethnicities> PortraitPartService::TryGetEthnicityTag(const PortraitPart* part) {
   if (!part) return std::nullopt;
-  for (const std::string& tag : part->tags)
-    if (auto e = EthnicityOfTag(tag)) return e;
-  return std::nullopt;
+  const auto& known = g_catalogue->ethnicityOf;
+  if (auto it = known.find(part); it != known.end()) return it->second;
+  return EthnicityOfTags(*part);
 }
 
 std::vector<std::string> PortraitPartService::GetVisualTags(const PortraitPart* part) {

@@ -52,8 +52,21 @@ struct CountryPairHash {
   }
 };
 
+// A country's pipes to its neighbours, in neighbour order; the neighbours without a pipe
+// are left out, as they stay without one until connections are built again.
+struct PipeTo {
+  engine::Handle<Country> neighbour;
+  engine::Handle<GameObject> pipe;
+};
+struct PipeList {
+  engine::Handle<Country> owner;  // the country the list was made for, while it lives
+  std::vector<PipeTo> pipes;
+};
+
 struct ConnectionState {
   std::unordered_map<CountryPair, engine::Handle<GameObject>, CountryPairHash> connectionCache;
+  // Every refresh walks every country's pipes on each change of state: made once a country.
+  std::unordered_map<const Country*, PipeList> pipesOf;
   // Neighbours with no pipe between them, until connections are built again: most pairs.
   std::unordered_set<CountryPair, CountryPairHash> noConnection;
   RendererCache rendererCache;
@@ -173,15 +186,49 @@ engine::Routine AnimateConnection(engine::Handle<GameObject> pipe, bool visible,
   ForgetAnimation(pipe.get(), *self);
 }
 
+void RefreshPipe(Country* country, Country* neighbour, GameObject* pipe, bool animate) {
+  const ConnectionVisual visual = CountryConnectionService::GetConnectionVisual(country, neighbour);
+  CountryConnectionService::ApplyConnectionMaterial(pipe, visual);
+  CountryConnectionService::SetConnectionVisible(pipe, visual.Visible(), animate);
+}
+
+// The country's pipe list, or null while one of its neighbours has no record yet (the
+// list would then miss that neighbour's pipe).
+PipeList* PipesOf(Country* country) {
+  auto& all = g_connections->pipesOf;
+  if (auto it = all.find(country); it != all.end()) {
+    if (it->second.owner == country) return &it->second;
+    all.erase(it);  // another country at a freed one's address
+  }
+  PipeList list{country, {}};
+  for (Country* neighbour : NeighbourService::GetNeighbourCountries(country->data->formatName)) {
+    if (!Usable(neighbour)) return nullptr;
+    if (GameObject* pipe = CountryConnectionService::FindConnectionBetween(country, neighbour))
+      list.pipes.push_back({neighbour, pipe});
+  }
+  return &all.emplace(country, std::move(list)).first->second;
+}
+
 void RefreshPipes(Country* country, bool animate) {
   if (!Usable(country)) return;
+  if (PipeList* list = PipesOf(country)) {
+    for (PipeTo& to : list->pipes) {
+      Country* neighbour = to.neighbour.get();
+      if (!Usable(neighbour)) continue;
+      GameObject* pipe = to.pipe.get();
+      if (!pipe) {  // gone: looked for again, as a first refresh would
+        pipe = CountryConnectionService::FindConnectionBetween(country, neighbour);
+        if (!pipe) continue;
+        to.pipe = pipe;
+      }
+      RefreshPipe(country, neighbour, pipe, animate);
+    }
+    return;
+  }
   for (Country* neighbour : NeighbourService::GetNeighbourCountries(country->data->formatName)) {
     if (!Usable(neighbour)) continue;
-    GameObject* pipe = CountryConnectionService::FindConnectionBetween(country, neighbour);
-    if (!pipe) continue;
-    const ConnectionVisual visual = CountryConnectionService::GetConnectionVisual(country, neighbour);
-    CountryConnectionService::ApplyConnectionMaterial(pipe, visual);
-    CountryConnectionService::SetConnectionVisible(pipe, visual.Visible(), animate);
+    if (GameObject* pipe = CountryConnectionService::FindConnectionBetween(country, neighbour))
+      RefreshPipe(country, neighbour, pipe, animate);
   }
 }
 
@@ -191,6 +238,7 @@ GameObject* CountryConnectionService::BuildConnections(GameObject* countryGameOb
                                                        const std::string& countryFormatName,
                                                        const std::vector<GameObject*>& all) {
   g_connections->noConnection.clear();  // pipes named CONNECTION-... appear only here
+  g_connections->pipesOf.clear();
   const std::string prefix = countryFormatName + "-";
   for (auto* object : all) {
     if (!object || !engine::StartsWith(object->name(), prefix)) continue;
@@ -493,6 +541,7 @@ void CountryConnectionService::ClearCaches() {
   auto& s = *g_connections;
   s.connectionCache.clear();
   s.noConnection.clear();
+  s.pipesOf.clear();
   s.rendererCache.Clear();
   s.built.clear();
   s.activeAnimations.clear();

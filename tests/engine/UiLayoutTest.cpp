@@ -266,6 +266,7 @@ TEST_F(UiLayoutTest, TreesAreWalkedOnlyAfterAChange) {
   RectTransform* other = Add("Other", {0, 0}, {0, 0}, {0, 0}, {300, 50}, {40, 40});
   CreateImage(box->gameObject(), "Fill");
   GameObject* plain = GameObject::Create("Plain", canvas->gameObject());  // no rect of its own
+  Image* mark = box->gameObject()->AddComponent<Image>();
   Frames(1);
   (void)Canvas::FrameDrawList();
   auto idle = Canvas::GetStats();
@@ -286,6 +287,7 @@ TEST_F(UiLayoutTest, TreesAreWalkedOnlyAfterAChange) {
       {"order", [&] { other->gameObject()->SetAsFirstSibling(); }},
       {"new child", [&] { CreateRect(other->gameObject(), "Child"); }},
       {"rect added", [&] { plain->AddComponent<RectTransform>(); }},
+      {"piece off", [&] { mark->SetEnabled(false); }},
       {"destroyed", [&] { Scene::Destroy(box->gameObject()->FindChild("Fill")); }},
   };
   for (const Change& c : changes) {
@@ -309,6 +311,13 @@ TEST_F(UiLayoutTest, TreesAreWalkedOnlyAfterAChange) {
   (void)Canvas::FrameDrawList();
   EXPECT_EQ(Canvas::GetStats().treeWalks, quiet.treeWalks);
   EXPECT_EQ(Canvas::GetStats().drawBuilds, quiet.drawBuilds + 1);
+  // A change the UI is told of is laid out without a walk.
+  other->SetSizeDelta({60, 60});
+  Frames(1);
+  (void)Canvas::FrameDrawList();
+  EXPECT_EQ(Canvas::GetStats().treeWalks, quiet.treeWalks);
+  EXPECT_EQ(Canvas::GetStats().layoutPasses, quiet.layoutPasses + 1);
+  ExpectRect(other->WorldRect(), 320, 60, 60, 60, "resized");
 }
 
 TEST_F(UiLayoutTest, WritingTheTransformPositionMovesTheRect) {

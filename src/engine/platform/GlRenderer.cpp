@@ -308,6 +308,11 @@ struct StaticBatch {
       FacingGroup facing;
       GLsizei first, count;
       std::uint32_t firstRun, runs;  // its members' runs
+      // Whether each triangle has its three corners at one height, between these: there a
+      // pixel's texel span is bounded, so the projected textures can be read without picking
+      // a level (see LevelFreeSamplers).
+      bool level = true;
+      float lowest = std::numeric_limits<float>::infinity(), highest = -std::numeric_limits<float>::infinity();
     };
     struct MemberRun {
       std::uint32_t member;
@@ -531,6 +536,7 @@ class GlRendererImpl final : public GlRenderer {
   void DrawBatch(const StaticBatch& b, bool glowPass);
   std::vector<GLsizei> drawCounts_;  // the index runs a batch draws
   std::vector<const void*> drawOffsets_;
+  std::vector<const StaticBatch::Rung::Group*> drawGroups_;  // the groups of a batch in view
   // The renderer's instance, its textures and the kind of surface program that draws it.
   Instance MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
   void DrawGroup(const MeshGroup& g, bool transparent);
@@ -540,6 +546,15 @@ class GlRendererImpl final : public GlRenderer {
   // the per-pixel level selection). Binds such samplers for the group's textures, the cookie
   // and the decal, and returns the texture units it bound them on.
   unsigned PlaneSamplers(const MeshGroup& group, const GpuMesh& g);
+  // A plane in world space, with the gradients of a mesh's texture coordinates along it.
+  struct WorldPlane {
+    glm::vec3 point, normal, du, dv;
+  };
+  // Binds the samplers without levels for the textures that no pixel of the pass on any of
+  // the planes can read past their full-size level: the maps (following du and dv; null for
+  // none), the cookie and the decal. Returns the texture units it bound them on.
+  unsigned LevelFreeSamplers(const std::vector<WorldPlane>& planes, const std::shared_ptr<Texture> (&maps)[2]);
+  static void UnbindSamplers(unsigned units);
   // The most texels a pixel of the view spans on the plane through `point` with unit
   // `normal`, for a texture whose coordinates change by `gu` and `gv` texels per world unit
   // (infinity when it cannot be bounded).
@@ -554,7 +569,8 @@ class GlRendererImpl final : public GlRenderer {
   std::map<BatchKey, StaticBatch> batches_;
   // Indexed by SurfaceKey: kind, base map, cookie, decal, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
-  Program outline_, decal_, decalBatch_, sprite_, blur_;
+  // Sprites with a texture, and lines and sprites without one (a texture read a pixel less).
+  Program outline_, decal_, decalBatch_, sprite_, plainSprite_, blur_;
   // The overlay's programs by kind (plain, texture, halftone) and by one colour a triangle
   // or blended colours; built when first drawn but for the two the loading screen needs.
   std::array<Program, 6> overlay_;
@@ -641,6 +657,7 @@ bool GlRendererImpl::Init(std::string& error) {
       {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
       {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
       {&sprite_, {glsl::kSpriteVertex, glsl::kSpriteFragment}},
+      {&plainSprite_, {glsl::kSpriteVertex, glsl::kPlainSpriteFragment}},
       {&blur_, {glsl::kTileVertex, glsl::kBlurFragment}},
       {&tile_, {glsl::kTileVertex, glsl::kCompositeFragment}},
   };
@@ -771,7 +788,7 @@ static PlaneMapping PlaneOf(const Mesh& mesh) {
 }
 
 bool GlRendererImpl::FinishSetUp(std::string& error) {
-  for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
+  for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &plainSprite_, &blur_, &tile_})
     if (!p->Builds()) {
       error = "a shader of the renderer did not build (the log says why)";
       return false;
@@ -1128,8 +1145,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
                           (void*)(offset + offsetof(Instance, base) + k * sizeof(glm::vec4)));
   const unsigned samplers = g->plane.known ? PlaneSamplers(group, *g) : 0u;
   glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
-  for (GLuint unit = 0; unit < 8; ++unit)
-    if (samplers & (1u << unit)) glBindSampler(unit, 0);
+  UnbindSamplers(samplers);
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
   stats_.triangles += std::int64_t(g->count / 3) * group.count;
@@ -1159,15 +1175,7 @@ float GlRendererImpl::TexelsPerPixel(const View& v, glm::vec3 point, glm::vec3 n
 }
 
 unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g) {
-  // The nearest-level filter picks a smaller level once a pixel spans sqrt(2) texels; well
-  // short of that, for the driver's own rounding of the level.
-  constexpr float kLimit = 1.25f;
-  const View& v = pass_.d->view;
-  if (!(v.focalPixels > 0.0f)) return 0;
   // Every instance's plane, in world space, with its texture coordinates' gradients.
-  struct WorldPlane {
-    glm::vec3 point, normal, du, dv;
-  };
   std::vector<WorldPlane> planes;
   planes.reserve(group.count);
   for (std::uint32_t i = 0; i < group.count; ++i) {
@@ -1180,6 +1188,21 @@ unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g)
     planes.push_back({glm::vec3(model * glm::vec4(g.plane.point, 1.0f)), glm::normalize(n), inverseT * g.plane.du,
                       inverseT * g.plane.dv});
   }
+  const std::shared_ptr<Texture> maps[2] = {group.a, group.mode == 3 ? group.b : nullptr};
+  return LevelFreeSamplers(planes, maps);
+}
+
+unsigned GlRendererImpl::LevelFreeSamplers(const std::vector<WorldPlane>& planes,
+                                           const std::shared_ptr<Texture> (&maps)[2]) {
+  // The nearest-level filter picks a smaller level once a pixel spans sqrt(2) texels; well
+  // short of that, for the driver's own rounding of the level.
+  constexpr float kLimit = 1.25f;
+  View v = pass_.d->view;
+  if (!(v.focalPixels > 0.0f) || planes.empty()) return 0;
+  // The glow pass draws the view into its smaller target: its pixels span more.
+  if (pass_.glow)
+    v.focalPixels *= std::min(float(bloomA_.width) / float(std::max(v.width, 1)),
+                              float(bloomA_.height) / float(std::max(v.height, 1)));
   auto levelFree = [&](GLuint unit, const GpuTexture& tex, auto&& gradients) -> unsigned {
     if (!tex.mips) return 0;
     for (const WorldPlane& p : planes) {
@@ -1205,7 +1228,6 @@ unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g)
     return it != textures_.end() && it->second.version == t->version() ? &it->second : nullptr;
   };
   unsigned bound = 0;
-  const std::shared_ptr<Texture> maps[2] = {group.a, group.mode == 3 ? group.b : nullptr};
   for (GLuint unit = 0; unit < 2; ++unit)
     if (const GpuTexture* tex = uploaded(maps[unit])) {
       const glm::vec2 size(float(maps[unit]->width()), float(maps[unit]->height()));
@@ -1230,6 +1252,11 @@ unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g)
     }
   }
   return bound;
+}
+
+void GlRendererImpl::UnbindSamplers(unsigned units) {
+  for (GLuint unit = 0; unit < 8; ++unit)
+    if (units & (1u << unit)) glBindSampler(unit, 0);
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -1449,7 +1476,11 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
     StaticBatch::Rung::Group group{{}, GLsizei(idx.size()), 0, std::uint32_t(rung.memberRuns.size()), 0};
     for (; t < triangles.size() && triangles[t].bin == bin && triangles[t].slab == slab; ++t) {
       const Triangle& tri = triangles[t];
-      facing.Add(VertexAt(data, tri.v[0]), VertexAt(data, tri.v[1]), VertexAt(data, tri.v[2]));
+      const glm::vec3 p0 = VertexAt(data, tri.v[0]), p1 = VertexAt(data, tri.v[1]), p2 = VertexAt(data, tri.v[2]);
+      facing.Add(p0, p1, p2);
+      group.level = group.level && p0.y == p1.y && p1.y == p2.y;
+      group.lowest = std::min(group.lowest, p0.y);
+      group.highest = std::max(group.highest, p0.y);
       if (rung.memberRuns.size() == group.firstRun || rung.memberRuns.back().member != tri.member)
         rung.memberRuns.push_back({tri.member, GLsizei(idx.size()), 0});
       rung.memberRuns.back().count += 3;
@@ -1650,28 +1681,54 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     }
     end = first + n;
   };
+  std::vector<const StaticBatch::Rung::Group*>& drawn = drawGroups_;
+  drawn.clear();
+  float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
   for (const StaticBatch::Rung::Group& group : rung.groups) {
     if (!Visible(v, group.facing.box())) continue;
     if (Graphics::frustumCulling && !mat->twoSided &&
         (ortho ? group.facing.FacesAwayAlong(v.forward) : group.facing.FacesAwayFrom(v.position)))
       continue;
-    if (!some) {
-      add(group.first, group.count);
-      continue;
-    }
-    for (std::uint32_t r = group.firstRun; r < group.firstRun + group.runs; ++r) {
-      const StaticBatch::Rung::MemberRun& run = rung.memberRuns[r];
-      if (b.Shown(run.member) && b.Glows(run.member)) add(run.first, run.count);
+    drawn.push_back(&group);
+    if (group.level) {
+      lowest = std::min(lowest, group.lowest);
+      highest = std::max(highest, group.highest);
     }
   }
-  if (drawCounts_.empty()) return;
+  // The level groups are drawn on their own, after the rest as they lie, where the projected
+  // textures need no level on them (which is found out by binding those samplers).
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  const std::vector<WorldPlane> planes = {{{0.0f, lowest, 0.0f}, up, {}, {}}, {{0.0f, highest, 0.0f}, up, {}, {}}};
+  const std::shared_ptr<Texture> noMaps[2];
+  unsigned samplers = lowest <= highest ? LevelFreeSamplers(planes, noMaps) : 0u;
+  UnbindSamplers(samplers);
   glBindVertexArray(rung.vao);
-  if (drawCounts_.size() == 1)
-    glDrawElements(GL_TRIANGLES, drawCounts_[0], GL_UNSIGNED_INT, drawOffsets_[0]);
-  else
-    glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
-                        GLsizei(drawCounts_.size()));
-  ++stats_.drawCalls;
+  for (const bool levelPart : {false, true}) {
+    drawCounts_.clear();
+    drawOffsets_.clear();
+    end = -1;
+    for (const StaticBatch::Rung::Group* group : drawn) {
+      if (samplers && group->level != levelPart) continue;
+      if (!some) {
+        add(group->first, group->count);
+        continue;
+      }
+      for (std::uint32_t r = group->firstRun; r < group->firstRun + group->runs; ++r) {
+        const StaticBatch::Rung::MemberRun& run = rung.memberRuns[r];
+        if (b.Shown(run.member) && b.Glows(run.member)) add(run.first, run.count);
+      }
+    }
+    if (drawCounts_.empty()) continue;
+    if (levelPart) LevelFreeSamplers(planes, noMaps);
+    if (drawCounts_.size() == 1)
+      glDrawElements(GL_TRIANGLES, drawCounts_[0], GL_UNSIGNED_INT, drawOffsets_[0]);
+    else
+      glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
+                          GLsizei(drawCounts_.size()));
+    ++stats_.drawCalls;
+    if (!samplers) break;  // all of it in one draw
+  }
+  UnbindSamplers(samplers);
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 
@@ -2079,12 +2136,14 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(spriteIdx_.size() * 4), spriteIdx_.data(), GL_STREAM_DRAW);
   }
   bool meshState = false, spriteState = false;
+  Program* spriteProgram = nullptr;
   for (auto& op : ops_) {
     if (op.mesh >= 0) {
       if (!meshState) {
         BeginMeshPass(d, false);
         meshState = true;
         spriteState = false;
+        spriteProgram = nullptr;
       }
       const MeshGroup& group = d.transparentGroups[std::size_t(op.mesh)];
       glDepthMask(group.first->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
@@ -2092,9 +2151,6 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       continue;
     }
     if (!spriteState) {
-      glUseProgram(sprite_.Ready().id);
-      glUniformMatrix4fv(sprite_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-      glUniform1i(sprite_["uBaseMap"], 0);
       glBindVertexArray(spriteVao_);
       glDisable(GL_CULL_FACE);
       glDepthMask(GL_FALSE);
@@ -2102,9 +2158,20 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       meshState = false;
     }
     auto& run = runs_[std::size_t(op.run)];
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
-    glUniform4fv(sprite_["uTint"], 1, glm::value_ptr(run.tint));
+    // Without a texture a run reads white, which multiplies by one: the plain program gives the
+    // same colours.
+    Program& program = run.texture ? sprite_ : plainSprite_;
+    if (&program != spriteProgram) {
+      spriteProgram = &program;
+      glUseProgram(program.Ready().id);
+      glUniformMatrix4fv(program["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+      glUniform1i(program["uBaseMap"], 0);
+    }
+    if (run.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+    }
+    glUniform4fv(program["uTint"], 1, glm::value_ptr(run.tint));
     glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, (void*)(std::uintptr_t(run.first) * 4));
     ++stats_.drawCalls;
     stats_.triangles += int(run.count / 3);

@@ -68,6 +68,8 @@ struct UiState {
 };
 StaticState<UiState> g_ui(50);
 
+std::uint64_t g_structureChanges = 0;  // only ever compared for equality: never reset
+
 // The window size belongs to the display, not to a session: it survives ResetStatics.
 int g_screenWidth = 1280, g_screenHeight = 720;
 
@@ -128,6 +130,8 @@ bool CanvasInternals::DirtySuppressed() { return g_ui->suppressDirty > 0; }
 CanvasInternals::SuppressDirty::SuppressDirty() { ++g_ui->suppressDirty; }
 CanvasInternals::SuppressDirty::~SuppressDirty() { --g_ui->suppressDirty; }
 Canvas::Stats& CanvasInternals::MutableStats() { return g_ui->stats; }
+void CanvasInternals::NoteStructureChange() { ++g_structureChanges; }
+std::uint64_t CanvasInternals::StructureChanges() { return g_structureChanges; }
 
 namespace {
 // Which of the roles a component's class plays. Roles are refreshed on every enable and
@@ -391,16 +395,19 @@ struct CanvasAccess {
     c->RefreshScale();
     if (before != c->cachedScale_) c->layoutDirty_ = c->drawDirty_ = true;
     // The walk below finds what changed behind the UI's back: the children, roles and
-    // transforms of its rects. All of those count as watched changes, so with none since
-    // the last walk and nothing marked, there is nothing to find.
-    const std::uint64_t changes = Transform::WatchedChanges();
-    if (!c->layoutDirty_ && !force && c->syncedChanges_ == changes) return;
-    SyncFlags f;
-    SyncNode(rt, c, true, f);
-    ++g_ui->stats.treeWalks;
-    c->syncedChanges_ = changes;
-    if (f.layout) c->layoutDirty_ = true;
-    if (f.draw) c->drawDirty_ = true;
+    // transforms of its rects. All of those count as watched or structure changes, so with
+    // none since the last walk there is nothing to find, even when a text or size marked
+    // the layout (on every new date, for one).
+    const std::uint64_t changes = Transform::WatchedChanges(), structure = g_structureChanges;
+    if (force || c->syncedChanges_ != changes || c->syncedStructure_ != structure) {
+      SyncFlags f;
+      SyncNode(rt, c, true, f);
+      ++g_ui->stats.treeWalks;
+      c->syncedChanges_ = changes;
+      c->syncedStructure_ = structure;
+      if (f.layout) c->layoutDirty_ = true;
+      if (f.draw) c->drawDirty_ = true;
+    }
     if (!c->layoutDirty_ && !force) return;
     {
       CanvasInternals::SuppressDirty quiet;

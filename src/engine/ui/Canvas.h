@@ -92,7 +92,8 @@ class Canvas final : public UIBehaviour, private CanvasData {
   bool layoutDirty_ = true;
   bool drawDirty_ = true;
   bool rootCached_ = true;
-  std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Transform::WatchedChanges() at the last walk
+  std::uint64_t syncedChanges_ = ~std::uint64_t{0};    // Transform::WatchedChanges() at the last walk
+  std::uint64_t syncedStructure_ = ~std::uint64_t{0};  // CanvasInternals::StructureChanges() then
   float cachedScale_ = 1;
   void RefreshScale();
   std::unique_ptr<struct CanvasLayerSet> layers_;  // what a root canvas drew last

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to engine/ui: the canvases' shared state and the steps of their update.
+#include <cstdint>
 #include <vector>
 
 #include "engine/ui/Canvas.h"
@@ -42,6 +43,12 @@ struct CanvasInternals {
   static std::vector<Graphic*> Raycast(glm::vec2 screenPoint, bool firstOnly);
 
   static Canvas::Stats& MutableStats();
+
+  // A rect's roles or its list of child rects went out of date (a UI piece enabled,
+  // disabled, added or destroyed). With neither this count nor Transform::WatchedChanges()
+  // moved since a canvas's last walk, the walk would find nothing.
+  static void NoteStructureChange();
+  static std::uint64_t StructureChanges();
 };
 
 }  // namespace engine::ui

@@ -267,15 +267,18 @@ void RectTransform::OnEnable() {
   UIBehaviour::OnEnable();
   childrenDirty_ = true;
   if (RectTransform* p = parentRect()) p->childrenDirty_ = true;
+  CanvasInternals::NoteStructureChange();
 }
 
 void RectTransform::OnDisable() {
   UIBehaviour::OnDisable();
   if (RectTransform* p = parentRect()) p->childrenDirty_ = true;
+  CanvasInternals::NoteStructureChange();
 }
 
 void RectTransform::OnDestroy() {
   if (RectTransform* p = parentRect()) p->childrenDirty_ = true;
+  CanvasInternals::NoteStructureChange();
   UIBehaviour::OnDestroy();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/UIBehaviour.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasInternals.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -14,21 +15,25 @@ void UIBehaviour::Awake() {
   rect_ = gameObject()->GetComponent<RectTransform>();
   if (!rect_) rect_ = gameObject()->AddComponent<RectTransform>();
   rect_->rolesDirty_ = true;
+  CanvasInternals::NoteStructureChange();
   SetLayoutDirty();
 }
 
 void UIBehaviour::OnEnable() {
   if (rect_) rect_->rolesDirty_ = true;
+  CanvasInternals::NoteStructureChange();
   SetLayoutDirty();
 }
 
 void UIBehaviour::OnDisable() {
   if (rect_) rect_->rolesDirty_ = true;
+  CanvasInternals::NoteStructureChange();
   SetLayoutDirty();
 }
 
 void UIBehaviour::OnDestroy() {
   if (rect_ && rect_ != this) rect_->rolesDirty_ = true;
+  CanvasInternals::NoteStructureChange();
   SetLayoutDirty();
 }
 
