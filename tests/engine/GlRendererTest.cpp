@@ -625,9 +625,24 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
     Tile("Static", x, z, 3.0f, c, true);
     if (i % 3 == 0) Tile("Moving", x + 1.5f, z + 1.5f, 1.0f, Color(0.8f, 0.8f, 0.1f), false);
   }
+  // A long ribbon, one static mesh whose triangles run across several runs of a batch.
+  auto ribbon = std::make_shared<Mesh>("Ribbon");
+  for (int k = 0; k <= 40; ++k) {
+    const float x = float(k) - 20.0f, z = 0.3f * std::sin(float(k));
+    ribbon->positions.insert(ribbon->positions.end(), {{x, 0.01f, z - 0.4f}, {x, 0.01f, z + 0.4f}});
+    ribbon->normals.insert(ribbon->normals.end(), 2, glm::vec3(0, 1, 0));
+    if (k == 0) continue;
+    const std::uint32_t a = std::uint32_t(2 * k - 2), b = a + 1, c = a + 2, d = a + 3;
+    ribbon->indices.insert(ribbon->indices.end(), {a, d, c, a, b, d});
+  }
+  ribbon->MarkChanged();
+  auto* strip = Tile("Ribbon", 0, 1.5f, 1.0f, Color(0.9f, 0.2f, 0.6f), true);
+  strip->mesh = ribbon;
+  strip->transform().SetLocalScale(glm::vec3(1.0f));
   struct Pose {
     float x, z, height;
   } poses[] = {{0, 0, 5}, {-20, -10, 4}, {20, 10, 6}, {19, -11, 3}, {-8, 3, 12}, {30, 0, 8}, {0, 0, 60}};
+  int ribbonPixels = 0;
   for (const auto& p : poses) {
     SCOPED_TRACE(::testing::Message() << "camera at " << p.x << ", " << p.z << " from " << p.height);
     camera->transform().SetPosition({p.x, p.height, p.z});
@@ -636,7 +651,10 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
     Graphics::frustumCulling = false;
     auto everything = Render(camera);
     EXPECT_EQ(culled, everything);
+    for (std::size_t i = 0; i < everything.size(); i += 4)
+      ribbonPixels += everything[i] > 2 * everything[i + 1] && everything[i + 2] > 2 * everything[i + 1];
   }
+  EXPECT_GT(ribbonPixels, 0) << "the ribbon is never seen";
 }
 
 // Merged solids leave out the walls that face away from the camera, and the picture is the
