@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -559,4 +560,33 @@ TEST_F(SceneTest, StartsFollowTheOrderOfMakingAndSkipWhatLeftFirst) {
   FrameLoop::RunFrame(1.0 / 60);
   EXPECT_EQ(starts(), Calls{});
   EXPECT_EQ(paused->updates, 2);  // from the frame of its Start on
+}
+
+// A run of a phase's hooks calls the hooks that were there when it began, whatever they
+// add or remove meanwhile, and a hook added during a run is called from the next one on.
+TEST(FrameHooks, ARunCallsTheHooksItBeganWith) {
+  std::vector<std::string> calls;
+  int later = 0, added = 0;
+  const int first = FrameLoop::AddHook(LoopPhase::EndOfFrame, [&] {
+    calls.push_back("first");
+    if (later) {
+      FrameLoop::RemoveHook(later);  // still called in this run, never again
+      later = 0;
+      added = FrameLoop::AddHook(LoopPhase::EndOfFrame, [&] { calls.push_back("added"); });
+    }
+  });
+  later = FrameLoop::AddHook(LoopPhase::EndOfFrame, [&, frames = 0]() mutable {
+    calls.push_back("later");
+    if (++frames == 1) throw std::runtime_error("a failing hook stops no other");
+  });
+  const int other = FrameLoop::AddHook(LoopPhase::Render, [&] { calls.push_back("render"); });
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"render", "first", "later"}));
+  calls.clear();
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"render", "first", "added"}));
+  for (int id : {first, added, other}) FrameLoop::RemoveHook(id);
+  calls.clear();
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_TRUE(calls.empty());
 }
