@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
@@ -589,4 +591,32 @@ TEST(FrameHooks, ARunCallsTheHooksItBeganWith) {
   calls.clear();
   FrameLoop::RunFrame(1.0 / 60);
   EXPECT_TRUE(calls.empty());
+}
+
+// Sorting children puts them where a stable sort of the list would, whether the list was
+// sorted but for its last child or in any order; equals keep the order they had.
+TEST(SortChildrenTest, ChildrenEndWhereAStableSortPutsThem) {
+  const std::vector<std::vector<std::string>> lists = {
+      {},
+      {"b"},
+      {"a", "b", "c"},
+      {"a", "c", "e", "b"},
+      {"b", "c", "a"},
+      {"a", "B", "c", "b"},
+      {"b", "a", "B"},
+      {"c", "b", "a", "A"},
+  };
+  const auto less = [](const GameObject* a, const GameObject* b) { return CompareIgnoreCase(a->name(), b->name()) < 0; };
+  for (const auto& names : lists) {
+    SCOPED_TRACE(::testing::PrintToString(names));
+    GameObject* parent = GameObject::Create("Parent");
+    std::vector<GameObject*> expected;
+    for (const auto& n : names) expected.push_back(GameObject::Create(n, parent));
+    std::stable_sort(expected.begin(), expected.end(), less);
+    parent->SortChildren(less);
+    std::vector<GameObject*> got;
+    for (std::size_t i = 0; i < parent->childCount(); ++i) got.push_back(parent->child(i));
+    EXPECT_EQ(got, expected);
+    Scene::DestroyImmediate(parent);
+  }
 }
