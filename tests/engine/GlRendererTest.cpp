@@ -286,12 +286,19 @@ TEST_F(GlRendererTest, GlowIsAddedOnlyNearPixelsThatGlow) {
 // A flat textured plane (the sea) is sampled without picking a smaller level wherever no
 // pixel can span enough texels for one: the same pixels as the level-picking filter at every
 // height, from where a texel covers several pixels to where the checks blur into grey.
-TEST_F(GlRendererTest, APlaneLooksTheSameWhetherOrNotItsTextureLevelsArePicked) {
-  Graphics::bloomIntensity = 0;
-  auto checks = Texture::Create(128, 128, "Checks");
+// A 1-texel checkerboard, 128 texels square, repeating.
+static std::shared_ptr<Texture> Checks(const char* name) {
+  auto checks = Texture::Create(128, 128, name);
   checks->wrapRepeat = true;
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 128; ++x) checks->SetPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0x000000FFu);
+  return checks;
+}
+
+// Also in the glow pass, whose smaller target spans four times the texels a pixel: a plane
+// that glows there must pick its levels where the scene need not.
+TEST_F(GlRendererTest, APlaneLooksTheSameWhetherOrNotItsTextureLevelsArePicked) {
+  auto checks = Checks("Checks");
   // 15 repeats over 60 units: 32 texels a unit.
   auto plane = Mesh::Plane(60, 60);
   for (auto& uv : plane->uvs) uv *= 15.0f;
@@ -306,24 +313,75 @@ TEST_F(GlRendererTest, APlaneLooksTheSameWhetherOrNotItsTextureLevelsArePicked) 
   auto* go = GameObject::Create("Sea");
   auto* r = go->AddComponent<MeshRenderer>();
   r->SetSharedMaterial(material_);
-  PropertyBlock block;
-  block.SetTexture("_BaseMap", checks);
-  r->SetPropertyBlock(block);
+  for (bool glows : {false, true}) {
+    SCOPED_TRACE(glows ? "glowing" : "plain");
+    Graphics::bloomIntensity = glows ? 1.0f : 0.0f;
+    PropertyBlock block;
+    block.SetTexture("_BaseMap", checks);
+    // Lit white passes the threshold, black does not.
+    block.SetColor("_EmissionColor", glows ? Color(0.5f, 0.5f, 0.5f, 1) : Color(0, 0, 0, 1));
+    r->SetPropertyBlock(block);
+    for (float height : {1.0f, 2.0f, 4.0f, 8.0f, 20.0f}) {
+      SCOPED_TRACE(height);
+      Camera* camera = TopCamera(0.3f, 0.2f, height);
+      r->mesh = reference;
+      auto picked = RenderScreen();
+      r->mesh = plane;
+      auto planar = RenderScreen();
+      EXPECT_EQ(planar, picked);
+      if (height >= 20.0f && !glows) {  // the checks are grey there: a level was picked
+        const int middle = Channel(planar, kWidth, kWidth / 2, kHeight / 2, 0);
+        EXPECT_GT(middle, 40);
+        EXPECT_LT(middle, 215);
+      }
+      camera->gameObject()->SetActive(false);
+    }
+  }
+}
+
+// A static batch's level triangles read the sun's cookie and the decal without picking a
+// level where no pixel can need one, and its sloping ones as any mesh does: the batch looks
+// as the same mesh drawn on its own, which picks the levels per pixel, at every height.
+TEST_F(GlRendererTest, ABatchLooksTheSameWhetherOrNotItsLevelPartPicksTextureLevels) {
+  Graphics::bloomIntensity = 0;
+  Light* sun = Light::sun();
+  sun->cookie = Checks("Cookie");
+  sun->cookieSize = {4.0f, 4.0f};  // 32 texels a unit
+  auto* decalGo = GameObject::Create("Clouds");
+  decalGo->transform().SetPosition({0, 2, 0});
+  decalGo->transform().SetEulerAngles({90, 0, 0});
+  auto* decal = decalGo->AddComponent<DecalProjector>();
+  decal->material = std::make_shared<Material>(Shader::Find("Decal"), "Test/Clouds");
+  decal->material->SetTexture("_BaseMap", Checks("Clouds"));
+  decal->material->SetColor("_BaseColor", Color(1, 0.5f, 0.2f, 0.6f));
+  decal->size = {60, 60, 10};
+  decal->uvScale = {15, 15};  // 32 texels a unit
+  // A level square and a steep slope down from its north edge (its triangles are not level).
+  auto mesh = std::make_shared<Mesh>("Shelf");
+  const float w = 5.0f, drop = 3.0f;
+  mesh->positions = {{-w, 0, -w}, {w, 0, -w}, {w, 0, w}, {-w, 0, w},
+                     {-w, 0, w},  {w, 0, w},  {w, -drop, w + 1}, {-w, -drop, w + 1}};
+  mesh->normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+  mesh->normals.insert(mesh->normals.end(), 4, glm::normalize(glm::vec3(0, 1, drop)));
+  mesh->indices = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
+  mesh->MarkChanged();
+  auto* shelf = GameObject::Create("Shelf")->AddComponent<MeshRenderer>();
+  shelf->mesh = mesh;
+  shelf->SetSharedMaterial(material_);
+  std::vector<int> draws;
   for (float height : {1.0f, 2.0f, 4.0f, 8.0f, 20.0f}) {
     SCOPED_TRACE(height);
-    Camera* camera = TopCamera(0.3f, 0.2f, height);
-    r->mesh = reference;
-    auto picked = RenderScreen();
-    r->mesh = plane;
-    auto planar = RenderScreen();
-    EXPECT_EQ(planar, picked);
-    if (height >= 20.0f) {  // the checks are grey there: a level was picked
-      const int middle = Channel(planar, kWidth, kWidth / 2, kHeight / 2, 0);
-      EXPECT_GT(middle, 40);
-      EXPECT_LT(middle, 215);
-    }
+    Camera* camera = TopCamera(0.3f, w + 0.2f, height);  // over the slope's top edge
+    shelf->isStatic = false;
+    auto single = RenderScreen();
+    shelf->isStatic = true;
+    auto batched = RenderScreen();
+    draws.push_back(Graphics::lastFrame.drawCalls);
+    EXPECT_EQ(batched, single);
     camera->gameObject()->SetActive(false);
   }
+  // Close up the level part was drawn on its own; from the highest the checks need levels.
+  EXPECT_EQ(draws.front(), draws.back() + 1);
 }
 
 // A white surface glows only where its texture is bright enough: one whose brightest texel,
@@ -664,6 +722,27 @@ TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
   for (std::size_t i = 0; i < px.size(); i += 4) lit += px[i] > 100;
   const float upp = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 9.0f / 90.0f;
   EXPECT_NEAR(float(lit) / ((4 / upp) * (4 / upp)), 1.0f, 0.12f);
+}
+
+// The glow pass, drawn at a quarter of the size, takes the level its own pixels allow: from a
+// height at which the scene still draws a glowing mesh whole, the glow draws it coarser.
+TEST_F(GlRendererTest, TheGlowPassTakesTheLevelItsLargerPixelsAllow) {
+  Graphics::levelPixels = 2;
+  Graphics::frustumCulling = false;  // every facing of the merged one drawn, to count them
+  auto sphere = Mesh::Sphere(0.5f, 8, 5);
+  sphere->levels.push_back({0.1f, Mesh::Sphere(0.5f, 5, 3)});
+  const std::int64_t whole = std::int64_t(sphere->indices.size() / 3), coarse = 20;
+  plane_ = sphere;
+  Tile("Batched", -3, 0, 2, Color(1, 1, 1), true, Color(3, 0, 0, 1));
+  Tile("Single", 3, 0, 2, Color(1, 1, 1), false, Color(3, 0, 0, 1));
+  // At a size of 2 the level strays 0.2 units: more than 2 of the scene's pixels 9.5 units
+  // away (0.12 units), less than 2 of the glow's (0.49).
+  TopCamera(0, 0, 10);
+  RenderScreen();
+  EXPECT_EQ(Graphics::lastFrame.triangles, 2 * whole + 2 * coarse);
+  Graphics::levelPixels = 0;
+  RenderScreen();
+  EXPECT_EQ(Graphics::lastFrame.triangles, 4 * whole);
 }
 
 // The first decal is laid over its receivers by the opaque pass, a second one by a pass of

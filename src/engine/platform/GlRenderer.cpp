@@ -308,6 +308,11 @@ struct StaticBatch {
       FacingGroup facing;
       GLsizei first, count;
       std::uint32_t firstRun, runs;  // its members' runs
+      // Whether each triangle has its three corners at one height, between these: there a
+      // pixel's texel span is bounded, so the projected textures can be read without picking
+      // a level (see LevelFreeSamplers).
+      bool level = true;
+      float lowest = std::numeric_limits<float>::infinity(), highest = -std::numeric_limits<float>::infinity();
     };
     struct MemberRun {
       std::uint32_t member;
@@ -419,6 +424,9 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
     float levelError = 0.0f;  // world units a coarser level may stray (see MeshLevels.h)
+    // The same for the glow pass, whose pixels are four times as wide: what it draws is
+    // blurred over several of them.
+    float glowLevelError = 0.0f;
     // The view's first decal, laid over its receivers by the opaque pass itself; any
     // further decals are drawn by the decal pass.
     DecalProjector* decal = nullptr;
@@ -431,13 +439,15 @@ class GlRendererImpl final : public GlRenderer {
   static View MakeView(const Camera& camera, int width, int height);
   void Gather(ViewDraw& d);
   void BuildInstances(ViewDraw& d, bool withGlow);
-  // The error the view allows its levelled meshes this frame, kept per camera.
-  float LevelErrorOf(const ViewDraw& d, const Camera& camera, int height);
   struct KeptLevel {
     float error;
     std::uint64_t frame;
   };
-  std::unordered_map<const Camera*, KeptLevel> keptLevel_;
+  // The error the view allows its levelled meshes this frame on a target `height` pixels
+  // tall, kept per camera in `keptLevels` (one for the scenes, one for the glow passes).
+  float LevelErrorOf(const ViewDraw& d, const Camera& camera, int height,
+                     std::unordered_map<const Camera*, KeptLevel>& keptLevels);
+  std::unordered_map<const Camera*, KeptLevel> keptLevel_, keptGlowLevel_;
   void Prepare(ViewDraw& d, const Camera& camera, int width, int height, bool withGlow);
   void UploadInstances();
   void DrawOpaque(const ViewDraw& d);
@@ -526,6 +536,7 @@ class GlRendererImpl final : public GlRenderer {
   void DrawBatch(const StaticBatch& b, bool glowPass);
   std::vector<GLsizei> drawCounts_;  // the index runs a batch draws
   std::vector<const void*> drawOffsets_;
+  std::vector<const StaticBatch::Rung::Group*> drawGroups_;  // the groups of a batch in view
   // The renderer's instance, its textures and the kind of surface program that draws it.
   Instance MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
   void DrawGroup(const MeshGroup& g, bool transparent);
@@ -535,6 +546,15 @@ class GlRendererImpl final : public GlRenderer {
   // the per-pixel level selection). Binds such samplers for the group's textures, the cookie
   // and the decal, and returns the texture units it bound them on.
   unsigned PlaneSamplers(const MeshGroup& group, const GpuMesh& g);
+  // A plane in world space, with the gradients of a mesh's texture coordinates along it.
+  struct WorldPlane {
+    glm::vec3 point, normal, du, dv;
+  };
+  // Binds the samplers without levels for the textures that no pixel of the pass on any of
+  // the planes can read past their full-size level: the maps (following du and dv; null for
+  // none), the cookie and the decal. Returns the texture units it bound them on.
+  unsigned LevelFreeSamplers(const std::vector<WorldPlane>& planes, const std::shared_ptr<Texture> (&maps)[2]);
+  static void UnbindSamplers(unsigned units);
   // The most texels a pixel of the view spans on the plane through `point` with unit
   // `normal`, for a texture whose coordinates change by `gu` and `gv` texels per world unit
   // (infinity when it cannot be bounded).
@@ -549,7 +569,8 @@ class GlRendererImpl final : public GlRenderer {
   std::map<BatchKey, StaticBatch> batches_;
   // Indexed by SurfaceKey: kind, base map, cookie, decal, lit per vertex.
   std::array<Program, 128> mesh_, batch_;
-  Program outline_, decal_, decalBatch_, sprite_, blur_;
+  // Sprites with a texture, and lines and sprites without one (a texture read a pixel less).
+  Program outline_, decal_, decalBatch_, sprite_, plainSprite_, blur_;
   // The overlay's programs by kind (plain, texture, halftone) and by one colour a triangle
   // or blended colours; built when first drawn but for the two the loading screen needs.
   std::array<Program, 6> overlay_;
@@ -636,6 +657,7 @@ bool GlRendererImpl::Init(std::string& error) {
       {&decal_, {glsl::kDecalVertex, glsl::kDecalFragment}},
       {&decalBatch_, {glsl::kDecalBatchVertex, glsl::kDecalFragment}},
       {&sprite_, {glsl::kSpriteVertex, glsl::kSpriteFragment}},
+      {&plainSprite_, {glsl::kSpriteVertex, glsl::kPlainSpriteFragment}},
       {&blur_, {glsl::kTileVertex, glsl::kBlurFragment}},
       {&tile_, {glsl::kTileVertex, glsl::kCompositeFragment}},
   };
@@ -766,7 +788,7 @@ static PlaneMapping PlaneOf(const Mesh& mesh) {
 }
 
 bool GlRendererImpl::FinishSetUp(std::string& error) {
-  for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &blur_, &tile_})
+  for (Program* p : {&outline_, &decal_, &decalBatch_, &sprite_, &plainSprite_, &blur_, &tile_})
     if (!p->Builds()) {
       error = "a shader of the renderer did not build (the log says why)";
       return false;
@@ -932,7 +954,8 @@ void GlRendererImpl::Purge() {
   // GPU copies of meshes and textures nobody holds any more, and of images not drawn for a
   // while that their files can give again (a portrait seen once: the part images stay cached
   // for the process, but only as their files).
-  std::erase_if(keptLevel_, [&](const auto& kept) { return kept.second.frame + 2 < frames_; });
+  for (auto* kept : {&keptLevel_, &keptGlowLevel_})
+    std::erase_if(*kept, [&](const auto& k) { return k.second.frame + 2 < frames_; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -1122,8 +1145,7 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
                           (void*)(offset + offsetof(Instance, base) + k * sizeof(glm::vec4)));
   const unsigned samplers = g->plane.known ? PlaneSamplers(group, *g) : 0u;
   glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
-  for (GLuint unit = 0; unit < 8; ++unit)
-    if (samplers & (1u << unit)) glBindSampler(unit, 0);
+  UnbindSamplers(samplers);
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
   stats_.triangles += std::int64_t(g->count / 3) * group.count;
@@ -1153,15 +1175,7 @@ float GlRendererImpl::TexelsPerPixel(const View& v, glm::vec3 point, glm::vec3 n
 }
 
 unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g) {
-  // The nearest-level filter picks a smaller level once a pixel spans sqrt(2) texels; well
-  // short of that, for the driver's own rounding of the level.
-  constexpr float kLimit = 1.25f;
-  const View& v = pass_.d->view;
-  if (!(v.focalPixels > 0.0f)) return 0;
   // Every instance's plane, in world space, with its texture coordinates' gradients.
-  struct WorldPlane {
-    glm::vec3 point, normal, du, dv;
-  };
   std::vector<WorldPlane> planes;
   planes.reserve(group.count);
   for (std::uint32_t i = 0; i < group.count; ++i) {
@@ -1174,6 +1188,21 @@ unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g)
     planes.push_back({glm::vec3(model * glm::vec4(g.plane.point, 1.0f)), glm::normalize(n), inverseT * g.plane.du,
                       inverseT * g.plane.dv});
   }
+  const std::shared_ptr<Texture> maps[2] = {group.a, group.mode == 3 ? group.b : nullptr};
+  return LevelFreeSamplers(planes, maps);
+}
+
+unsigned GlRendererImpl::LevelFreeSamplers(const std::vector<WorldPlane>& planes,
+                                           const std::shared_ptr<Texture> (&maps)[2]) {
+  // The nearest-level filter picks a smaller level once a pixel spans sqrt(2) texels; well
+  // short of that, for the driver's own rounding of the level.
+  constexpr float kLimit = 1.25f;
+  View v = pass_.d->view;
+  if (!(v.focalPixels > 0.0f) || planes.empty()) return 0;
+  // The glow pass draws the view into its smaller target: its pixels span more.
+  if (pass_.glow)
+    v.focalPixels *= std::min(float(bloomA_.width) / float(std::max(v.width, 1)),
+                              float(bloomA_.height) / float(std::max(v.height, 1)));
   auto levelFree = [&](GLuint unit, const GpuTexture& tex, auto&& gradients) -> unsigned {
     if (!tex.mips) return 0;
     for (const WorldPlane& p : planes) {
@@ -1199,7 +1228,6 @@ unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g)
     return it != textures_.end() && it->second.version == t->version() ? &it->second : nullptr;
   };
   unsigned bound = 0;
-  const std::shared_ptr<Texture> maps[2] = {group.a, group.mode == 3 ? group.b : nullptr};
   for (GLuint unit = 0; unit < 2; ++unit)
     if (const GpuTexture* tex = uploaded(maps[unit])) {
       const glm::vec2 size(float(maps[unit]->width()), float(maps[unit]->height()));
@@ -1224,6 +1252,11 @@ unsigned GlRendererImpl::PlaneSamplers(const MeshGroup& group, const GpuMesh& g)
     }
   }
   return bound;
+}
+
+void GlRendererImpl::UnbindSamplers(unsigned units) {
+  for (GLuint unit = 0; unit < 8; ++unit)
+    if (units & (1u << unit)) glBindSampler(unit, 0);
 }
 
 bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm::vec4& tint, std::uint32_t first,
@@ -1443,7 +1476,11 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
     StaticBatch::Rung::Group group{{}, GLsizei(idx.size()), 0, std::uint32_t(rung.memberRuns.size()), 0};
     for (; t < triangles.size() && triangles[t].bin == bin && triangles[t].slab == slab; ++t) {
       const Triangle& tri = triangles[t];
-      facing.Add(VertexAt(data, tri.v[0]), VertexAt(data, tri.v[1]), VertexAt(data, tri.v[2]));
+      const glm::vec3 p0 = VertexAt(data, tri.v[0]), p1 = VertexAt(data, tri.v[1]), p2 = VertexAt(data, tri.v[2]);
+      facing.Add(p0, p1, p2);
+      group.level = group.level && p0.y == p1.y && p1.y == p2.y;
+      group.lowest = std::min(group.lowest, p0.y);
+      group.highest = std::max(group.highest, p0.y);
       if (rung.memberRuns.size() == group.firstRun || rung.memberRuns.back().member != tri.member)
         rung.memberRuns.push_back({tri.member, GLsizei(idx.size()), 0});
       rung.memberRuns.back().count += 3;
@@ -1623,7 +1660,8 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(pass_.d->levelError)];
+  const float error = glowPass ? pass_.d->glowLevelError : pass_.d->levelError;
+  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(error)];
   const View& v = pass_.d->view;
   const bool ortho = pass_.d->camera->orthographic;
   // Only the members that glow in the glow pass (the others would add only black); only the
@@ -1643,28 +1681,54 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     }
     end = first + n;
   };
+  std::vector<const StaticBatch::Rung::Group*>& drawn = drawGroups_;
+  drawn.clear();
+  float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
   for (const StaticBatch::Rung::Group& group : rung.groups) {
     if (!Visible(v, group.facing.box())) continue;
     if (Graphics::frustumCulling && !mat->twoSided &&
         (ortho ? group.facing.FacesAwayAlong(v.forward) : group.facing.FacesAwayFrom(v.position)))
       continue;
-    if (!some) {
-      add(group.first, group.count);
-      continue;
-    }
-    for (std::uint32_t r = group.firstRun; r < group.firstRun + group.runs; ++r) {
-      const StaticBatch::Rung::MemberRun& run = rung.memberRuns[r];
-      if (b.Shown(run.member) && b.Glows(run.member)) add(run.first, run.count);
+    drawn.push_back(&group);
+    if (group.level) {
+      lowest = std::min(lowest, group.lowest);
+      highest = std::max(highest, group.highest);
     }
   }
-  if (drawCounts_.empty()) return;
+  // The level groups are drawn on their own, after the rest as they lie, where the projected
+  // textures need no level on them (which is found out by binding those samplers).
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  const std::vector<WorldPlane> planes = {{{0.0f, lowest, 0.0f}, up, {}, {}}, {{0.0f, highest, 0.0f}, up, {}, {}}};
+  const std::shared_ptr<Texture> noMaps[2];
+  unsigned samplers = lowest <= highest ? LevelFreeSamplers(planes, noMaps) : 0u;
+  UnbindSamplers(samplers);
   glBindVertexArray(rung.vao);
-  if (drawCounts_.size() == 1)
-    glDrawElements(GL_TRIANGLES, drawCounts_[0], GL_UNSIGNED_INT, drawOffsets_[0]);
-  else
-    glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
-                        GLsizei(drawCounts_.size()));
-  ++stats_.drawCalls;
+  for (const bool levelPart : {false, true}) {
+    drawCounts_.clear();
+    drawOffsets_.clear();
+    end = -1;
+    for (const StaticBatch::Rung::Group* group : drawn) {
+      if (samplers && group->level != levelPart) continue;
+      if (!some) {
+        add(group->first, group->count);
+        continue;
+      }
+      for (std::uint32_t r = group->firstRun; r < group->firstRun + group->runs; ++r) {
+        const StaticBatch::Rung::MemberRun& run = rung.memberRuns[r];
+        if (b.Shown(run.member) && b.Glows(run.member)) add(run.first, run.count);
+      }
+    }
+    if (drawCounts_.empty()) continue;
+    if (levelPart) LevelFreeSamplers(planes, noMaps);
+    if (drawCounts_.size() == 1)
+      glDrawElements(GL_TRIANGLES, drawCounts_[0], GL_UNSIGNED_INT, drawOffsets_[0]);
+    else
+      glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
+                          GLsizei(drawCounts_.size()));
+    ++stats_.drawCalls;
+    if (!samplers) break;  // all of it in one draw
+  }
+  UnbindSamplers(samplers);
   if (!glowPass) stats_.meshes += int(b.shown);
 }
 
@@ -1762,7 +1826,7 @@ void GlRendererImpl::Gather(ViewDraw& d) {
     for (std::size_t i = 0; i < b->members.size(); ++i)
       if (b->Shown(i)) b->members[i].renderer->MarkSeen();
   // By the level drawn, so that the instances of each level stay together.
-  d.levelError = LevelErrorOf(d, *d.camera, v.height);
+  d.levelError = LevelErrorOf(d, *d.camera, v.height, keptLevel_);
   const float error = d.levelError;
   for (StaticBatch* b : d.batches)
     if (std::size_t k = b->RungWithin(error); !b->rungs[k].Made()) MakeRung(*b, k);
@@ -1812,6 +1876,8 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     int mode;
   };
   std::vector<Glowing> glowing;
+  const int glowHeight = std::max(d.view.height / 4, 1);
+  d.glowLevelError = withGlow ? LevelErrorOf(d, *d.camera, glowHeight, keptGlowLevel_) : 0.0f;
   for (const Placed* p : d.opaque) {
     MeshRenderer* r = p->renderer;
     std::shared_ptr<Texture> a, b;
@@ -1825,15 +1891,16 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        glowing.push_back({r, mesh, in, a, b, mode});
+        glowing.push_back({r, DrawnMesh(*p, d.glowLevelError), in, a, b, mode});
       }
     }
     AddToGroups(d.groups, instances_, r, mesh, in, a, b, mode);
   }
   d.glowBatches.clear();
   if (withGlow)
-    for (const StaticBatch* b : d.batches) {
+    for (StaticBatch* b : d.batches) {
       if (!b->anyGlow) continue;
+      if (std::size_t k = b->RungWithin(d.glowLevelError); !b->rungs[k].Made()) MakeRung(*b, k);
       d.glowBatches.push_back(b);
       d.glows = true;
     }
@@ -1872,13 +1939,14 @@ void GlRendererImpl::Prepare(ViewDraw& d, const Camera& camera, int width, int h
   BuildInstances(d, withGlow);
 }
 
-float GlRendererImpl::LevelErrorOf(const ViewDraw& d, const Camera& camera, int height) {
+float GlRendererImpl::LevelErrorOf(const ViewDraw& d, const Camera& camera, int height,
+                                   std::unordered_map<const Camera*, KeptLevel>& keptLevels) {
   float nearest = std::numeric_limits<float>::infinity();
   for (const StaticBatch* b : d.batches)
     if (b->rungs.size() > 1) nearest = std::min(nearest, DistanceTo(d.view.position, b->bounds));
   for (const Placed* p : d.opaque)
     if (!p->renderer->mesh->levels.empty()) nearest = std::min(nearest, DistanceTo(d.view.position, p->bounds));
-  KeptLevel& kept = keptLevel_.try_emplace(&camera, KeptLevel{-1.0f, 0}).first->second;
+  KeptLevel& kept = keptLevels.try_emplace(&camera, KeptLevel{-1.0f, 0}).first->second;
   kept.frame = frames_;
   if (!std::isfinite(nearest) || Graphics::levelPixels <= 0.0f) {
     kept.error = -1.0f;  // nothing levelled in view: the next one starts afresh
@@ -2068,12 +2136,14 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(spriteIdx_.size() * 4), spriteIdx_.data(), GL_STREAM_DRAW);
   }
   bool meshState = false, spriteState = false;
+  Program* spriteProgram = nullptr;
   for (auto& op : ops_) {
     if (op.mesh >= 0) {
       if (!meshState) {
         BeginMeshPass(d, false);
         meshState = true;
         spriteState = false;
+        spriteProgram = nullptr;
       }
       const MeshGroup& group = d.transparentGroups[std::size_t(op.mesh)];
       glDepthMask(group.first->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
@@ -2081,9 +2151,6 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       continue;
     }
     if (!spriteState) {
-      glUseProgram(sprite_.Ready().id);
-      glUniformMatrix4fv(sprite_["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
-      glUniform1i(sprite_["uBaseMap"], 0);
       glBindVertexArray(spriteVao_);
       glDisable(GL_CULL_FACE);
       glDepthMask(GL_FALSE);
@@ -2091,9 +2158,20 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       meshState = false;
     }
     auto& run = runs_[std::size_t(op.run)];
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
-    glUniform4fv(sprite_["uTint"], 1, glm::value_ptr(run.tint));
+    // Without a texture a run reads white, which multiplies by one: the plain program gives the
+    // same colours.
+    Program& program = run.texture ? sprite_ : plainSprite_;
+    if (&program != spriteProgram) {
+      spriteProgram = &program;
+      glUseProgram(program.Ready().id);
+      glUniformMatrix4fv(program["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+      glUniform1i(program["uBaseMap"], 0);
+    }
+    if (run.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+    }
+    glUniform4fv(program["uTint"], 1, glm::value_ptr(run.tint));
     glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, (void*)(std::uintptr_t(run.first) * 4));
     ++stats_.drawCalls;
     stats_.triangles += int(run.count / 3);

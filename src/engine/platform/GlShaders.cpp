@@ -330,6 +330,18 @@ void main() {
 }
 )";
 
+// Lines and sprites without a texture.
+const char* kPlainSpriteFragment = R"(#version 330 core
+in vec4 vColor;
+uniform vec4 uTint;
+out vec4 oColor;
+void main() {
+  vec4 c = vColor * uTint;
+  if (c.a <= 0.002) discard;
+  oColor = c;
+}
+)";
+
 const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

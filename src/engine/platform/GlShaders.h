@@ -21,6 +21,7 @@ extern const char* kDecalBatchVertex;
 // Lines and particles: world-space coloured, textured triangles.
 extern const char* kSpriteVertex;
 extern const char* kSpriteFragment;
+extern const char* kPlainSpriteFragment;
 // The 2D overlay: pixels, top-left origin.
 extern const char* kOverlayVertex;
 extern const char* kOverlayPlainFragment;
