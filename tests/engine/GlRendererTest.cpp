@@ -703,6 +703,30 @@ TEST_F(GlRendererTest, WallsFacingAwayAreLeftOutAndThePictureStays) {
   EXPECT_GT(fewer, 24 * 3 * 2) << "hardly any wall that faces away was left out";
 }
 
+// A merged mesh in part in view draws only what is in view; a member drawn at a coarser
+// level that strays past its own box is one of them while only that stray part is in view.
+TEST_F(GlRendererTest, CullingKeepsAMembersLevelThatStraysIntoView) {
+  auto target = std::make_shared<RenderTexture>(160, 90);
+  // 1 unit up, the view spans x from 0.97 to 3.03: the red tile's own box (to 0.5) is out of
+  // it, its level (to 1.5) in it.
+  Camera* camera = TopCamera(2, 0, 1, target);
+  Graphics::bloomIntensity = 0;
+  Graphics::levelPixels = 50;
+  auto strays = Mesh::Plane(1, 1);
+  strays->levels.push_back({0.125f, Mesh::Plane(3, 3)});
+  plane_ = strays;
+  Tile("Strays", 0, 0, 1, Color(1, 0, 0), true);
+  plane_ = Mesh::Plane(1, 1);
+  Tile("InView", 2.5f, 0, 1, Color(0, 1, 0), true);
+  Graphics::frustumCulling = false;
+  auto everything = Render(camera);
+  int red = 0;
+  for (std::size_t i = 0; i < everything.size(); i += 4) red += everything[i] > 100;
+  ASSERT_GT(red, 100) << "the level is drawn";
+  Graphics::frustumCulling = true;
+  EXPECT_EQ(Render(camera), everything);
+}
+
 // A mesh with a coarser level (here a tile half its size, so the pixels tell which is drawn)
 // is drawn whole near the camera and at its level far from it, batched or single alike; a
 // camera that rests just past the level's edge keeps what it draws.
