@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
@@ -149,3 +151,18 @@ TEST_F(ParticleTest, SizeAndColourOverLifetime) {
 }
 
 }  // namespace
+
+// The particles' smaller generator gives exactly the standard one's numbers, through the
+// distributions the systems draw with, so every system scatters as it did.
+TEST(ParticleRandomTest, GivesTheStandardMersenneTwistersNumbers) {
+  for (std::uint32_t seed : {0u, 1u, 5489u, 0x6d2b79f5u, 0xffffffffu}) {
+    ParticleRandom small(seed);
+    std::mt19937 standard(seed);
+    std::uniform_real_distribution<float> a(-1.0f, 1.0f), b(-1.0f, 1.0f);
+    for (int i = 0; i < 2000; ++i) {
+      ASSERT_EQ(small(), standard()) << "seed " << seed << ", draw " << i;
+      ASSERT_EQ(a(small), b(standard)) << "seed " << seed << ", draw " << i;
+    }
+  }
+  static_assert(sizeof(ParticleRandom) < sizeof(std::mt19937));
+}

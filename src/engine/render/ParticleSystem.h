@@ -66,6 +66,11 @@ struct Particle {
   float noiseSeed = 0;
 };
 
+// The standard 32-bit Mersenne twister (the same numbers as std::mt19937) with its state in
+// 32-bit words: std::mt19937 keeps it in 64-bit ones, 5 KB a system where 2.5 KB do.
+using ParticleRandom = std::mersenne_twister_engine<std::uint32_t, 32, 624, 397, 31, 0x9908b0dfu, 11, 0xffffffffu, 7,
+                                                    0x9d2c5680u, 15, 0xefc60000u, 18, 1812433253u>;
+
 class ParticleSystem : public Renderer {
  public:
   struct Main {
@@ -154,7 +159,7 @@ class ParticleSystem : public Renderer {
   float emitAccumulator_ = 0;
   float noiseTime_ = 0;
   std::vector<Particle> particles_;
-  std::mt19937 rng_;
+  ParticleRandom rng_;
   bool seeded_ = false;
   bool controlled_ = false;  // Play/Stop/Pause was called: playOnAwake no longer applies
 };
