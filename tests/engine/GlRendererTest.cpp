@@ -625,9 +625,24 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
     Tile("Static", x, z, 3.0f, c, true);
     if (i % 3 == 0) Tile("Moving", x + 1.5f, z + 1.5f, 1.0f, Color(0.8f, 0.8f, 0.1f), false);
   }
+  // A long ribbon, one static mesh whose triangles run across several runs of a batch.
+  auto ribbon = std::make_shared<Mesh>("Ribbon");
+  for (int k = 0; k <= 40; ++k) {
+    const float x = float(k) - 20.0f, z = 0.3f * std::sin(float(k));
+    ribbon->positions.insert(ribbon->positions.end(), {{x, 0.01f, z - 0.4f}, {x, 0.01f, z + 0.4f}});
+    ribbon->normals.insert(ribbon->normals.end(), 2, glm::vec3(0, 1, 0));
+    if (k == 0) continue;
+    const std::uint32_t a = std::uint32_t(2 * k - 2), b = a + 1, c = a + 2, d = a + 3;
+    ribbon->indices.insert(ribbon->indices.end(), {a, d, c, a, b, d});
+  }
+  ribbon->MarkChanged();
+  auto* strip = Tile("Ribbon", 0, 1.5f, 1.0f, Color(0.9f, 0.2f, 0.6f), true);
+  strip->mesh = ribbon;
+  strip->transform().SetLocalScale(glm::vec3(1.0f));
   struct Pose {
     float x, z, height;
   } poses[] = {{0, 0, 5}, {-20, -10, 4}, {20, 10, 6}, {19, -11, 3}, {-8, 3, 12}, {30, 0, 8}, {0, 0, 60}};
+  int ribbonPixels = 0;
   for (const auto& p : poses) {
     SCOPED_TRACE(::testing::Message() << "camera at " << p.x << ", " << p.z << " from " << p.height);
     camera->transform().SetPosition({p.x, p.height, p.z});
@@ -636,7 +651,10 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
     Graphics::frustumCulling = false;
     auto everything = Render(camera);
     EXPECT_EQ(culled, everything);
+    for (std::size_t i = 0; i < everything.size(); i += 4)
+      ribbonPixels += everything[i] > 2 * everything[i + 1] && everything[i + 2] > 2 * everything[i + 1];
   }
+  EXPECT_GT(ribbonPixels, 0) << "the ribbon is never seen";
 }
 
 // Merged solids leave out the walls that face away from the camera, and the picture is the
@@ -683,6 +701,30 @@ TEST_F(GlRendererTest, WallsFacingAwayAreLeftOutAndThePictureStays) {
   }
   // Twelve triangles a solid, of which a view sees at most six.
   EXPECT_GT(fewer, 24 * 3 * 2) << "hardly any wall that faces away was left out";
+}
+
+// A merged mesh in part in view draws only what is in view; a member drawn at a coarser
+// level that strays past its own box is one of them while only that stray part is in view.
+TEST_F(GlRendererTest, CullingKeepsAMembersLevelThatStraysIntoView) {
+  auto target = std::make_shared<RenderTexture>(160, 90);
+  // 1 unit up, the view spans x from 0.97 to 3.03: the red tile's own box (to 0.5) is out of
+  // it, its level (to 1.5) in it.
+  Camera* camera = TopCamera(2, 0, 1, target);
+  Graphics::bloomIntensity = 0;
+  Graphics::levelPixels = 50;
+  auto strays = Mesh::Plane(1, 1);
+  strays->levels.push_back({0.125f, Mesh::Plane(3, 3)});
+  plane_ = strays;
+  Tile("Strays", 0, 0, 1, Color(1, 0, 0), true);
+  plane_ = Mesh::Plane(1, 1);
+  Tile("InView", 2.5f, 0, 1, Color(0, 1, 0), true);
+  Graphics::frustumCulling = false;
+  auto everything = Render(camera);
+  int red = 0;
+  for (std::size_t i = 0; i < everything.size(); i += 4) red += everything[i] > 100;
+  ASSERT_GT(red, 100) << "the level is drawn";
+  Graphics::frustumCulling = true;
+  EXPECT_EQ(Render(camera), everything);
 }
 
 // A mesh with a coarser level (here a tile half its size, so the pixels tell which is drawn)
@@ -788,6 +830,36 @@ TEST_F(GlRendererTest, DecalsTintTheirReceiversAndNothingElse) {
   EXPECT_LT(at(second, 0), at(bare, 0) - 30);
 }
 
+
+// A line of full alpha covers what lies under it with its own colour, drawn without blending;
+// a translucent one in the same run of sprites is still blended.
+TEST_F(GlRendererTest, OpaqueLinesCoverAndTranslucentOnesBlend) {
+  Graphics::bloomIntensity = 0;
+  auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+  Camera* camera = TopCamera(0, 0, 10, target);
+  Tile("Under", 0, 0, 8, Color(1, 0, 0));
+  auto line = [](const char* name, float z, Color color) {
+    auto* l = GameObject::Create(name)->AddComponent<LineRenderer>();
+    l->SetPositions({{-3, 0.5f, z}, {3, 0.5f, z}});
+    l->startWidth = l->endWidth = 0.4f;
+    l->startColor = l->endColor = color;
+    return l;
+  };
+  line("Opaque", -1.5f, Color(0, 1, 0, 1));
+  line("Translucent", 1.5f, Color(0, 1, 0, 0.5f));
+  line("OpaqueAgain", 0.0f, Color(0, 0, 1, 1));
+  auto px = Render(camera);
+  auto at = [&](float z, int c) {
+    glm::vec3 p = camera->WorldToViewportPoint({0.5f, 0.5f, z});
+    return Channel(px, kWidth, int(p.x * kWidth), int((1.0f - p.y) * kHeight), c);
+  };
+  EXPECT_EQ(at(-1.5f, 0), 0);
+  EXPECT_EQ(at(-1.5f, 1), 255);
+  EXPECT_EQ(at(0.0f, 2), 255);
+  EXPECT_EQ(at(0.0f, 0), 0);
+  EXPECT_NEAR(at(1.5f, 1), 128, 2);
+  EXPECT_GT(at(1.5f, 0), 90);  // the red under it shows through
+}
 
 // Fills, textured quads, a label over its fill and a blend of corner colours, drawn through
 // the overlay's own runs and programs, against the list painted in order in software; a halftone print stays grey; a

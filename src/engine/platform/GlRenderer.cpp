@@ -298,8 +298,9 @@ struct StaticBatch {
   // `error` (its own mesh at the first rung). Made when a view first draws it.
   // Its triangles lie in groups by their facing (see FacingBins.h), each group in member
   // order; the walls' bins are cut in slabs across the way they face, ordered along it, so
-  // that the walls facing away from an eye are a tail of their bin. A view draws the groups
-  // in view that do not face away from it.
+  // that the walls facing away from an eye are a tail of their bin; the floors and ceilings in
+  // runs of neighbouring triangles. A view draws the groups in view that do not face away
+  // from it.
   struct Rung {
     float error = 0.0f;
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -378,6 +379,9 @@ struct SpriteRun {
   std::shared_ptr<Texture> texture;
   glm::vec4 tint;
   std::uint32_t first, count;
+  // No texture, and full alpha at every vertex and in the tint: blending gives the colour
+  // itself, so it is drawn without reading what lies under it.
+  bool opaque;
 };
 
 struct Op {
@@ -1263,14 +1267,17 @@ bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm
                                   bool mayMerge) {
   auto count = static_cast<std::uint32_t>(spriteIdx_.size()) - first;
   if (count == 0) return false;
+  bool opaque = !tex && tint.a == 1.0f;
+  for (std::size_t i = first; opaque && i < spriteIdx_.size(); ++i) opaque = spriteVerts_[spriteIdx_[i]].color.a == 1.0f;
   if (mayMerge && !runs_.empty()) {
     auto& last = runs_.back();
     if (last.texture == tex && last.tint == tint && last.first + last.count == first) {
       last.count += count;
+      last.opaque = last.opaque && opaque;
       return false;
     }
   }
-  runs_.push_back({tex, tint, first, count});
+  runs_.push_back({tex, tint, first, count, opaque});
   return true;
 }
 
@@ -1424,8 +1431,10 @@ static glm::vec3 VertexAt(const std::vector<float>& data, std::uint32_t v) {
   return {q[0], q[1], q[2]};
 }
 
-// How deep a slab of walls is, across their facing.
+// How deep a slab of walls is, across their facing; how far across a run of floors and
+// ceilings may reach before the next run begins.
 constexpr float kFacingSlab = 2.0f;
+constexpr float kFacingRun = 4.0f;
 
 void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
   StaticBatch::Rung& rung = b.rungs[level];
@@ -1435,6 +1444,12 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
     std::uint32_t member, v[3];
   };
   std::vector<Triangle> triangles;
+  // Floors and ceilings (the up and down bins) go in runs of triangles that follow one
+  // another, each run reaching at most kFacingRun across, so that a view leaves out those out
+  // of it and the order in which they are drawn stays.
+  int runs[2] = {0, 0};
+  glm::vec2 runMin[2], runMax[2];
+  bool runEmpty[2] = {true, true};
   for (std::size_t member = 0; member < b.members.size(); ++member) {
     const StaticBatch::Member& m = b.members[member];
     const float scale = ScaleOf(m.model);
@@ -1457,8 +1472,25 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
       // Facing as drawn: in world space, after the member's matrix (a mirroring one turns it).
       const glm::vec3 p0 = VertexAt(data, base + i0), p1 = VertexAt(data, base + i1), p2 = VertexAt(data, base + i2);
       const int bin = FacingBinOf(FacingOf(p0, p1, p2));
-      const int slab =
-          bin < kFacingSectors ? int(std::floor(glm::dot(FacingAxis(bin), p0 + p1 + p2) / (3.0f * kFacingSlab))) : 0;
+      int slab = 0;
+      if (bin < kFacingSectors) {
+        slab = int(std::floor(glm::dot(FacingAxis(bin), p0 + p1 + p2) / (3.0f * kFacingSlab)));
+      } else {
+        const int k = bin - kFacingSectors;
+        const glm::vec2 lo = glm::min(glm::vec2(p0.x, p0.z), glm::min(glm::vec2(p1.x, p1.z), glm::vec2(p2.x, p2.z)));
+        const glm::vec2 hi = glm::max(glm::vec2(p0.x, p0.z), glm::max(glm::vec2(p1.x, p1.z), glm::vec2(p2.x, p2.z)));
+        if (!runEmpty[k]) {
+          const glm::vec2 reach = glm::max(runMax[k], hi) - glm::min(runMin[k], lo);
+          if (std::max(reach.x, reach.y) > kFacingRun) {
+            ++runs[k];
+            runEmpty[k] = true;
+          }
+        }
+        runMin[k] = runEmpty[k] ? lo : glm::min(runMin[k], lo);
+        runMax[k] = runEmpty[k] ? hi : glm::max(runMax[k], hi);
+        runEmpty[k] = false;
+        slab = runs[k];
+      }
       triangles.push_back({bin, slab, std::uint32_t(member), {base + i0, base + i1, base + i2}});
     }
   }
@@ -2147,6 +2179,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       }
       const MeshGroup& group = d.transparentGroups[std::size_t(op.mesh)];
       glDepthMask(group.first->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
+      glEnable(GL_BLEND);
       DrawGroup(group, true);
       continue;
     }
@@ -2171,6 +2204,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
     }
+    run.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
     glUniform4fv(program["uTint"], 1, glm::value_ptr(run.tint));
     glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, (void*)(std::uintptr_t(run.first) * 4));
     ++stats_.drawCalls;
