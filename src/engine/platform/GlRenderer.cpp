@@ -860,7 +860,8 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   g.version = tex->version();
   const auto& px = tex->pixels();
   std::uint8_t top[3] = {0, 0, 0}, low = 255;
-  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+  if (tex->alphaOnly()) top[0] = top[1] = top[2] = 255;
+  for (std::size_t i = 0; !tex->alphaOnly() && i + 3 < px.size(); i += 4)
     for (int c = 0; c < 3; ++c) {
       top[c] = std::max(top[c], px[i + std::size_t(c)]);
       low = std::min(low, px[i + std::size_t(c)]);
@@ -868,16 +869,17 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   g.brightest = glm::vec3(top[0], top[1], top[2]) / 255.0f;
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // White everywhere but for its alpha (the interface atlas: glyphs and shapes): the driver
-  // keeps one byte a texel instead of four, read back as white with that alpha.
-  const bool alphaOnly = low == 255 && !px.empty();
+  // An alpha texture, or one white everywhere but for its alpha: the driver keeps one byte a
+  // texel instead of four, read back as white with that alpha.
+  const bool alphaOnly = tex->alphaOnly() || (low == 255 && !px.empty());
   std::vector<std::uint8_t> alpha;
-  if (alphaOnly) {
+  if (alphaOnly && !tex->alphaOnly()) {
     alpha.resize(px.size() / 4);
     for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
   }
   const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
-  const void* data = alphaOnly ? static_cast<const void*>(alpha.data()) : static_cast<const void*>(px.data());
+  const void* data = alphaOnly && !tex->alphaOnly() ? static_cast<const void*>(alpha.data())
+                                                    : static_cast<const void*>(px.data());
   if (g.width == tex->width() && g.height == tex->height() && g.alphaOnly == alphaOnly) {
     // The same storage again (a glyph added to the atlas): no second copy while it changes.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), format, GL_UNSIGNED_BYTE, data);
