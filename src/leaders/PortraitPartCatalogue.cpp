@@ -16,9 +16,13 @@ namespace {
 struct Catalogue {
   std::map<PortraitPartTypes, std::vector<PortraitPartRef>> partsByType;
   std::unordered_map<std::string, PortraitPartRef> partsByAddress;
-  // The ethnicity tag of every listed part, read from its tags once: each new leader's
-  // portrait asks it of every candidate part. Only parts the catalogue holds are keyed.
-  std::unordered_map<const PortraitPart*, std::optional<Ethnicities>> ethnicityOf;
+  // What every listed part's tags say, read from them once: each new leader's portrait
+  // asks it of every candidate part. Only parts the catalogue holds are keyed.
+  struct TagFacts {
+    std::optional<Ethnicities> ethnicity;
+    std::vector<std::string> visualTags;
+  };
+  std::unordered_map<const PortraitPart*, TagFacts> factsOf;
   bool partsLoaded = false;
   // The listing in flight, shared by every caller that arrives meanwhile.
   std::optional<engine::Task<void>> loading;
@@ -52,6 +56,22 @@ std::optional<Ethnicities> EthnicityOfTags(const PortraitPart& part) {
   return std::nullopt;
 }
 
+std::vector<std::string> VisualTagsOf(const PortraitPart& part) {
+  std::vector<std::string> out;
+  for (const std::string& tag : part.tags) {
+    if (engine::IsBlank(tag) || IsNonVisual(tag) || EthnicityOfTag(tag)) continue;
+    std::string lower = engine::ToLowerAscii(tag);
+    if (std::find(out.begin(), out.end(), lower) == out.end()) out.push_back(std::move(lower));
+  }
+  return out;
+}
+
+const Catalogue::TagFacts* FactsOf(const PortraitPart* part) {
+  const auto& known = g_catalogue->factsOf;
+  auto it = known.find(part);
+  return it == known.end() ? nullptr : &it->second;
+}
+
 // The address and resolved fields of one layer type; both null for accessory and others.
 struct Slot {
   std::string* address = nullptr;
@@ -81,7 +101,7 @@ engine::Task<void> ListAndParse() {
   auto& c = *g_catalogue;
   c.partsByType.clear();
   c.partsByAddress.clear();
-  c.ethnicityOf.clear();
+  c.factsOf.clear();
   for (const std::string& key : *listing) {
     if (key.empty()) continue;
     std::string_view last = key;
@@ -89,7 +109,7 @@ engine::Task<void> ListAndParse() {
     auto parsed = PortraitPart::TryParseFromName(last, key);
     if (!parsed) continue;
     auto part = std::make_shared<const PortraitPart>(std::move(*parsed));
-    c.ethnicityOf.emplace(part.get(), EthnicityOfTags(*part));
+    c.factsOf.emplace(part.get(), Catalogue::TagFacts{EthnicityOfTags(*part), VisualTagsOf(*part)});
     c.partsByType[part->partType].push_back(part);
     c.partsByAddress[part->address] = part;
   }
@@ -189,20 +209,14 @@ engine::Task<void> PortraitPartService::RebuildResolvedPortraitPartsAsync(WorldL
 
 std::optional<Ethnicities> PortraitPartService::TryGetEthnicityTag(const PortraitPart* part) {
   if (!part) return std::nullopt;
-  const auto& known = g_catalogue->ethnicityOf;
-  if (auto it = known.find(part); it != known.end()) return it->second;
+  if (const auto* facts = FactsOf(part)) return facts->ethnicity;
   return EthnicityOfTags(*part);
 }
 
 std::vector<std::string> PortraitPartService::GetVisualTags(const PortraitPart* part) {
-  std::vector<std::string> out;
-  if (!part) return out;
-  for (const std::string& tag : part->tags) {
-    if (engine::IsBlank(tag) || IsNonVisual(tag) || EthnicityOfTag(tag)) continue;
-    std::string lower = engine::ToLowerAscii(tag);
-    if (std::find(out.begin(), out.end(), lower) == out.end()) out.push_back(std::move(lower));
-  }
-  return out;
+  if (!part) return {};
+  if (const auto* facts = FactsOf(part)) return facts->visualTags;
+  return VisualTagsOf(*part);
 }
 
 bool PortraitPartService::IsExcludedFromNormalSelection(const PortraitPart* part) {

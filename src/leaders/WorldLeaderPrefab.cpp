@@ -24,6 +24,7 @@
 #include "leaders/WorldLeaderInteract.h"
 #include "leaders/WorldLeaderStatuses.h"
 #include "leaders/WorldLeaderTimeChange.h"
+#include "presentation/ModelParts.h"
 
 namespace graft {
 namespace {
@@ -129,17 +130,9 @@ GameObject* Part(const char* name, GameObject* parent, glm::vec3 position, glm::
   if (!box) {
     box = engine::Mesh::Box();
     // Low-poly: a head is a few pixels wide on the map (64 triangles, a cylinder 48), and
-    // fewer sides still when the camera is far. A level's error is twice as far as its flat
-    // faces fall inside the round shape: a lit round part shows its facets in its shading
-    // as much as in its outline, and a figure close up is what the player looks at.
-    const float pi = 3.14159265f;
-    cylinder = engine::Mesh::Cylinder(0.5f, 1.0f, 12);
-    for (int sides : {8, 6})
-      cylinder->levels.push_back({1.0f - std::cos(pi / float(sides)), engine::Mesh::Cylinder(0.5f, 1.0f, sides)});
-    sphere = engine::Mesh::Sphere(0.5f, 8, 5);
-    for (auto [segments, rings] : {std::pair{6, 4}, std::pair{5, 3}})
-      sphere->levels.push_back({1.0f - std::cos(pi / float(segments)) * std::cos(pi / float(2 * rings)),
-                                engine::Mesh::Sphere(0.5f, segments, rings)});
+    // fewer sides still when the camera is far.
+    cylinder = ModelParts::RoundCylinder(12, {8, 6});
+    sphere = ModelParts::RoundSphere(8, 5, {{6, 4}, {5, 3}});
   }
   auto* renderer = part->AddComponent<engine::MeshRenderer>();
   renderer->mesh = shape == Shape::Box ? box : shape == Shape::Cylinder ? cylinder : sphere;

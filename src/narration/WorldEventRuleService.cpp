@@ -89,18 +89,23 @@ bool WorldEventRuleService::MatchSpecificCountries(const WorldEventRule* rule, c
     engine::Log::Warning("WorldEventRuleService: SpecificCountries rule had no countries configured.");
     return false;
   }
-  std::set<std::string> wanted;
-  for (const auto& name : rule->countries) wanted.insert(Upper(name));
-  std::set<std::string> matched;
+  std::set<std::string> wantedNames;
+  for (const auto& name : rule->countries) wantedNames.insert(Upper(name));
+  // Each country's name is compared with the few wanted ones without making an upper-case
+  // copy of it: the rules are checked every month against every country.
+  const std::vector<std::string> wanted(wantedNames.begin(), wantedNames.end());
+  std::vector<char> matched(wanted.size(), 0);
   for (Country* country : stats.allCountries) {
     if (!country || !country->data) continue;
-    const std::string name = Upper(country->data->formatName);
-    if (!wanted.count(name) || !MatchesAnyConfiguredState(country, rule->allowedCountryStates)) continue;
+    const std::string& name = country->data->formatName;
+    const auto it = std::find_if(wanted.begin(), wanted.end(),
+                                 [&](const std::string& w) { return engine::EqualsIgnoreCase(w, name); });
+    if (it == wanted.end() || !MatchesAnyConfiguredState(country, rule->allowedCountryStates)) continue;
     if (rule->countryMatchMode == WorldEventCountryMatchMode::Any) return true;
-    matched.insert(name);
+    matched[static_cast<std::size_t>(it - wanted.begin())] = 1;
   }
   if (rule->countryMatchMode == WorldEventCountryMatchMode::Any) return false;
-  return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& n) { return matched.count(n) > 0; });
+  return std::all_of(matched.begin(), matched.end(), [](char m) { return m != 0; });
 }
 
 bool WorldEventRuleService::MatchesAnyConfiguredState(const Country* country,

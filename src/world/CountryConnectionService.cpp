@@ -122,17 +122,20 @@ bool TryGetConnectionBounds(GameObject* connection, engine::Bounds& out) {
   return any;
 }
 
-void CacheOriginalScale(GameObject* connection) {
+// The pipe's transform as built, noted the first time it is asked for.
+const BuiltTransform& BuiltOf(GameObject* connection) {
   auto& built = g_connections->built;
-  if (built.contains(connection)) return;
+  if (auto it = built.find(connection); it != built.end()) return it->second;
   BuiltTransform t{connection->transform().localScale(), connection->transform().localPosition(), false, 0};
   engine::Bounds bounds;
   if (TryGetConnectionBounds(connection, bounds)) {
     t.hasGround = true;
     t.groundHeight = bounds.min().y;
   }
-  built.emplace(connection, t);
+  return built.emplace(connection, t).first->second;
 }
+
+void CacheOriginalScale(GameObject* connection) { (void)BuiltOf(connection); }
 
 bool Approximately(const glm::vec3& a, const glm::vec3& b) {
   auto near = [](float x, float y) {
@@ -141,10 +144,7 @@ bool Approximately(const glm::vec3& a, const glm::vec3& b) {
   return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
 }
 
-glm::vec3 FullScale(GameObject* connection) {
-  CacheOriginalScale(connection);
-  return g_connections->built.at(connection).localScale;
-}
+glm::vec3 FullScale(GameObject* connection) { return BuiltOf(connection).localScale; }
 
 std::shared_ptr<engine::Material> LoadMaterial(std::shared_ptr<engine::Material>& slot, const char* path) {
   if (slot) return slot;
@@ -460,15 +460,15 @@ ObjectFlowData CountryConnectionService::GetObjectFlowTowardsTarget(engine::Tran
 
 void CountryConnectionService::SetConnectionVisible(GameObject* connection, bool visible, bool animate) {
   if (!connection) return;
-  CacheOriginalScale(connection);
+  const glm::vec3 fullScale = BuiltOf(connection).localScale;
   auto& active = g_connections->activeAnimations;
   if (auto it = active.find(connection); it != active.end()) {
     GameEngine::Stop(it->second);
     active.erase(it);
   }
   if (animate) {
-    const bool fullyShown = connection->activeSelf() &&
-                            Approximately(connection->transform().localScale(), FullScale(connection));
+    const bool fullyShown =
+        connection->activeSelf() && Approximately(connection->transform().localScale(), fullScale);
     if (visible ? fullyShown : !connection->activeSelf()) return;
     auto self = std::make_shared<engine::RoutineId>();
     const engine::RoutineId id = GameEngine::Run(AnimateConnection(connection, visible, self));

@@ -625,9 +625,24 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
     Tile("Static", x, z, 3.0f, c, true);
     if (i % 3 == 0) Tile("Moving", x + 1.5f, z + 1.5f, 1.0f, Color(0.8f, 0.8f, 0.1f), false);
   }
+  // A long ribbon, one static mesh whose triangles run across several runs of a batch.
+  auto ribbon = std::make_shared<Mesh>("Ribbon");
+  for (int k = 0; k <= 40; ++k) {
+    const float x = float(k) - 20.0f, z = 0.3f * std::sin(float(k));
+    ribbon->positions.insert(ribbon->positions.end(), {{x, 0.01f, z - 0.4f}, {x, 0.01f, z + 0.4f}});
+    ribbon->normals.insert(ribbon->normals.end(), 2, glm::vec3(0, 1, 0));
+    if (k == 0) continue;
+    const std::uint32_t a = std::uint32_t(2 * k - 2), b = a + 1, c = a + 2, d = a + 3;
+    ribbon->indices.insert(ribbon->indices.end(), {a, d, c, a, b, d});
+  }
+  ribbon->MarkChanged();
+  auto* strip = Tile("Ribbon", 0, 1.5f, 1.0f, Color(0.9f, 0.2f, 0.6f), true);
+  strip->mesh = ribbon;
+  strip->transform().SetLocalScale(glm::vec3(1.0f));
   struct Pose {
     float x, z, height;
   } poses[] = {{0, 0, 5}, {-20, -10, 4}, {20, 10, 6}, {19, -11, 3}, {-8, 3, 12}, {30, 0, 8}, {0, 0, 60}};
+  int ribbonPixels = 0;
   for (const auto& p : poses) {
     SCOPED_TRACE(::testing::Message() << "camera at " << p.x << ", " << p.z << " from " << p.height);
     camera->transform().SetPosition({p.x, p.height, p.z});
@@ -636,7 +651,10 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
     Graphics::frustumCulling = false;
     auto everything = Render(camera);
     EXPECT_EQ(culled, everything);
+    for (std::size_t i = 0; i < everything.size(); i += 4)
+      ribbonPixels += everything[i] > 2 * everything[i + 1] && everything[i + 2] > 2 * everything[i + 1];
   }
+  EXPECT_GT(ribbonPixels, 0) << "the ribbon is never seen";
 }
 
 // Merged solids leave out the walls that face away from the camera, and the picture is the
@@ -685,6 +703,30 @@ TEST_F(GlRendererTest, WallsFacingAwayAreLeftOutAndThePictureStays) {
   EXPECT_GT(fewer, 24 * 3 * 2) << "hardly any wall that faces away was left out";
 }
 
+// A merged mesh in part in view draws only what is in view; a member drawn at a coarser
+// level that strays past its own box is one of them while only that stray part is in view.
+TEST_F(GlRendererTest, CullingKeepsAMembersLevelThatStraysIntoView) {
+  auto target = std::make_shared<RenderTexture>(160, 90);
+  // 1 unit up, the view spans x from 0.97 to 3.03: the red tile's own box (to 0.5) is out of
+  // it, its level (to 1.5) in it.
+  Camera* camera = TopCamera(2, 0, 1, target);
+  Graphics::bloomIntensity = 0;
+  Graphics::levelPixels = 50;
+  auto strays = Mesh::Plane(1, 1);
+  strays->levels.push_back({0.125f, Mesh::Plane(3, 3)});
+  plane_ = strays;
+  Tile("Strays", 0, 0, 1, Color(1, 0, 0), true);
+  plane_ = Mesh::Plane(1, 1);
+  Tile("InView", 2.5f, 0, 1, Color(0, 1, 0), true);
+  Graphics::frustumCulling = false;
+  auto everything = Render(camera);
+  int red = 0;
+  for (std::size_t i = 0; i < everything.size(); i += 4) red += everything[i] > 100;
+  ASSERT_GT(red, 100) << "the level is drawn";
+  Graphics::frustumCulling = true;
+  EXPECT_EQ(Render(camera), everything);
+}
+
 // A mesh with a coarser level (here a tile half its size, so the pixels tell which is drawn)
 // is drawn whole near the camera and at its level far from it, batched or single alike; a
 // camera that rests just past the level's edge keeps what it draws.
@@ -722,6 +764,27 @@ TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
   for (std::size_t i = 0; i < px.size(); i += 4) lit += px[i] > 100;
   const float upp = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 9.0f / 90.0f;
   EXPECT_NEAR(float(lit) / ((4 / upp) * (4 / upp)), 1.0f, 0.12f);
+}
+
+// The glow pass, drawn at a quarter of the size, takes the level its own pixels allow: from a
+// height at which the scene still draws a glowing mesh whole, the glow draws it coarser.
+TEST_F(GlRendererTest, TheGlowPassTakesTheLevelItsLargerPixelsAllow) {
+  Graphics::levelPixels = 2;
+  Graphics::frustumCulling = false;  // every facing of the merged one drawn, to count them
+  auto sphere = Mesh::Sphere(0.5f, 8, 5);
+  sphere->levels.push_back({0.1f, Mesh::Sphere(0.5f, 5, 3)});
+  const std::int64_t whole = std::int64_t(sphere->indices.size() / 3), coarse = 20;
+  plane_ = sphere;
+  Tile("Batched", -3, 0, 2, Color(1, 1, 1), true, Color(3, 0, 0, 1));
+  Tile("Single", 3, 0, 2, Color(1, 1, 1), false, Color(3, 0, 0, 1));
+  // At a size of 2 the level strays 0.2 units: more than 2 of the scene's pixels 9.5 units
+  // away (0.12 units), less than 2 of the glow's (0.49).
+  TopCamera(0, 0, 10);
+  RenderScreen();
+  EXPECT_EQ(Graphics::lastFrame.triangles, 2 * whole + 2 * coarse);
+  Graphics::levelPixels = 0;
+  RenderScreen();
+  EXPECT_EQ(Graphics::lastFrame.triangles, 4 * whole);
 }
 
 // The first decal is laid over its receivers by the opaque pass, a second one by a pass of

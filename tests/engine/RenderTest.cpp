@@ -174,6 +174,17 @@ void ExpectOutwardFaces(const Mesh& m, glm::vec3 centre) {
 TEST_F(RenderTest, BuiltMeshesFaceOutwards) {
   ExpectOutwardFaces(*Mesh::Box({1, 2, 3}), {0, 0, 0});
   ExpectOutwardFaces(*Mesh::Cylinder(0.5f, 1, 12), {0, 0, 0});
+  // Each cap covers its whole twelve-sided disc: 6 r^2 sin(30 degrees).
+  const auto cylinder = Mesh::Cylinder(0.5f, 1, 12);
+  float top = 0, bottom = 0;
+  for (std::size_t i = 0; i + 2 < cylinder->indices.size(); i += 3) {
+    const glm::vec3 a = cylinder->positions[cylinder->indices[i]], b = cylinder->positions[cylinder->indices[i + 1]],
+                    c = cylinder->positions[cylinder->indices[i + 2]];
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    (n.y > 0 ? top : bottom) += std::fabs(n.y) > 1e-6f ? 0.5f * glm::length(n) : 0.0f;
+  }
+  EXPECT_NEAR(top, 0.75f, 1e-5f);
+  EXPECT_NEAR(bottom, 0.75f, 1e-5f);
   ExpectOutwardFaces(*Mesh::Sphere(1, 12, 8), {0, 0, 0});
   // Every triangle of a sphere covers some area: the pole rings add none without.
   const auto sphere = Mesh::Sphere(1, 12, 8);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
@@ -559,4 +562,61 @@ TEST_F(SceneTest, StartsFollowTheOrderOfMakingAndSkipWhatLeftFirst) {
   FrameLoop::RunFrame(1.0 / 60);
   EXPECT_EQ(starts(), Calls{});
   EXPECT_EQ(paused->updates, 2);  // from the frame of its Start on
+}
+
+// A run of a phase's hooks calls the hooks that were there when it began, whatever they
+// add or remove meanwhile, and a hook added during a run is called from the next one on.
+TEST(FrameHooks, ARunCallsTheHooksItBeganWith) {
+  std::vector<std::string> calls;
+  int later = 0, added = 0;
+  const int first = FrameLoop::AddHook(LoopPhase::EndOfFrame, [&] {
+    calls.push_back("first");
+    if (later) {
+      FrameLoop::RemoveHook(later);  // still called in this run, never again
+      later = 0;
+      added = FrameLoop::AddHook(LoopPhase::EndOfFrame, [&] { calls.push_back("added"); });
+    }
+  });
+  later = FrameLoop::AddHook(LoopPhase::EndOfFrame, [&, frames = 0]() mutable {
+    calls.push_back("later");
+    if (++frames == 1) throw std::runtime_error("a failing hook stops no other");
+  });
+  const int other = FrameLoop::AddHook(LoopPhase::Render, [&] { calls.push_back("render"); });
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"render", "first", "later"}));
+  calls.clear();
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"render", "first", "added"}));
+  for (int id : {first, added, other}) FrameLoop::RemoveHook(id);
+  calls.clear();
+  FrameLoop::RunFrame(1.0 / 60);
+  EXPECT_TRUE(calls.empty());
+}
+
+// Sorting children puts them where a stable sort of the list would, whether the list was
+// sorted but for its last child or in any order; equals keep the order they had.
+TEST(SortChildrenTest, ChildrenEndWhereAStableSortPutsThem) {
+  const std::vector<std::vector<std::string>> lists = {
+      {},
+      {"b"},
+      {"a", "b", "c"},
+      {"a", "c", "e", "b"},
+      {"b", "c", "a"},
+      {"a", "B", "c", "b"},
+      {"b", "a", "B"},
+      {"c", "b", "a", "A"},
+  };
+  const auto less = [](const GameObject* a, const GameObject* b) { return CompareIgnoreCase(a->name(), b->name()) < 0; };
+  for (const auto& names : lists) {
+    SCOPED_TRACE(::testing::PrintToString(names));
+    GameObject* parent = GameObject::Create("Parent");
+    std::vector<GameObject*> expected;
+    for (const auto& n : names) expected.push_back(GameObject::Create(n, parent));
+    std::stable_sort(expected.begin(), expected.end(), less);
+    parent->SortChildren(less);
+    std::vector<GameObject*> got;
+    for (std::size_t i = 0; i < parent->childCount(); ++i) got.push_back(parent->child(i));
+    EXPECT_EQ(got, expected);
+    Scene::DestroyImmediate(parent);
+  }
 }

@@ -64,6 +64,9 @@ void ButtonAction::Dispatch() {
 }
 
 void ButtonAction::DispatchAll() {
+  // Most frames perform no action: then no listener runs and nothing needs copying.
+  const auto& all = Actions();
+  if (std::none_of(all.begin(), all.end(), [](const ButtonAction* a) { return a->WasPerformedThisFrame(); })) return;
   // A listener may destroy actions (its component): walk a copy, re-checking membership.
   auto copy = Actions();
   for (auto* a : copy)

@@ -298,8 +298,9 @@ struct StaticBatch {
   // `error` (its own mesh at the first rung). Made when a view first draws it.
   // Its triangles lie in groups by their facing (see FacingBins.h), each group in member
   // order; the walls' bins are cut in slabs across the way they face, ordered along it, so
-  // that the walls facing away from an eye are a tail of their bin. A view draws the groups
-  // in view that do not face away from it.
+  // that the walls facing away from an eye are a tail of their bin; the floors and ceilings in
+  // runs of neighbouring triangles. A view draws the groups in view that do not face away
+  // from it.
   struct Rung {
     float error = 0.0f;
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -424,6 +425,9 @@ class GlRendererImpl final : public GlRenderer {
     std::vector<const StaticBatch*> glowBatches;  // those with a member that may glow
     bool glows = false;
     float levelError = 0.0f;  // world units a coarser level may stray (see MeshLevels.h)
+    // The same for the glow pass, whose pixels are four times as wide: what it draws is
+    // blurred over several of them.
+    float glowLevelError = 0.0f;
     // The view's first decal, laid over its receivers by the opaque pass itself; any
     // further decals are drawn by the decal pass.
     DecalProjector* decal = nullptr;
@@ -436,13 +440,15 @@ class GlRendererImpl final : public GlRenderer {
   static View MakeView(const Camera& camera, int width, int height);
   void Gather(ViewDraw& d);
   void BuildInstances(ViewDraw& d, bool withGlow);
-  // The error the view allows its levelled meshes this frame, kept per camera.
-  float LevelErrorOf(const ViewDraw& d, const Camera& camera, int height);
   struct KeptLevel {
     float error;
     std::uint64_t frame;
   };
-  std::unordered_map<const Camera*, KeptLevel> keptLevel_;
+  // The error the view allows its levelled meshes this frame on a target `height` pixels
+  // tall, kept per camera in `keptLevels` (one for the scenes, one for the glow passes).
+  float LevelErrorOf(const ViewDraw& d, const Camera& camera, int height,
+                     std::unordered_map<const Camera*, KeptLevel>& keptLevels);
+  std::unordered_map<const Camera*, KeptLevel> keptLevel_, keptGlowLevel_;
   void Prepare(ViewDraw& d, const Camera& camera, int width, int height, bool withGlow);
   void UploadInstances();
   void DrawOpaque(const ViewDraw& d);
@@ -951,7 +957,8 @@ void GlRendererImpl::Purge() {
   // GPU copies of meshes and textures nobody holds any more, and of images not drawn for a
   // while that their files can give again (a portrait seen once: the part images stay cached
   // for the process, but only as their files).
-  std::erase_if(keptLevel_, [&](const auto& kept) { return kept.second.frame + 2 < frames_; });
+  for (auto* kept : {&keptLevel_, &keptGlowLevel_})
+    std::erase_if(*kept, [&](const auto& k) { return k.second.frame + 2 < frames_; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -1420,8 +1427,10 @@ static glm::vec3 VertexAt(const std::vector<float>& data, std::uint32_t v) {
   return {q[0], q[1], q[2]};
 }
 
-// How deep a slab of walls is, across their facing.
+// How deep a slab of walls is, across their facing; how far across a run of floors and
+// ceilings may reach before the next run begins.
 constexpr float kFacingSlab = 2.0f;
+constexpr float kFacingRun = 4.0f;
 
 void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
   StaticBatch::Rung& rung = b.rungs[level];
@@ -1431,6 +1440,12 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
     std::uint32_t member, v[3];
   };
   std::vector<Triangle> triangles;
+  // Floors and ceilings (the up and down bins) go in runs of triangles that follow one
+  // another, each run reaching at most kFacingRun across, so that a view leaves out those out
+  // of it and the order in which they are drawn stays.
+  int runs[2] = {0, 0};
+  glm::vec2 runMin[2], runMax[2];
+  bool runEmpty[2] = {true, true};
   for (std::size_t member = 0; member < b.members.size(); ++member) {
     const StaticBatch::Member& m = b.members[member];
     const float scale = ScaleOf(m.model);
@@ -1453,8 +1468,25 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
       // Facing as drawn: in world space, after the member's matrix (a mirroring one turns it).
       const glm::vec3 p0 = VertexAt(data, base + i0), p1 = VertexAt(data, base + i1), p2 = VertexAt(data, base + i2);
       const int bin = FacingBinOf(FacingOf(p0, p1, p2));
-      const int slab =
-          bin < kFacingSectors ? int(std::floor(glm::dot(FacingAxis(bin), p0 + p1 + p2) / (3.0f * kFacingSlab))) : 0;
+      int slab = 0;
+      if (bin < kFacingSectors) {
+        slab = int(std::floor(glm::dot(FacingAxis(bin), p0 + p1 + p2) / (3.0f * kFacingSlab)));
+      } else {
+        const int k = bin - kFacingSectors;
+        const glm::vec2 lo = glm::min(glm::vec2(p0.x, p0.z), glm::min(glm::vec2(p1.x, p1.z), glm::vec2(p2.x, p2.z)));
+        const glm::vec2 hi = glm::max(glm::vec2(p0.x, p0.z), glm::max(glm::vec2(p1.x, p1.z), glm::vec2(p2.x, p2.z)));
+        if (!runEmpty[k]) {
+          const glm::vec2 reach = glm::max(runMax[k], hi) - glm::min(runMin[k], lo);
+          if (std::max(reach.x, reach.y) > kFacingRun) {
+            ++runs[k];
+            runEmpty[k] = true;
+          }
+        }
+        runMin[k] = runEmpty[k] ? lo : glm::min(runMin[k], lo);
+        runMax[k] = runEmpty[k] ? hi : glm::max(runMax[k], hi);
+        runEmpty[k] = false;
+        slab = runs[k];
+      }
       triangles.push_back({bin, slab, std::uint32_t(member), {base + i0, base + i1, base + i2}});
     }
   }
@@ -1656,7 +1688,8 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(pass_.d->levelError)];
+  const float error = glowPass ? pass_.d->glowLevelError : pass_.d->levelError;
+  const StaticBatch::Rung& rung = b.rungs[b.RungWithin(error)];
   const View& v = pass_.d->view;
   const bool ortho = pass_.d->camera->orthographic;
   // Only the members that glow in the glow pass (the others would add only black); only the
@@ -1821,7 +1854,7 @@ void GlRendererImpl::Gather(ViewDraw& d) {
     for (std::size_t i = 0; i < b->members.size(); ++i)
       if (b->Shown(i)) b->members[i].renderer->MarkSeen();
   // By the level drawn, so that the instances of each level stay together.
-  d.levelError = LevelErrorOf(d, *d.camera, v.height);
+  d.levelError = LevelErrorOf(d, *d.camera, v.height, keptLevel_);
   const float error = d.levelError;
   for (StaticBatch* b : d.batches)
     if (std::size_t k = b->RungWithin(error); !b->rungs[k].Made()) MakeRung(*b, k);
@@ -1871,6 +1904,8 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
     int mode;
   };
   std::vector<Glowing> glowing;
+  const int glowHeight = std::max(d.view.height / 4, 1);
+  d.glowLevelError = withGlow ? LevelErrorOf(d, *d.camera, glowHeight, keptGlowLevel_) : 0.0f;
   for (const Placed* p : d.opaque) {
     MeshRenderer* r = p->renderer;
     std::shared_ptr<Texture> a, b;
@@ -1884,15 +1919,16 @@ void GlRendererImpl::BuildInstances(ViewDraw& d, bool withGlow) {
                              in.flowColor.y * in.flowParams2.x, in.flowColor.z * in.flowParams2.x});
       if (MayGlow(in.base, a, mode == 3 ? b : nullptr, mode == 1, glow)) {
         d.glows = true;
-        glowing.push_back({r, mesh, in, a, b, mode});
+        glowing.push_back({r, DrawnMesh(*p, d.glowLevelError), in, a, b, mode});
       }
     }
     AddToGroups(d.groups, instances_, r, mesh, in, a, b, mode);
   }
   d.glowBatches.clear();
   if (withGlow)
-    for (const StaticBatch* b : d.batches) {
+    for (StaticBatch* b : d.batches) {
       if (!b->anyGlow) continue;
+      if (std::size_t k = b->RungWithin(d.glowLevelError); !b->rungs[k].Made()) MakeRung(*b, k);
       d.glowBatches.push_back(b);
       d.glows = true;
     }
@@ -1931,13 +1967,14 @@ void GlRendererImpl::Prepare(ViewDraw& d, const Camera& camera, int width, int h
   BuildInstances(d, withGlow);
 }
 
-float GlRendererImpl::LevelErrorOf(const ViewDraw& d, const Camera& camera, int height) {
+float GlRendererImpl::LevelErrorOf(const ViewDraw& d, const Camera& camera, int height,
+                                   std::unordered_map<const Camera*, KeptLevel>& keptLevels) {
   float nearest = std::numeric_limits<float>::infinity();
   for (const StaticBatch* b : d.batches)
     if (b->rungs.size() > 1) nearest = std::min(nearest, DistanceTo(d.view.position, b->bounds));
   for (const Placed* p : d.opaque)
     if (!p->renderer->mesh->levels.empty()) nearest = std::min(nearest, DistanceTo(d.view.position, p->bounds));
-  KeptLevel& kept = keptLevel_.try_emplace(&camera, KeptLevel{-1.0f, 0}).first->second;
+  KeptLevel& kept = keptLevels.try_emplace(&camera, KeptLevel{-1.0f, 0}).first->second;
   kept.frame = frames_;
   if (!std::isfinite(nearest) || Graphics::levelPixels <= 0.0f) {
     kept.error = -1.0f;  // nothing levelled in view: the next one starts afresh

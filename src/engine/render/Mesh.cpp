@@ -135,25 +135,24 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     AddTri(*m, b0, t0, t1);
     AddTri(*m, b0, t1, b1);
   }
+  // Each cap a fan from its first rim vertex: two triangles fewer than a fan from the middle,
+  // the same disc (its texture coordinates follow its positions either way).
   for (int cap = 0; cap < 2; ++cap) {
     float y = cap ? h : -h;
     glm::vec3 n(0, cap ? 1.0f : -1.0f, 0);
-    auto centre = static_cast<std::uint32_t>(m->positions.size());
-    m->positions.push_back({0, y, 0});
-    m->normals.push_back(n);
-    m->uvs.push_back({0.5f, 0.5f});
+    auto rim = static_cast<std::uint32_t>(m->positions.size());
     for (int i = 0; i < segments; ++i) {
       float a = float(i) / float(segments) * tau;
       m->positions.push_back({std::cos(a) * radius, y, std::sin(a) * radius});
       m->normals.push_back(n);
       m->uvs.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (int i = 0; i < segments; ++i) {
-      std::uint32_t a = centre + 1 + i, b = centre + 1 + (i + 1) % segments;
+    for (int i = 1; i + 1 < segments; ++i) {
+      std::uint32_t a = rim + i, b = rim + i + 1;
       if (cap)
-        AddTri(*m, centre, b, a);
+        AddTri(*m, rim, b, a);
       else
-        AddTri(*m, centre, a, b);
+        AddTri(*m, rim, a, b);
     }
   }
   m->MarkChanged();

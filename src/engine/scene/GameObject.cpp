@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneState.h"
@@ -154,10 +155,18 @@ void GameObject::SetSiblingIndex(int index) {
 
 void GameObject::SortChildren(const std::function<bool(const GameObject*, const GameObject*)>& less) {
   NoteHierarchyChange(this);
-  std::stable_sort(children_.begin(), children_.end(),
-                   [&less](const std::unique_ptr<GameObject>& a, const std::unique_ptr<GameObject>& b) {
-                     return less(a.get(), b.get());
-                   });
+  const auto before = [&less](const std::unique_ptr<GameObject>& a, const std::unique_ptr<GameObject>& b) {
+    return less(a.get(), b.get());
+  };
+  // A sorted list that gained one child at the end (a new leader among the others) needs
+  // only that child moved: in after its equals, where the stable sort would put it.
+  const auto unsorted = std::is_sorted_until(children_.begin(), children_.end(), before);
+  if (unsorted == children_.end()) return;
+  if (std::next(unsorted) == children_.end()) {
+    std::rotate(std::upper_bound(children_.begin(), unsorted, *unsorted, before), unsorted, children_.end());
+    return;
+  }
+  std::stable_sort(children_.begin(), children_.end(), before);
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
