@@ -831,6 +831,36 @@ TEST_F(GlRendererTest, DecalsTintTheirReceiversAndNothingElse) {
 }
 
 
+// A line of full alpha covers what lies under it with its own colour, drawn without blending;
+// a translucent one in the same run of sprites is still blended.
+TEST_F(GlRendererTest, OpaqueLinesCoverAndTranslucentOnesBlend) {
+  Graphics::bloomIntensity = 0;
+  auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+  Camera* camera = TopCamera(0, 0, 10, target);
+  Tile("Under", 0, 0, 8, Color(1, 0, 0));
+  auto line = [](const char* name, float z, Color color) {
+    auto* l = GameObject::Create(name)->AddComponent<LineRenderer>();
+    l->SetPositions({{-3, 0.5f, z}, {3, 0.5f, z}});
+    l->startWidth = l->endWidth = 0.4f;
+    l->startColor = l->endColor = color;
+    return l;
+  };
+  line("Opaque", -1.5f, Color(0, 1, 0, 1));
+  line("Translucent", 1.5f, Color(0, 1, 0, 0.5f));
+  line("OpaqueAgain", 0.0f, Color(0, 0, 1, 1));
+  auto px = Render(camera);
+  auto at = [&](float z, int c) {
+    glm::vec3 p = camera->WorldToViewportPoint({0.5f, 0.5f, z});
+    return Channel(px, kWidth, int(p.x * kWidth), int((1.0f - p.y) * kHeight), c);
+  };
+  EXPECT_EQ(at(-1.5f, 0), 0);
+  EXPECT_EQ(at(-1.5f, 1), 255);
+  EXPECT_EQ(at(0.0f, 2), 255);
+  EXPECT_EQ(at(0.0f, 0), 0);
+  EXPECT_NEAR(at(1.5f, 1), 128, 2);
+  EXPECT_GT(at(1.5f, 0), 90);  // the red under it shows through
+}
+
 // Fills, textured quads, a label over its fill and a blend of corner colours, drawn through
 // the overlay's own runs and programs, against the list painted in order in software; a halftone print stays grey; a
 // list drawn again unchanged looks the same, and a changed one shows its change.
