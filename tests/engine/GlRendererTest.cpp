@@ -721,6 +721,30 @@ TEST_F(GlRendererTest, FacesTurnedAwayAreLeftOutAndThePictureStays) {
   EXPECT_GT(fewer, 24 * 3 * 2) << "hardly any face turned away was left out";
 }
 
+// A merged mesh in part in view draws only what is in view; a member drawn at a coarser
+// level that strays past its own box is one of them while only that stray part is in view.
+TEST_F(GlRendererTest, CullingKeepsAMembersLevelThatStraysIntoView) {
+  auto target = std::make_shared<RenderTexture>(160, 90);
+  // 1 unit up, the view spans x from 0.97 to 3.03: the red tile's own box (to 0.5) is out of
+  // it, its level (to 1.5) in it.
+  Camera* camera = TopCamera(2, 0, 1, target);
+  Graphics::bloomIntensity = 0;
+  Graphics::levelPixels = 50;
+  auto strays = Mesh::Plane(1, 1);
+  strays->levels.push_back({0.125f, Mesh::Plane(3, 3)});
+  plane_ = strays;
+  Tile("Strays", 0, 0, 1, Color(1, 0, 0), true);
+  plane_ = Mesh::Plane(1, 1);
+  Tile("InView", 2.5f, 0, 1, Color(0, 1, 0), true);
+  Graphics::frustumCulling = false;
+  auto everything = Render(camera);
+  int red = 0;
+  for (std::size_t i = 0; i < everything.size(); i += 4) red += everything[i] > 100;
+  ASSERT_GT(red, 100) << "the level is drawn";
+  Graphics::frustumCulling = true;
+  EXPECT_EQ(Render(camera), everything);
+}
+
 // A mesh with a coarser level (here a tile half its size, so the pixels tell which is drawn)
 // is drawn whole near the camera and at its level far from it, batched or single alike; a
 // camera that rests just past the level's edge keeps what it draws.
@@ -824,6 +848,36 @@ TEST_F(GlRendererTest, DecalsTintTheirReceiversAndNothingElse) {
   EXPECT_LT(at(second, 0), at(bare, 0) - 30);
 }
 
+
+// A line of full alpha covers what lies under it with its own colour, drawn without blending;
+// a translucent one in the same run of sprites is still blended.
+TEST_F(GlRendererTest, OpaqueLinesCoverAndTranslucentOnesBlend) {
+  Graphics::bloomIntensity = 0;
+  auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+  Camera* camera = TopCamera(0, 0, 10, target);
+  Tile("Under", 0, 0, 8, Color(1, 0, 0));
+  auto line = [](const char* name, float z, Color color) {
+    auto* l = GameObject::Create(name)->AddComponent<LineRenderer>();
+    l->SetPositions({{-3, 0.5f, z}, {3, 0.5f, z}});
+    l->startWidth = l->endWidth = 0.4f;
+    l->startColor = l->endColor = color;
+    return l;
+  };
+  line("Opaque", -1.5f, Color(0, 1, 0, 1));
+  line("Translucent", 1.5f, Color(0, 1, 0, 0.5f));
+  line("OpaqueAgain", 0.0f, Color(0, 0, 1, 1));
+  auto px = Render(camera);
+  auto at = [&](float z, int c) {
+    glm::vec3 p = camera->WorldToViewportPoint({0.5f, 0.5f, z});
+    return Channel(px, kWidth, int(p.x * kWidth), int((1.0f - p.y) * kHeight), c);
+  };
+  EXPECT_EQ(at(-1.5f, 0), 0);
+  EXPECT_EQ(at(-1.5f, 1), 255);
+  EXPECT_EQ(at(0.0f, 2), 255);
+  EXPECT_EQ(at(0.0f, 0), 0);
+  EXPECT_NEAR(at(1.5f, 1), 128, 2);
+  EXPECT_GT(at(1.5f, 0), 90);  // the red under it shows through
+}
 
 // Fills, textured quads, a label over its fill and a blend of corner colours, drawn through
 // the overlay's own runs and programs, against the list painted in order in software; a halftone print stays grey; a

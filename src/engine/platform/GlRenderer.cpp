@@ -385,6 +385,9 @@ struct SpriteRun {
   std::shared_ptr<Texture> texture;
   glm::vec4 tint;
   std::uint32_t first, count;
+  // No texture, and full alpha at every vertex and in the tint: blending gives the colour
+  // itself, so it is drawn without reading what lies under it.
+  bool opaque;
 };
 
 struct Op {
@@ -1299,14 +1302,17 @@ bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm
                                   bool mayMerge) {
   auto count = static_cast<std::uint32_t>(spriteIdx_.size()) - first;
   if (count == 0) return false;
+  bool opaque = !tex && tint.a == 1.0f;
+  for (std::size_t i = first; opaque && i < spriteIdx_.size(); ++i) opaque = spriteVerts_[spriteIdx_[i]].color.a == 1.0f;
   if (mayMerge && !runs_.empty()) {
     auto& last = runs_.back();
     if (last.texture == tex && last.tint == tint && last.first + last.count == first) {
       last.count += count;
+      last.opaque = last.opaque && opaque;
       return false;
     }
   }
-  runs_.push_back({tex, tint, first, count});
+  runs_.push_back({tex, tint, first, count, opaque});
   return true;
 }
 
@@ -2208,6 +2214,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       }
       const MeshGroup& group = d.transparentGroups[std::size_t(op.mesh)];
       glDepthMask(group.first->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
+      glEnable(GL_BLEND);
       DrawGroup(group, true);
       continue;
     }
@@ -2232,6 +2239,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
     }
+    run.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
     glUniform4fv(program["uTint"], 1, glm::value_ptr(run.tint));
     glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, (void*)(std::uintptr_t(run.first) * 4));
     ++stats_.drawCalls;
