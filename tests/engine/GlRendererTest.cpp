@@ -665,10 +665,11 @@ TEST_F(GlRendererTest, CullingNeverDropsAnythingInView) {
   EXPECT_GT(ribbonPixels, 0) << "the ribbon is never seen";
 }
 
-// Merged solids leave out the walls that face away from the camera, and the picture is the
-// same as with every triangle drawn: from above, at a slant, from below, level with them and
-// looking along one way (orthographic), mirrored members among them.
-TEST_F(GlRendererTest, WallsFacingAwayAreLeftOutAndThePictureStays) {
+// Merged solids leave out the walls that face away from the camera, single ones their
+// undersides when every instance's faces the other way, and the picture is the same as with
+// every triangle drawn: from above, at a slant, from below, level with them and looking
+// along one way (orthographic), with mirrored, fallen and upturned solids among them.
+TEST_F(GlRendererTest, FacesTurnedAwayAreLeftOutAndThePictureStays) {
   auto box = Mesh::Box();
   for (int i = 0; i < 24; ++i) {
     float x = float(i % 6) * 5 - 12, z = float(i / 6) * 5 - 8;
@@ -682,6 +683,24 @@ TEST_F(GlRendererTest, WallsFacingAwayAreLeftOutAndThePictureStays) {
     r->SetSharedMaterial(material_);
     PropertyBlock block;
     block.SetColor("_BaseColor", Color(0.2f + 0.03f * float(i), 0.7f - 0.02f * float(i), 0.4f));
+    r->SetPropertyBlock(block);
+  }
+  // Figures drawn instanced (a row's shapes its own meshes, so each row is its own draws):
+  // heads, hats and bodies upright; fallen over, upturned and leaning; mirrored.
+  std::shared_ptr<Mesh> shapes[3][3];
+  for (auto& row : shapes) row[0] = Mesh::Sphere(0.5f, 8, 5), row[1] = Mesh::Cylinder(0.5f, 1.0f, 6), row[2] = Mesh::Box();
+  for (int i = 0; i < 18; ++i) {
+    const int row = i / 6;
+    auto* go = GameObject::Create("Figure");
+    go->transform().SetPosition({float(i % 6) * 5 - 9.5f, 1.5f, float(row) * 5 - 5.5f});
+    const float tilts[] = {90, 180, 30};
+    go->transform().SetEulerAngles({row == 1 ? tilts[i % 3] : 0.0f, float(i) * 23.0f, 0});
+    go->transform().SetLocalScale({row == 2 ? -1.0f : 1.0f, 1.2f, 1.0f});
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = shapes[row][i % 3];
+    r->SetSharedMaterial(material_);
+    PropertyBlock block;
+    block.SetColor("_BaseColor", Color(0.9f, 0.3f + 0.03f * float(i), 0.2f));
     r->SetPropertyBlock(block);
   }
   Camera* camera = TopCamera(0, 0, 20);
@@ -707,8 +726,7 @@ TEST_F(GlRendererTest, WallsFacingAwayAreLeftOutAndThePictureStays) {
     EXPECT_LE(drawn, Graphics::lastFrame.triangles);
     fewer += Graphics::lastFrame.triangles - drawn;
   }
-  // Twelve triangles a solid, of which a view sees at most six.
-  EXPECT_GT(fewer, 24 * 3 * 2) << "hardly any wall that faces away was left out";
+  EXPECT_GT(fewer, 24 * 3 * 2) << "hardly any face turned away was left out";
 }
 
 // A merged mesh in part in view draws only what is in view; a member drawn at a coarser
@@ -835,6 +853,36 @@ TEST_F(GlRendererTest, DecalsTintTheirReceiversAndNothingElse) {
 }
 
 
+// A line of full alpha covers what lies under it with its own colour, drawn without blending;
+// a translucent one in the same run of sprites is still blended.
+TEST_F(GlRendererTest, OpaqueLinesCoverAndTranslucentOnesBlend) {
+  Graphics::bloomIntensity = 0;
+  auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+  Camera* camera = TopCamera(0, 0, 10, target);
+  Tile("Under", 0, 0, 8, Color(1, 0, 0));
+  auto line = [](const char* name, float z, Color color) {
+    auto* l = GameObject::Create(name)->AddComponent<LineRenderer>();
+    l->SetPositions({{-3, 0.5f, z}, {3, 0.5f, z}});
+    l->startWidth = l->endWidth = 0.4f;
+    l->startColor = l->endColor = color;
+    return l;
+  };
+  line("Opaque", -1.5f, Color(0, 1, 0, 1));
+  line("Translucent", 1.5f, Color(0, 1, 0, 0.5f));
+  line("OpaqueAgain", 0.0f, Color(0, 0, 1, 1));
+  auto px = Render(camera);
+  auto at = [&](float z, int c) {
+    glm::vec3 p = camera->WorldToViewportPoint({0.5f, 0.5f, z});
+    return Channel(px, kWidth, int(p.x * kWidth), int((1.0f - p.y) * kHeight), c);
+  };
+  EXPECT_EQ(at(-1.5f, 0), 0);
+  EXPECT_EQ(at(-1.5f, 1), 255);
+  EXPECT_EQ(at(0.0f, 2), 255);
+  EXPECT_EQ(at(0.0f, 0), 0);
+  EXPECT_NEAR(at(1.5f, 1), 128, 2);
+  EXPECT_GT(at(1.5f, 0), 90);  // the red under it shows through
+}
+
 // Fills, textured quads, a label over its fill and a blend of corner colours, drawn through
 // the overlay's own runs and programs, against the list painted in order in software; a halftone print stays grey; a
 // list drawn again unchanged looks the same, and a changed one shows its change.
@@ -890,15 +938,18 @@ TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
   Graphics::RemoveOverlay(source);
 }
 
-// An image that is white but for its alpha (the interface atlas: glyphs and shapes) is kept
-// by the driver in one channel; it must draw as the same image in four would, and follow
-// every change: coloured texels, white again, a larger size.
+// An image that is white but for its alpha (the interface atlas: glyphs and shapes), in four
+// channels or in an alpha texture's one, is kept by the driver in one channel; it must draw as
+// the same image in four would, and follow every change: coloured texels, white again, a
+// larger size.
 TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
   auto image = Texture::Create(8, 8, "WhiteAlpha");
-  image->filterLinear = false;
+  auto alpha = Texture::CreateAlpha(8, 8, "Alpha");
+  image->filterLinear = alpha->filterLinear = false;
   auto white = [&] {
-    for (int y = 0; y < image->height(); ++y)
-      for (int x = 0; x < image->width(); ++x) image->SetPixel(x, y, PackRgba(255, 255, 255, std::uint8_t(x * 32 + y)));
+    for (auto* t : {image.get(), alpha.get()})
+      for (int y = 0; y < t->height(); ++y)
+        for (int x = 0; x < t->width(); ++x) t->SetPixel(x, y, PackRgba(255, 255, 255, std::uint8_t(x * 32 + y)));
   };
   white();
   DrawList2D painted;
@@ -906,6 +957,7 @@ TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
     if (c.camera) return;
     out.AddRect(0, 0, float(kWidth), float(kHeight), 0x204060ffu);
     out.AddRect(20, 20, 160, 120, 0xffcc66ffu, image);
+    out.AddRect(200, 20, 100, 120, 0x66ccffffu, alpha);
     painted = out;
   });
   auto worst = [&](const std::vector<std::uint8_t>& px) {
@@ -922,8 +974,10 @@ TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
       {"white with its alpha", [] {}},
       {"one texel coloured", [&] { image->SetPixel(2, 3, PackRgba(255, 0, 0, 255)); }},
       {"white again", white},
+      {"the alpha image's colour asked for, only its alpha kept", [&] { alpha->SetPixel(1, 1, PackRgba(255, 0, 0, 9)); }},
       {"grown, white", [&] {
          image->Resize(16, 8);
+         alpha->Resize(16, 8);
          white();
        }},
   };
@@ -931,6 +985,8 @@ TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
     change();
     EXPECT_LE(worst(RenderScreen()), 2) << name;
   }
+  EXPECT_EQ(alpha->pixels().size(), 16u * 8u) << "one byte a texel, also after growing";
+  EXPECT_EQ(alpha->GetPixel(3, 2), PackRgba(255, 255, 255, 3 * 32 + 2));
   Graphics::RemoveOverlay(source);
 }
 

@@ -360,3 +360,33 @@ TEST_F(UiLayoutTest, ScrollViewPositionsRunFromTopToBottom) {
   EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
 }
+
+// The scaler's factor follows every change of its settings and of the screen, asked again
+// and again as the canvases do every frame.
+TEST(CanvasScalerTest, TheFactorFollowsEachSettingAndTheScreen) {
+  CanvasScaler s;
+  using Mode = CanvasScalerData::ScaleMode;
+  using Match = CanvasScalerData::ScreenMatchMode;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    glm::vec2 screen;
+    float factor;
+  };
+  const Step steps[] = {
+      {"reference size", [] {}, {1920, 1080}, 1.0f},
+      {"half the screen", [] {}, {960, 540}, 0.5f},
+      {"smaller reference", [&] { s.referenceResolution = {480, 540}; }, {960, 540}, 2.0f},
+      {"follow the height", [&] { s.matchWidthOrHeight = 1; }, {960, 540}, 1.0f},
+      {"expand", [&] { s.screenMatchMode = Match::Expand; }, {960, 540}, 1.0f},
+      {"shrink", [&] { s.screenMatchMode = Match::Shrink; }, {960, 540}, 2.0f},
+      {"constant", [&] { s.uiScaleMode = Mode::ConstantPixelSize; }, {960, 540}, 1.0f},
+      {"constant factor", [&] { s.scaleFactor = 3; }, {960, 540}, 3.0f},
+      {"back to scaling", [&] { s.uiScaleMode = Mode::ScaleWithScreenSize; }, {1920, 540}, 4.0f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (int ask = 0; ask < 2; ++ask) EXPECT_FLOAT_EQ(s.ComputeScaleFactor(step.screen), step.factor);
+  }
+}

@@ -203,6 +203,12 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::uint32_t version = 0;
   GLsizei count = 0;
+  // The triangles facing down (see FacingBins.h) come last, each part in the mesh's order:
+  // an opaque draw whose every instance they face away from draws only the first `upCount`
+  // indices (under a figure, its feet and the underside of its head never face the camera
+  // above it).
+  GLsizei upCount = 0;
+  FacingGroup downward;  // in the mesh's own space
   bool flat = false;  // every triangle's three normals are one: lit per vertex
   PlaneMapping plane;  // see PlaneOf
 };
@@ -379,6 +385,9 @@ struct SpriteRun {
   std::shared_ptr<Texture> texture;
   glm::vec4 tint;
   std::uint32_t first, count;
+  // No texture, and full alpha at every vertex and in the tint: blending gives the colour
+  // itself, so it is drawn without reading what lies under it.
+  bool opaque;
 };
 
 struct Op {
@@ -541,6 +550,9 @@ class GlRendererImpl final : public GlRenderer {
   // The renderer's instance, its textures and the kind of surface program that draws it.
   Instance MakeInstance(const Placed& p, std::shared_ptr<Texture>& outA, std::shared_ptr<Texture>& outB, int& mode);
   void DrawGroup(const MeshGroup& g, bool transparent);
+  // Whether the downward-facing tail of the group's mesh faces away from the eye in every
+  // instance, which then leaves it out.
+  bool DownwardFacesAway(const MeshGroup& group, const GpuMesh& g) const;
   // On a plane the most texels of a texture any pixel spans can be bounded; where it stays
   // under the point at which the nearest-level filter would pick a smaller level, the draw
   // samples that texture with a sampler that picks no level at all (the same texels, without
@@ -825,12 +837,21 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
   }
   // Indices past the vertices would read out of bounds: drop such triangles.
-  std::vector<std::uint32_t> idx;
+  std::vector<std::uint32_t> idx, down;
   idx.reserve(mesh->indices.size());
   auto nv = static_cast<std::uint32_t>(mesh->positions.size());
-  for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
-    if (mesh->indices[i] < nv && mesh->indices[i + 1] < nv && mesh->indices[i + 2] < nv)
-      idx.insert(idx.end(), {mesh->indices[i], mesh->indices[i + 1], mesh->indices[i + 2]});
+  FacingGroup::Builder downward(kFacingDown);
+  for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+    const std::uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+    if (a >= nv || b >= nv || c >= nv) continue;
+    const glm::vec3 &pa = mesh->positions[a], &pb = mesh->positions[b], &pc = mesh->positions[c];
+    const bool faceDown = FacingBinOf(FacingOf(pa, pb, pc)) == kFacingDown;
+    if (faceDown) downward.Add(pa, pb, pc);
+    (faceDown ? down : idx).insert((faceDown ? down : idx).end(), {a, b, c});
+  }
+  g.upCount = static_cast<GLsizei>(idx.size());
+  g.downward = downward.Build();
+  idx.insert(idx.end(), down.begin(), down.end());
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
@@ -866,7 +887,8 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   g.version = tex->version();
   const auto& px = tex->pixels();
   std::uint8_t top[3] = {0, 0, 0}, low = 255;
-  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+  if (tex->alphaOnly()) top[0] = top[1] = top[2] = 255;
+  for (std::size_t i = 0; !tex->alphaOnly() && i + 3 < px.size(); i += 4)
     for (int c = 0; c < 3; ++c) {
       top[c] = std::max(top[c], px[i + std::size_t(c)]);
       low = std::min(low, px[i + std::size_t(c)]);
@@ -874,16 +896,17 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   g.brightest = glm::vec3(top[0], top[1], top[2]) / 255.0f;
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // White everywhere but for its alpha (the interface atlas: glyphs and shapes): the driver
-  // keeps one byte a texel instead of four, read back as white with that alpha.
-  const bool alphaOnly = low == 255 && !px.empty();
+  // An alpha texture, or one white everywhere but for its alpha: the driver keeps one byte a
+  // texel instead of four, read back as white with that alpha.
+  const bool alphaOnly = tex->alphaOnly() || (low == 255 && !px.empty());
   std::vector<std::uint8_t> alpha;
-  if (alphaOnly) {
+  if (alphaOnly && !tex->alphaOnly()) {
     alpha.resize(px.size() / 4);
     for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
   }
   const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
-  const void* data = alphaOnly ? static_cast<const void*>(alpha.data()) : static_cast<const void*>(px.data());
+  const void* data = alphaOnly && !tex->alphaOnly() ? static_cast<const void*>(alpha.data())
+                                                    : static_cast<const void*>(px.data());
   if (g.width == tex->width() && g.height == tex->height() && g.alphaOnly == alphaOnly) {
     // The same storage again (a glyph added to the atlas): no second copy while it changes.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), format, GL_UNSIGNED_BYTE, data);
@@ -1145,11 +1168,28 @@ void GlRendererImpl::DrawGroup(const MeshGroup& group, bool transparent) {
     glVertexAttribPointer(7 + k, 4, GL_FLOAT, GL_FALSE, stride,
                           (void*)(offset + offsetof(Instance, base) + k * sizeof(glm::vec4)));
   const unsigned samplers = g->plane.known ? PlaneSamplers(group, *g) : 0u;
-  glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
+  const GLsizei count = !transparent && !mat->twoSided && DownwardFacesAway(group, *g) ? g->upCount : g->count;
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, GLsizei(group.count));
   UnbindSamplers(samplers);
   ++stats_.drawCalls;
   stats_.meshes += int(group.count);
-  stats_.triangles += std::int64_t(g->count / 3) * group.count;
+  stats_.triangles += std::int64_t(count / 3) * group.count;
+}
+
+bool GlRendererImpl::DownwardFacesAway(const MeshGroup& group, const GpuMesh& g) const {
+  if (g.upCount == g.count || !Graphics::frustumCulling) return false;
+  const View& v = pass_.d->view;
+  const bool ortho = pass_.d->camera->orthographic;
+  for (std::uint32_t i = group.firstInstance; i < group.firstInstance + group.count; ++i) {
+    const glm::mat4& model = instances_[i].model;
+    // A mirroring matrix turns the facing: such an instance draws whole.
+    if (!(glm::determinant(glm::mat3(model)) > 0.0f)) return false;
+    const glm::mat4 toMesh = glm::inverse(model);
+    if (ortho ? !g.downward.FacesAwayAlong(glm::mat3(toMesh) * v.forward)
+              : !g.downward.FacesAwayFrom(glm::vec3(toMesh * glm::vec4(v.position, 1.0f))))
+      return false;
+  }
+  return true;
 }
 
 float GlRendererImpl::TexelsPerPixel(const View& v, glm::vec3 point, glm::vec3 normal, glm::vec3 gu, glm::vec3 gv) {
@@ -1264,14 +1304,17 @@ bool GlRendererImpl::AddSpriteRun(const std::shared_ptr<Texture>& tex, const glm
                                   bool mayMerge) {
   auto count = static_cast<std::uint32_t>(spriteIdx_.size()) - first;
   if (count == 0) return false;
+  bool opaque = !tex && tint.a == 1.0f;
+  for (std::size_t i = first; opaque && i < spriteIdx_.size(); ++i) opaque = spriteVerts_[spriteIdx_[i]].color.a == 1.0f;
   if (mayMerge && !runs_.empty()) {
     auto& last = runs_.back();
     if (last.texture == tex && last.tint == tint && last.first + last.count == first) {
       last.count += count;
+      last.opaque = last.opaque && opaque;
       return false;
     }
   }
-  runs_.push_back({tex, tint, first, count});
+  runs_.push_back({tex, tint, first, count, opaque});
   return true;
 }
 
@@ -2173,6 +2216,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       }
       const MeshGroup& group = d.transparentGroups[std::size_t(op.mesh)];
       glDepthMask(group.first->sharedMaterial()->zWrite ? GL_TRUE : GL_FALSE);
+      glEnable(GL_BLEND);
       DrawGroup(group, true);
       continue;
     }
@@ -2197,6 +2241,7 @@ void GlRendererImpl::DrawTransparent(const ViewDraw& d) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
     }
+    run.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
     glUniform4fv(program["uTint"], 1, glm::value_ptr(run.tint));
     glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, (void*)(std::uintptr_t(run.first) * 4));
     ++stats_.drawCalls;
@@ -2386,7 +2431,9 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
   int qw = std::max(frameWidth_ / 4, 1), qh = std::max(frameHeight_ / 4, 1);
   // 8-bit targets: half-float ones are several times slower to sample in software.
   bloomA_.Ensure(qw, qh, GL_RGBA8, true);
-  bloomB_.Ensure(qw, qh, GL_RGBA8, false);
+  // With depth: the blur's quads overlap where marked rows meet, and the depth test lets
+  // each texel be blurred once.
+  bloomB_.Ensure(qw, qh, GL_RGBA8, true);
   glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
   glViewport(0, 0, qw, qh);
   glDepthMask(GL_TRUE);
@@ -2461,6 +2508,12 @@ void GlRendererImpl::RenderFrame() {
       // Only where the glow is added: over the marked tiles and two texels round them, for
       // the reads of their edge pixels between texels. The rest of the target is never read.
       if (GLsizei n = UploadGlowQuads(glm::vec2(4.0f / float(bloomB_.width), 4.0f / float(bloomB_.height)))) {
+        // A texel a quad has blurred fails the test for the next (all lie at one depth):
+        // the same value either way, computed once.
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
         glUseProgram(blur_.Ready().id);
         glUniform1i(blur_["uSource"], 0);
         glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
@@ -2468,6 +2521,7 @@ void GlRendererImpl::RenderFrame() {
         glDrawArrays(GL_TRIANGLES, 0, n);
         ++stats_.drawCalls;
         glBindVertexArray(0);
+        glDisable(GL_DEPTH_TEST);
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <typeindex>
 #include <unordered_map>
@@ -685,7 +686,24 @@ std::vector<Graphic*> CanvasInternals::Raycast(glm::vec2 p, bool firstOnly) {
 
 // ---- CanvasScaler, GraphicRaycaster, CanvasGroup, RectMask2D -------------------------------
 
+namespace {
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(glm::vec2 a, glm::vec2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+bool SameSettings(const CanvasScalerData& a, const CanvasScalerData& b) {
+  return a.uiScaleMode == b.uiScaleMode && SameBits(a.referenceResolution, b.referenceResolution) &&
+         a.screenMatchMode == b.screenMatchMode && SameBits(a.matchWidthOrHeight, b.matchWidthOrHeight) &&
+         SameBits(a.scaleFactor, b.scaleFactor);
+}
+}  // namespace
+
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
+  const CanvasScalerData& now = *this;
+  if (!last_.valid || !SameBits(last_.screen, screen) || !SameSettings(last_.settings, now))
+    last_ = {now, screen, Compute(screen), true};
+  return last_.factor;
+}
+
+float CanvasScaler::Compute(glm::vec2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
   glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1));
   switch (screenMatchMode) {

@@ -116,6 +116,17 @@ class CanvasScaler final : public UIBehaviour, public CanvasScalerData {
   // Call after changing the public fields.
   void Changed() { SetLayoutDirty(); }
   Component* CloneInto(GameObject* target) const override;
+
+ private:
+  // The last answer and what it came from, to the bit: a root canvas asks every frame.
+  struct Answer {
+    CanvasScalerData settings;
+    glm::vec2 screen{0.0f};
+    float factor = 1;
+    bool valid = false;
+  };
+  mutable Answer last_;
+  float Compute(glm::vec2 screen) const;
 };
 
 // Lets the pointer hit the graphics of its canvas. Disabled, its canvas lets every
