@@ -48,10 +48,10 @@ void Frames(benchmark::State& state, graft::app::Demo demo) {
 
 void BM_WorldFrame(benchmark::State& state) { Frames(state, graft::app::Demo::World); }
 void BM_BenchSceneFrame(benchmark::State& state) { Frames(state, graft::app::Demo::Bench); }
-// The vertex stage of merged meshes alone: 400 static spheres of their own colours (77k
-// triangles, four merged meshes) into a window too small for the rasterising to count. The
+// The vertex stage alone: 400 spheres of their own colours into a window too small for the
+// rasterising to count, static (merged meshes: /0) or not (instances of one mesh: /1). The
 // CPU column is the main thread's: the driver shading vertices and setting up triangles.
-void BM_StaticBatchVertexStage(benchmark::State& state) {
+void BM_VertexStage(benchmark::State& state) {
   using namespace engine;
   Log::SetStderrEnabled(false);
   platform::DisplayOptions o;
@@ -75,7 +75,7 @@ void BM_StaticBatchVertexStage(benchmark::State& state) {
     go->transform().SetPosition({float(i % 20), 0, float(i / 20)});
     auto* r = go->AddComponent<MeshRenderer>();
     r->mesh = sphere;
-    r->isStatic = true;
+    r->isStatic = state.range(0) == 0;
     r->SetSharedMaterial(material);
     PropertyBlock block;
     block.SetColor("_BaseColor", Color(0.2f + float(i % 7) * 0.1f, 0.5f, 0.3f));
@@ -88,7 +88,7 @@ void BM_StaticBatchVertexStage(benchmark::State& state) {
   ResetStatics();
   platform::Display::Close();
 }
-BENCHMARK(BM_StaticBatchVertexStage)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_VertexStage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_BenchSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 

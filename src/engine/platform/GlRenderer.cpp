@@ -1560,6 +1560,20 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
     group.runs = std::uint32_t(rung.memberRuns.size()) - group.firstRun;
     rung.groups.push_back(group);
   }
+  // The vertices in the order the triangles first use them: the driver shades a draw's
+  // vertices a window of its indices at a time, and indices that jump about (the triangles
+  // regrouped by facing) had it shade the same vertex two or three times.
+  std::vector<std::uint32_t> renumbered(data.size() / 9, std::numeric_limits<std::uint32_t>::max());
+  std::vector<float> used;
+  used.reserve(data.size());
+  for (std::uint32_t& i : idx) {
+    if (renumbered[i] == std::numeric_limits<std::uint32_t>::max()) {
+      renumbered[i] = std::uint32_t(used.size() / 9);
+      used.insert(used.end(), data.begin() + std::ptrdiff_t(i) * 9, data.begin() + std::ptrdiff_t(i) * 9 + 9);
+    }
+    i = renumbered[i];
+  }
+  data.swap(used);
   glGenVertexArrays(1, &rung.vao);
   glGenBuffers(1, &rung.vbo);
   glGenBuffers(1, &rung.ibo);
