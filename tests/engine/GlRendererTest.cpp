@@ -112,6 +112,14 @@ class GlRendererTest : public ::testing::Test {
     return r;
   }
 
+  // A unit plane with one coarser level 0.125 off: a plane `levelSize` across, so that the
+  // pixels tell which is drawn.
+  static std::shared_ptr<Mesh> PlaneWithLevel(float levelSize) {
+    auto plane = Mesh::Plane(1, 1);
+    plane->levels.push_back({0.125f, Mesh::Plane(levelSize, levelSize)});
+    return plane;
+  }
+
   static std::vector<std::uint8_t> Render(Camera* camera) {
     camera->Render();
     return camera->targetTexture->pixels;
@@ -730,9 +738,7 @@ TEST_F(GlRendererTest, CullingKeepsAMembersLevelThatStraysIntoView) {
   Camera* camera = TopCamera(2, 0, 1, target);
   Graphics::bloomIntensity = 0;
   Graphics::levelPixels = 50;
-  auto strays = Mesh::Plane(1, 1);
-  strays->levels.push_back({0.125f, Mesh::Plane(3, 3)});
-  plane_ = strays;
+  plane_ = PlaneWithLevel(3);
   Tile("Strays", 0, 0, 1, Color(1, 0, 0), true);
   plane_ = Mesh::Plane(1, 1);
   Tile("InView", 2.5f, 0, 1, Color(0, 1, 0), true);
@@ -753,9 +759,7 @@ TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
   Camera* camera = TopCamera(0, 0, 5, target);
   Graphics::bloomIntensity = 0;
   Graphics::levelPixels = 4;
-  auto tile = Mesh::Plane(1, 1);
-  tile->levels.push_back({0.125f, Mesh::Plane(0.5f, 0.5f)});  // 0.5 world units at a size of 4
-  plane_ = tile;
+  plane_ = PlaneWithLevel(0.5f);  // 0.5 world units off at a size of 4
   Tile("Batched", -4, 0, 4, Color(1, 0, 0), true);
   Tile("Single", 4, 0, 4, Color(0, 1, 0), false);
   // 4 pixels of 0.0128 units per unit of height: the level is allowed from a height of 9.74.
