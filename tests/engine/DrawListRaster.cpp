@@ -31,8 +31,8 @@ Rgba Unpack(std::uint32_t c) {
 Rgba Texel(const Texture& t, int x, int y) {
   x = std::clamp(x, 0, t.width() - 1);
   y = std::clamp(y, 0, t.height() - 1);
-  const auto* p = &t.pixels()[(static_cast<std::size_t>(y) * t.width() + x) * 4];
-  return {float(p[0]) / 255, float(p[1]) / 255, float(p[2]) / 255, float(p[3]) / 255};
+  const std::uint32_t c = t.GetPixel(x, y);
+  return {float(c >> 24) / 255, float((c >> 16) & 255) / 255, float((c >> 8) & 255) / 255, float(c & 255) / 255};
 }
 
 Rgba Sample(const Texture* t, float u, float v) {

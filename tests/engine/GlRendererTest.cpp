@@ -112,6 +112,14 @@ class GlRendererTest : public ::testing::Test {
     return r;
   }
 
+  // A unit plane with one coarser level 0.125 off: a plane `levelSize` across, so that the
+  // pixels tell which is drawn.
+  static std::shared_ptr<Mesh> PlaneWithLevel(float levelSize) {
+    auto plane = Mesh::Plane(1, 1);
+    plane->levels.push_back({0.125f, Mesh::Plane(levelSize, levelSize)});
+    return plane;
+  }
+
   static std::vector<std::uint8_t> Render(Camera* camera) {
     camera->Render();
     return camera->targetTexture->pixels;
@@ -730,9 +738,7 @@ TEST_F(GlRendererTest, CullingKeepsAMembersLevelThatStraysIntoView) {
   Camera* camera = TopCamera(2, 0, 1, target);
   Graphics::bloomIntensity = 0;
   Graphics::levelPixels = 50;
-  auto strays = Mesh::Plane(1, 1);
-  strays->levels.push_back({0.125f, Mesh::Plane(3, 3)});
-  plane_ = strays;
+  plane_ = PlaneWithLevel(3);
   Tile("Strays", 0, 0, 1, Color(1, 0, 0), true);
   plane_ = Mesh::Plane(1, 1);
   Tile("InView", 2.5f, 0, 1, Color(0, 1, 0), true);
@@ -753,9 +759,7 @@ TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
   Camera* camera = TopCamera(0, 0, 5, target);
   Graphics::bloomIntensity = 0;
   Graphics::levelPixels = 4;
-  auto tile = Mesh::Plane(1, 1);
-  tile->levels.push_back({0.125f, Mesh::Plane(0.5f, 0.5f)});  // 0.5 world units at a size of 4
-  plane_ = tile;
+  plane_ = PlaneWithLevel(0.5f);  // 0.5 world units off at a size of 4
   Tile("Batched", -4, 0, 4, Color(1, 0, 0), true);
   Tile("Single", 4, 0, 4, Color(0, 1, 0), false);
   // 4 pixels of 0.0128 units per unit of height: the level is allowed from a height of 9.74.
@@ -934,15 +938,18 @@ TEST_F(GlRendererTest, OverlayPaintsItsListInOrderAndFollowsItsChanges) {
   Graphics::RemoveOverlay(source);
 }
 
-// An image that is white but for its alpha (the interface atlas: glyphs and shapes) is kept
-// by the driver in one channel; it must draw as the same image in four would, and follow
-// every change: coloured texels, white again, a larger size.
+// An image that is white but for its alpha (the interface atlas: glyphs and shapes), in four
+// channels or in an alpha texture's one, is kept by the driver in one channel; it must draw as
+// the same image in four would, and follow every change: coloured texels, white again, a
+// larger size.
 TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
   auto image = Texture::Create(8, 8, "WhiteAlpha");
-  image->filterLinear = false;
+  auto alpha = Texture::CreateAlpha(8, 8, "Alpha");
+  image->filterLinear = alpha->filterLinear = false;
   auto white = [&] {
-    for (int y = 0; y < image->height(); ++y)
-      for (int x = 0; x < image->width(); ++x) image->SetPixel(x, y, PackRgba(255, 255, 255, std::uint8_t(x * 32 + y)));
+    for (auto* t : {image.get(), alpha.get()})
+      for (int y = 0; y < t->height(); ++y)
+        for (int x = 0; x < t->width(); ++x) t->SetPixel(x, y, PackRgba(255, 255, 255, std::uint8_t(x * 32 + y)));
   };
   white();
   DrawList2D painted;
@@ -950,6 +957,7 @@ TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
     if (c.camera) return;
     out.AddRect(0, 0, float(kWidth), float(kHeight), 0x204060ffu);
     out.AddRect(20, 20, 160, 120, 0xffcc66ffu, image);
+    out.AddRect(200, 20, 100, 120, 0x66ccffffu, alpha);
     painted = out;
   });
   auto worst = [&](const std::vector<std::uint8_t>& px) {
@@ -966,8 +974,10 @@ TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
       {"white with its alpha", [] {}},
       {"one texel coloured", [&] { image->SetPixel(2, 3, PackRgba(255, 0, 0, 255)); }},
       {"white again", white},
+      {"the alpha image's colour asked for, only its alpha kept", [&] { alpha->SetPixel(1, 1, PackRgba(255, 0, 0, 9)); }},
       {"grown, white", [&] {
          image->Resize(16, 8);
+         alpha->Resize(16, 8);
          white();
        }},
   };
@@ -975,6 +985,8 @@ TEST_F(GlRendererTest, AWhiteImageKeptByItsAlphaDrawsAndFollowsItsChanges) {
     change();
     EXPECT_LE(worst(RenderScreen()), 2) << name;
   }
+  EXPECT_EQ(alpha->pixels().size(), 16u * 8u) << "one byte a texel, also after growing";
+  EXPECT_EQ(alpha->GetPixel(3, 2), PackRgba(255, 255, 255, 3 * 32 + 2));
   Graphics::RemoveOverlay(source);
 }
 

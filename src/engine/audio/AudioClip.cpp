@@ -95,21 +95,14 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
   std::call_once(decoded_, [] {});
 }
 
-AudioClip::AudioClip(Encoded, std::string name, int channels, int frequency, std::size_t frames,
-                     std::vector<std::uint8_t> oggBytes)
+AudioClip::AudioClip(Deferred, std::string name, int channels, int frequency, std::size_t frames,
+                     std::vector<std::uint8_t> oggBytes, std::string path)
     : name_(std::move(name)),
       id_(g_nextClipId++),
       channels_(channels < 1 ? 1 : channels),
       frequency_(frequency < 1 ? 44100 : frequency),
       frames_(frames),
-      ogg_(std::move(oggBytes)) {}
-
-AudioClip::AudioClip(FromFile, std::string name, int channels, int frequency, std::size_t frames, std::string path)
-    : name_(std::move(name)),
-      id_(g_nextClipId++),
-      channels_(channels < 1 ? 1 : channels),
-      frequency_(frequency < 1 ? 44100 : frequency),
-      frames_(frames),
+      ogg_(std::move(oggBytes)),
       path_(std::move(path)) {}
 
 const std::vector<std::int16_t>& AudioClip::samples() const {
@@ -150,8 +143,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const s
       error = "damaged or unsupported Ogg Vorbis data";
       return nullptr;
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(Encoded{}, std::move(name), channels, frequency, frames,
-                                                    std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    return std::shared_ptr<AudioClip>(new AudioClip(Deferred{}, std::move(name), channels, frequency, frames,
+                                                    std::vector<std::uint8_t>(bytes.begin(), bytes.end()), {}));
   }
   error = "neither WAV nor Ogg Vorbis";
   return nullptr;
@@ -182,7 +175,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
     error = "neither WAV nor Ogg Vorbis";
     return nullptr;
   }
-  return std::shared_ptr<AudioClip>(new AudioClip(FromFile{}, std::move(name), channels, frequency, frames, path));
+  return std::shared_ptr<AudioClip>(new AudioClip(Deferred{}, std::move(name), channels, frequency, frames, {}, path));
 }
 
 }  // namespace engine

@@ -33,11 +33,10 @@ class AudioClip {
   const std::vector<std::int16_t>& samples() const;
 
  private:
-  struct Encoded {};
-  AudioClip(Encoded, std::string name, int channels, int frequency, std::size_t frames,
-            std::vector<std::uint8_t> oggBytes);
-  struct FromFile {};
-  AudioClip(FromFile, std::string name, int channels, int frequency, std::size_t frames, std::string path);
+  // Samples made when first asked for: from `oggBytes`, or read from the file at `path`.
+  struct Deferred {};
+  AudioClip(Deferred, std::string name, int channels, int frequency, std::size_t frames,
+            std::vector<std::uint8_t> oggBytes, std::string path);
 
   std::string name_;
   std::uint64_t id_;

@@ -887,7 +887,8 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   g.version = tex->version();
   const auto& px = tex->pixels();
   std::uint8_t top[3] = {0, 0, 0}, low = 255;
-  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+  if (tex->alphaOnly()) top[0] = top[1] = top[2] = 255;
+  for (std::size_t i = 0; !tex->alphaOnly() && i + 3 < px.size(); i += 4)
     for (int c = 0; c < 3; ++c) {
       top[c] = std::max(top[c], px[i + std::size_t(c)]);
       low = std::min(low, px[i + std::size_t(c)]);
@@ -895,16 +896,17 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   g.brightest = glm::vec3(top[0], top[1], top[2]) / 255.0f;
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // White everywhere but for its alpha (the interface atlas: glyphs and shapes): the driver
-  // keeps one byte a texel instead of four, read back as white with that alpha.
-  const bool alphaOnly = low == 255 && !px.empty();
+  // An alpha texture, or one white everywhere but for its alpha: the driver keeps one byte a
+  // texel instead of four, read back as white with that alpha.
+  const bool alphaOnly = tex->alphaOnly() || (low == 255 && !px.empty());
   std::vector<std::uint8_t> alpha;
-  if (alphaOnly) {
+  if (alphaOnly && !tex->alphaOnly()) {
     alpha.resize(px.size() / 4);
     for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
   }
   const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
-  const void* data = alphaOnly ? static_cast<const void*>(alpha.data()) : static_cast<const void*>(px.data());
+  const void* data = alphaOnly && !tex->alphaOnly() ? static_cast<const void*>(alpha.data())
+                                                    : static_cast<const void*>(px.data());
   if (g.width == tex->width() && g.height == tex->height() && g.alphaOnly == alphaOnly) {
     // The same storage again (a glyph added to the atlas): no second copy while it changes.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), format, GL_UNSIGNED_BYTE, data);
@@ -2429,7 +2431,9 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
   int qw = std::max(frameWidth_ / 4, 1), qh = std::max(frameHeight_ / 4, 1);
   // 8-bit targets: half-float ones are several times slower to sample in software.
   bloomA_.Ensure(qw, qh, GL_RGBA8, true);
-  bloomB_.Ensure(qw, qh, GL_RGBA8, false);
+  // With depth: the blur's quads overlap where marked rows meet, and the depth test lets
+  // each texel be blurred once.
+  bloomB_.Ensure(qw, qh, GL_RGBA8, true);
   glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
   glViewport(0, 0, qw, qh);
   glDepthMask(GL_TRUE);
@@ -2504,6 +2508,12 @@ void GlRendererImpl::RenderFrame() {
       // Only where the glow is added: over the marked tiles and two texels round them, for
       // the reads of their edge pixels between texels. The rest of the target is never read.
       if (GLsizei n = UploadGlowQuads(glm::vec2(4.0f / float(bloomB_.width), 4.0f / float(bloomB_.height)))) {
+        // A texel a quad has blurred fails the test for the next (all lie at one depth):
+        // the same value either way, computed once.
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
         glUseProgram(blur_.Ready().id);
         glUniform1i(blur_["uSource"], 0);
         glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
@@ -2511,6 +2521,7 @@ void GlRendererImpl::RenderFrame() {
         glDrawArrays(GL_TRIANGLES, 0, n);
         ++stats_.drawCalls;
         glBindVertexArray(0);
+        glDisable(GL_DEPTH_TEST);
       }
     }
   }

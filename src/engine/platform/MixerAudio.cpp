@@ -21,21 +21,15 @@ namespace {
 constexpr int kChannels = 64;
 
 // The mixer's entry points, looked up once per process. The library stays loaded.
+#define GRAFT_MIXER_ENTRY_POINTS(X) \
+  X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) X(Mix_QuickLoad_RAW) \
+  X(Mix_FreeChunk) X(Mix_PlayChannel) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_SetPanning) X(Mix_Pause) \
+  X(Mix_Resume) X(Mix_Playing) X(Mix_GetChunk)
+
 struct MixerLibrary {
-  decltype(&::Mix_OpenAudio) Mix_OpenAudio = nullptr;
-  decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
-  decltype(&::Mix_QuerySpec) Mix_QuerySpec = nullptr;
-  decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
-  decltype(&::Mix_QuickLoad_RAW) Mix_QuickLoad_RAW = nullptr;
-  decltype(&::Mix_FreeChunk) Mix_FreeChunk = nullptr;
-  decltype(&::Mix_PlayChannel) Mix_PlayChannel = nullptr;
-  decltype(&::Mix_HaltChannel) Mix_HaltChannel = nullptr;
-  decltype(&::Mix_Volume) Mix_Volume = nullptr;
-  decltype(&::Mix_SetPanning) Mix_SetPanning = nullptr;
-  decltype(&::Mix_Pause) Mix_Pause = nullptr;
-  decltype(&::Mix_Resume) Mix_Resume = nullptr;
-  decltype(&::Mix_Playing) Mix_Playing = nullptr;
-  decltype(&::Mix_GetChunk) Mix_GetChunk = nullptr;
+#define GRAFT_MIXER_SLOT(name) decltype(&::name) name = nullptr;
+  GRAFT_MIXER_ENTRY_POINTS(GRAFT_MIXER_SLOT)
+#undef GRAFT_MIXER_SLOT
 };
 
 template <typename F>
@@ -57,20 +51,9 @@ const MixerLibrary* LoadMixer(const char* path, std::string& error) {
     return nullptr;
   }
   MixerLibrary m;
-  const bool all = Bind(library, "Mix_OpenAudio", m.Mix_OpenAudio, error) &&
-                   Bind(library, "Mix_CloseAudio", m.Mix_CloseAudio, error) &&
-                   Bind(library, "Mix_QuerySpec", m.Mix_QuerySpec, error) &&
-                   Bind(library, "Mix_AllocateChannels", m.Mix_AllocateChannels, error) &&
-                   Bind(library, "Mix_QuickLoad_RAW", m.Mix_QuickLoad_RAW, error) &&
-                   Bind(library, "Mix_FreeChunk", m.Mix_FreeChunk, error) &&
-                   Bind(library, "Mix_PlayChannel", m.Mix_PlayChannel, error) &&
-                   Bind(library, "Mix_HaltChannel", m.Mix_HaltChannel, error) &&
-                   Bind(library, "Mix_Volume", m.Mix_Volume, error) &&
-                   Bind(library, "Mix_SetPanning", m.Mix_SetPanning, error) &&
-                   Bind(library, "Mix_Pause", m.Mix_Pause, error) &&
-                   Bind(library, "Mix_Resume", m.Mix_Resume, error) &&
-                   Bind(library, "Mix_Playing", m.Mix_Playing, error) &&
-                   Bind(library, "Mix_GetChunk", m.Mix_GetChunk, error);
+#define GRAFT_MIXER_BIND(name) &&Bind(library, #name, m.name, error)
+  const bool all = true GRAFT_MIXER_ENTRY_POINTS(GRAFT_MIXER_BIND);
+#undef GRAFT_MIXER_BIND
   if (!all) {
     dlclose(library);
     return nullptr;

@@ -15,6 +15,15 @@ Texture::Texture(int width, int height, std::string name)
   pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
 }
 
+Texture::Texture(AlphaOnly, int width, int height, std::string name)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      name_(std::move(name)),
+      id_(g_nextTextureId++),
+      alphaOnly_(true) {
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+}
+
 Texture::Texture(int width, int height, std::string name, PixelSource source)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
@@ -29,7 +38,7 @@ std::shared_ptr<Texture> Texture::CreateFromSource(int width, int height, std::s
 }
 
 void Texture::MakePixels() const {
-  const std::size_t size = static_cast<std::size_t>(width_) * height_ * 4;
+  const std::size_t size = static_cast<std::size_t>(width_) * height_ * std::size_t(bytesPerTexel());
   if (source_ && source_(pixels_) && pixels_.size() == size) return;
   source_ = nullptr;
   pixels_.assign(size, 0);
@@ -55,6 +64,11 @@ void Texture::MakePixelsTogether(std::vector<const Texture*> textures) {
 
 void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (alphaOnly_) {
+    MutablePixels()[static_cast<std::size_t>(y) * width_ + x] = rgba & 0xff;
+    ++version_;
+    return;
+  }
   auto* p = &MutablePixels()[(static_cast<std::size_t>(y) * width_ + x) * 4];
   p[0] = rgba >> 24;
   p[1] = (rgba >> 16) & 0xff;
@@ -65,12 +79,17 @@ void Texture::SetPixel(int x, int y, std::uint32_t rgba) {
 
 std::uint32_t Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  if (alphaOnly_) return PackRgba(255, 255, 255, pixels()[static_cast<std::size_t>(y) * width_ + x]);
   auto* p = &pixels()[(static_cast<std::size_t>(y) * width_ + x) * 4];
   return PackRgba(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::Fill(std::uint32_t rgba) {
   auto& px = MutablePixels();
+  if (alphaOnly_) {
+    std::fill(px.begin(), px.end(), std::uint8_t(rgba & 0xff));
+    return;
+  }
   for (std::size_t i = 0; i < px.size(); i += 4) {
     px[i] = rgba >> 24;
     px[i + 1] = (rgba >> 16) & 0xff;
@@ -83,7 +102,7 @@ void Texture::Resize(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   source_ = nullptr;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+  pixels_.assign(static_cast<std::size_t>(width_) * height_ * std::size_t(bytesPerTexel()), 0);
   ++version_;
 }
 

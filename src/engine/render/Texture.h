@@ -23,10 +23,17 @@ class Texture {
   using PixelSource = std::function<bool(std::vector<std::uint8_t>& rgba)>;
 
   Texture(int width, int height, std::string name = {});
+  // An alpha texture: one byte a texel, its alpha; its colour is white everywhere (glyphs and
+  // shapes of the interface atlas). It has no pixel source.
+  struct AlphaOnly {};
+  Texture(AlphaOnly, int width, int height, std::string name);
   // With a source, the pixels are made when first read (without one, as above).
   Texture(int width, int height, std::string name, PixelSource source);
   static std::shared_ptr<Texture> Create(int width, int height, std::string name = {}) {
     return std::make_shared<Texture>(width, height, std::move(name));
+  }
+  static std::shared_ptr<Texture> CreateAlpha(int width, int height, std::string name = {}) {
+    return std::make_shared<Texture>(AlphaOnly{}, width, height, std::move(name));
   }
   // A texture whose pixels come from `source` when first read.
   static std::shared_ptr<Texture> CreateFromSource(int width, int height, std::string name, PixelSource source);
@@ -38,7 +45,10 @@ class Texture {
   // Bumped by every change of the pixels; backends re-upload when it differs.
   std::uint32_t version() const { return version_; }
 
-  // Rows top to bottom, 4 bytes per pixel (r, g, b, a).
+  bool alphaOnly() const { return alphaOnly_; }
+  // Bytes a texel in pixels(): 4, or 1 for an alpha texture.
+  int bytesPerTexel() const { return alphaOnly_ ? 1 : 4; }
+  // Rows top to bottom, 4 bytes per pixel (r, g, b, a); an alpha texture's 1 (a).
   const std::vector<std::uint8_t>& pixels() const {
     if (pixels_.empty()) MakePixels();
     return pixels_;
@@ -54,6 +64,7 @@ class Texture {
   // short-lived threads, so that a frame meeting many new images (a portrait's layers) decodes
   // them side by side. No other thread may read these textures meanwhile.
   static void MakePixelsTogether(std::vector<const Texture*> textures);
+  // On an alpha texture SetPixel and Fill keep only the alpha, and GetPixel reads white.
   void SetPixel(int x, int y, std::uint32_t rgba);
   std::uint32_t GetPixel(int x, int y) const;
   void Fill(std::uint32_t rgba);
@@ -68,6 +79,7 @@ class Texture {
   std::string name_;
   std::uint64_t id_;
   std::uint32_t version_ = 1;
+  bool alphaOnly_ = false;
   // Empty only while a sourced texture has not made its pixels.
   mutable std::vector<std::uint8_t> pixels_;
   mutable PixelSource source_;  // dropped once it failed: its transparent pixels are then the texture's own

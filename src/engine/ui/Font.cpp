@@ -216,7 +216,7 @@ void DrawShape(std::vector<std::uint8_t>& px, int stride, int ox, int size, floa
           float dx = fx - cx, dy = fy - cy;
           if (dx * dx + dy * dy <= radius * radius) ++inside;
         }
-      px[(static_cast<std::size_t>(y) * stride + ox + x) * 4 + 3] = static_cast<std::uint8_t>(inside * 255 / 16);
+      px[static_cast<std::size_t>(y) * stride + ox + x] = static_cast<std::uint8_t>(inside * 255 / 16);
     }
 }
 }  // namespace
@@ -226,18 +226,14 @@ GlyphAtlas& GlyphAtlas::Get() {
   return atlas;
 }
 
-GlyphAtlas::GlyphAtlas() : texture_(Texture::Create(kInitialAtlas, kInitialAtlas, "ui_atlas")) { Clear(); }
+// Alpha only: glyphs and shapes are coverage over white, a quarter of the memory of colour.
+GlyphAtlas::GlyphAtlas() : texture_(Texture::CreateAlpha(kInitialAtlas, kInitialAtlas, "ui_atlas")) { Clear(); }
 
 void GlyphAtlas::Clear() {
   auto& px = texture_->MutablePixels();
   std::fill(px.begin(), px.end(), std::uint8_t(0));
   for (int y = 0; y < kWhiteBlock; ++y)
-    for (int x = 0; x < kWhiteBlock; ++x) {
-      auto* p = &px[(static_cast<std::size_t>(y) * texture_->width() + x) * 4];
-      p[0] = p[1] = p[2] = p[3] = 255;
-    }
-  // White RGB everywhere, so that bilinear filtering at glyph edges never darkens them.
-  for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+    for (int x = 0; x < kWhiteBlock; ++x) px[static_cast<std::size_t>(y) * texture_->width() + x] = 255;
   DrawShape(px, texture_->width(), kRoundedX, kShapeSize, 8);
   DrawShape(px, texture_->width(), kDiscX, kShapeSize, kShapeSize / 2.0f);
   shelves_.clear();
@@ -253,10 +249,8 @@ void GlyphAtlas::Grow() {
   std::vector<std::uint8_t> old = std::move(texture_->MutablePixels());
   texture_->Resize(nw, nh);
   auto& px = texture_->MutablePixels();
-  for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
   for (int y = 0; y < h; ++y)
-    std::memcpy(&px[static_cast<std::size_t>(y) * nw * 4], &old[static_cast<std::size_t>(y) * w * 4],
-                static_cast<std::size_t>(w) * 4);
+    std::memcpy(&px[static_cast<std::size_t>(y) * nw], &old[static_cast<std::size_t>(y) * w], static_cast<std::size_t>(w));
   ++sizeGeneration_;
 }
 
@@ -281,7 +275,7 @@ bool GlyphAtlas::Place(int w, int h, const std::uint8_t* coverage, int& outX, in
       chosen->x += w + pad;
       auto& px = texture_->MutablePixels();
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) px[(static_cast<std::size_t>(outY + y) * W + outX + x) * 4 + 3] = coverage[y * w + x];
+        for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(outY + y) * W + outX + x] = coverage[y * w + x];
       return true;
     }
     if (W >= kMaxAtlas && H >= kMaxAtlas) {

@@ -33,7 +33,10 @@ void Sample(const Texture& t, float u, float v, float out[4]) {
   const int x1 = std::min(x0 + 1, t.width() - 1), y1 = std::min(y0 + 1, t.height() - 1);
   const float fx = x - x0, fy = y - y0;
   const auto& p = t.pixels();
-  auto at = [&](int xx, int yy, int c) { return p[(std::size_t(yy) * t.width() + xx) * 4 + c] / 255.0f; };
+  const int n = t.bytesPerTexel();  // an alpha texture is white
+  auto at = [&](int xx, int yy, int c) {
+    return n == 1 && c < 3 ? 1.0f : p[(std::size_t(yy) * t.width() + xx) * std::size_t(n) + std::size_t(n == 1 ? 0 : c)] / 255.0f;
+  };
   for (int c = 0; c < 4; ++c) {
     const float top = at(x0, y0, c) * (1 - fx) + at(x1, y0, c) * fx;
     const float bottom = at(x0, y1, c) * (1 - fx) + at(x1, y1, c) * fx;
