@@ -111,7 +111,16 @@ struct SceneState {
   std::uint64_t componentsAdded = 0;
 };
 
-SceneState& GetSceneState();
+// The scene's state, its hidden root made on the first call. Asked many times a frame:
+// after that first call it is a plain read.
+SceneState& MakeSceneState();
+namespace detail {
+inline SceneState* g_sceneState = nullptr;  // set once the root exists; the root is never let go
+}  // namespace detail
+inline SceneState& GetSceneState() {
+  if (SceneState* s = detail::g_sceneState) return *s;
+  return MakeSceneState();
+}
 
 // Lifecycle steps shared by GameObject, Component and Scene.
 struct SceneInternals {
