@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneState.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -618,5 +620,50 @@ TEST(SortChildrenTest, ChildrenEndWhereAStableSortPutsThem) {
     for (std::size_t i = 0; i < parent->childCount(); ++i) got.push_back(parent->child(i));
     EXPECT_EQ(got, expected);
     Scene::DestroyImmediate(parent);
+  }
+}
+
+// The due bits answer every search as a plain list of flags would, through growth, changes,
+// shrinking and clearing, across word and second-level boundaries.
+TEST(DueBitsTest, SearchesAgreeWithAPlainListOfFlags) {
+  std::mt19937 rng(20260101);
+  DueBits bits;
+  std::vector<bool> model;
+  const auto next = [&](std::size_t from, std::size_t end) {
+    for (std::size_t i = from; i < end; ++i)
+      if (model[i]) return i;
+    return end;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const unsigned op = rng() % 100;
+    if (op < 30 || model.empty()) {
+      const bool on = rng() % 8 == 0;
+      bits.push_back(on);
+      model.push_back(on);
+    } else if (op < 75) {
+      const std::size_t i = rng() % model.size();
+      const bool on = rng() % 3 == 0;
+      bits.Set(i, on);
+      model[i] = on;
+    } else if (op < 78) {
+      const std::size_t n = rng() % 9000;  // up to a few second-level words
+      bits.resize(n);
+      model.resize(n, false);
+    } else if (op < 79) {
+      bits.clear();
+      model.clear();
+    }
+    ASSERT_EQ(bits.size(), model.size());
+    for (int q = 0; q < 4 && !model.empty(); ++q) {
+      const std::size_t end = rng() % (model.size() + 1), from = end ? rng() % (end + 1) : 0;
+      ASSERT_EQ(bits.Next(from, end), next(from, end)) << "step " << step << " from " << from << " end " << end;
+    }
+    // A whole walk, as the frame does it.
+    std::size_t seen = 0;
+    for (std::size_t i = bits.Next(0, model.size()); i < model.size(); i = bits.Next(i + 1, model.size())) {
+      ASSERT_TRUE(model[i]);
+      ++seen;
+    }
+    ASSERT_EQ(seen, static_cast<std::size_t>(std::count(model.begin(), model.end(), true)));
   }
 }

@@ -73,13 +73,15 @@ FacingGroup FacingGroup::Builder::Build() const {
         if (rise == 0.0f) break;
       }
   } else {
-    // A square cone round the round one: the axis, leaning by the spread towards four corners.
+    // An eight-sided cone round the round one: the axis, leaning towards the corners of an
+    // octagon round the circle the spread draws on the plane one unit along it.
     const float spread = std::acos(std::clamp(minCos_, -1.0f, 1.0f)) + kMargin;
     if (spread >= 1.5f) return g;
-    const float lean = std::tan(spread);
-    const glm::vec3 e1(1, 0, 0), e2(0, 0, 1);
-    for (float s1 : {1.0f, -1.0f})
-      for (float s2 : {1.0f, -1.0f}) g.normals_[g.count_++] = axis + lean * (s1 * e1 + s2 * e2);
+    const float lean = std::tan(spread) / std::cos(kTwoPi / 16.0f);
+    for (int k = 0; k < 8; ++k) {
+      const float a = float(k) * kTwoPi / 8.0f;
+      g.normals_[g.count_++] = axis + lean * glm::vec3(std::cos(a), 0.0f, std::sin(a));
+    }
   }
   for (int i = 0; i < g.count_; ++i) {
     const glm::vec3 n = g.normals_[i];

@@ -56,8 +56,8 @@ class FacingGroup {
 
  private:
   Bounds box_;
-  glm::vec3 normals_[4];
-  float reach_[4];  // how far n . p goes past n . centre over the box, for each normal
+  glm::vec3 normals_[8];
+  float reach_[8];  // how far n . p goes past n . centre over the box, for each normal
   int count_ = 0;  // kept normals; 0: may face any way
 };
 

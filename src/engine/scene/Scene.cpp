@@ -11,7 +11,7 @@
 
 namespace engine {
 
-SceneState& GetSceneState() {
+SceneState& MakeSceneState() {
   // Never freed: objects must not be torn down during static destruction at exit.
   static SceneState& state = *new SceneState;
   static bool init = [] {
@@ -23,6 +23,7 @@ SceneState& GetSceneState() {
     state.root = SceneInternals::MakeRoot();
     state.objectCount = 0;  // the hidden root is not counted
   }
+  detail::g_sceneState = &state;
   return state;
 }
 

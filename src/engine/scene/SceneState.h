@@ -27,7 +27,9 @@ struct DelayedDestroy {
   double dueGameTime;
 };
 
-// One bit per slot of a callback list, with the search for the next set one.
+// One bit per slot of a callback list, with the search for the next set one. A second
+// level keeps one bit per word that has any slot set: a list of two thousand slots with a
+// score due is walked in a few reads instead of one read a word.
 class DueBits {
  public:
   std::size_t size() const { return size_; }
@@ -38,9 +40,13 @@ class DueBits {
       words_[i >> 6] |= bit;
     else
       words_[i >> 6] &= ~bit;
+    Mark(i >> 6);
   }
   void push_back(bool on) {
-    if ((size_ & 63) == 0) words_.push_back(0);
+    if ((size_ & 63) == 0) {
+      words_.push_back(0);
+      if (((words_.size() - 1) & 63) == 0) busy_.push_back(0);
+    }
     Set(size_++, on);
   }
   // Keeps the first n slots.
@@ -51,10 +57,14 @@ class DueBits {
     }
     words_.resize((n + 63) >> 6);
     if (n & 63) words_.back() &= (std::uint64_t{1} << (n & 63)) - 1;
+    busy_.resize((words_.size() + 63) >> 6);
+    if (words_.size() & 63) busy_.back() &= (std::uint64_t{1} << (words_.size() & 63)) - 1;
+    if (!words_.empty()) Mark(words_.size() - 1);
     size_ = n;
   }
   void clear() {
     words_.clear();
+    busy_.clear();
     size_ = 0;
   }
   // The first set slot at or after `from` and before `end` (end when none). Reads the bits
@@ -63,9 +73,18 @@ class DueBits {
     if (from >= end) return end;
     std::size_t w = from >> 6;
     std::uint64_t word = words_[w] & (~std::uint64_t{0} << (from & 63));
-    const std::size_t lastWord = (end - 1) >> 6;
-    while (!word) {
-      if (++w > lastWord) return end;
+    if (!word) {
+      // The next word with any slot set, from the second level.
+      const std::size_t after = w + 1;
+      std::size_t b = after >> 6;
+      if (b >= busy_.size()) return end;
+      std::uint64_t busy = (after & 63) ? busy_[b] & (~std::uint64_t{0} << (after & 63)) : busy_[b];
+      while (!busy) {
+        if (++b >= busy_.size()) return end;
+        busy = busy_[b];
+      }
+      w = (b << 6) + static_cast<std::size_t>(__builtin_ctzll(busy));
+      if (w > (end - 1) >> 6) return end;
       word = words_[w];
     }
     const std::size_t i = (w << 6) + static_cast<std::size_t>(__builtin_ctzll(word));
@@ -73,7 +92,15 @@ class DueBits {
   }
 
  private:
+  void Mark(std::size_t w) {
+    const std::uint64_t bit = std::uint64_t{1} << (w & 63);
+    if (words_[w])
+      busy_[w >> 6] |= bit;
+    else
+      busy_[w >> 6] &= ~bit;
+  }
   std::vector<std::uint64_t> words_;
+  std::vector<std::uint64_t> busy_;  // bit w: words_[w] has a slot set
   std::size_t size_ = 0;
 };
 
@@ -111,7 +138,16 @@ struct SceneState {
   std::uint64_t componentsAdded = 0;
 };
 
-SceneState& GetSceneState();
+// The scene's state, its hidden root made on the first call. Asked many times a frame:
+// after that first call it is a plain read.
+SceneState& MakeSceneState();
+namespace detail {
+inline SceneState* g_sceneState = nullptr;  // set once the root exists; the root is never let go
+}  // namespace detail
+inline SceneState& GetSceneState() {
+  if (SceneState* s = detail::g_sceneState) return *s;
+  return MakeSceneState();
+}
 
 // Lifecycle steps shared by GameObject, Component and Scene.
 struct SceneInternals {
