@@ -295,7 +295,9 @@ struct BatchKey {
 struct StaticBatch {
   struct Member {
     MeshRenderer* renderer;  // compared, never read, once it has left the registry
-    const Mesh* mesh;
+    // Held, not borrowed: a level made after the member has left (a later view's, or the
+    // glow pass's) still reads its mesh, and the renderer that owned it may be gone.
+    std::shared_ptr<Mesh> mesh;
     std::uint32_t version;
     glm::mat4 model;
     Bounds bounds;
@@ -1453,7 +1455,7 @@ void GlRendererImpl::BuildBatch(StaticBatch& b, const std::vector<const Placed*>
       b.bounds.Encapsulate(level.mesh->bounds().Transformed(placed->model));
     }
     b.slotOf.emplace(r, std::uint32_t(b.members.size()));
-    b.members.push_back({r, &mesh, mesh.version(), placed->model, placed->bounds});
+    b.members.push_back({r, r->mesh, mesh.version(), placed->model, placed->bounds});
   }
   std::sort(errors.begin(), errors.end());
   errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
@@ -1490,7 +1492,7 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
   for (std::size_t member = 0; member < b.members.size(); ++member) {
     const StaticBatch::Member& m = b.members[member];
     const float scale = ScaleOf(m.model);
-    const std::shared_ptr<Mesh>& own = m.renderer->mesh;
+    const std::shared_ptr<Mesh>& own = m.mesh;
     const Mesh& mesh = level == 0 || scale <= 0.0f ? *own : *own->LevelWithin(rung.error / scale, own);
     glm::mat3 l(m.model);
     glm::mat3 cofactor(glm::cross(l[1], l[2]), glm::cross(l[2], l[0]), glm::cross(l[0], l[1]));
@@ -1679,7 +1681,7 @@ void GlRendererImpl::UpdateBatches() {
         break;
       }
       const auto& m = b.members[slot->second];
-      same = m.mesh == p->renderer->mesh.get() && m.version == p->renderer->mesh->version() && m.model == p->model;
+      same = m.mesh == p->renderer->mesh && m.version == p->renderer->mesh->version() && m.model == p->model;
     }
     if (!same) BuildBatch(b, members);
     std::fill(b.table.begin(), b.table.end(), glm::vec4(0.0f));
