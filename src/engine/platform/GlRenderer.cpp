@@ -2447,9 +2447,7 @@ void GlRendererImpl::GlowOf(const ViewDraw& d) {
   int qw = std::max(frameWidth_ / 4, 1), qh = std::max(frameHeight_ / 4, 1);
   // 8-bit targets: half-float ones are several times slower to sample in software.
   bloomA_.Ensure(qw, qh, GL_RGBA8, true);
-  // With depth: the blur's quads overlap where marked rows meet, and the depth test lets
-  // each texel be blurred once.
-  bloomB_.Ensure(qw, qh, GL_RGBA8, true);
+  bloomB_.Ensure(qw, qh, GL_RGBA8, false);
   glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
   glViewport(0, 0, qw, qh);
   glDepthMask(GL_TRUE);
@@ -2524,12 +2522,6 @@ void GlRendererImpl::RenderFrame() {
       // Only where the glow is added: over the marked tiles and two texels round them, for
       // the reads of their edge pixels between texels. The rest of the target is never read.
       if (GLsizei n = UploadGlowQuads(glm::vec2(4.0f / float(bloomB_.width), 4.0f / float(bloomB_.height)))) {
-        // A texel a quad has blurred fails the test for the next (all lie at one depth):
-        // the same value either way, computed once.
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
         glUseProgram(blur_.Ready().id);
         glUniform1i(blur_["uSource"], 0);
         glUniform2f(blur_["uStep"], 1.0f / float(bloomB_.width), 1.0f / float(bloomB_.height));
@@ -2537,7 +2529,6 @@ void GlRendererImpl::RenderFrame() {
         glDrawArrays(GL_TRIANGLES, 0, n);
         ++stats_.drawCalls;
         glBindVertexArray(0);
-        glDisable(GL_DEPTH_TEST);
       }
     }
   }
