@@ -793,12 +793,14 @@ TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
 // show it.
 TEST_F(GlRendererTest, ALevelMadeAfterAMemberLeftDrawsOnlyThoseLeft) {
   auto target = std::make_shared<RenderTexture>(160, 90);
-  Camera* camera = TopCamera(0, 0, 7, target);
+  Camera* camera = TopCamera(6, 2, 7, target);
   Graphics::bloomIntensity = 0;
   Graphics::levelPixels = 4;
   plane_ = PlaneWithLevel(0.5f);
-  MeshRenderer* leaves = Tile("Leaves", -4, 0, 4, Color(1, 0, 0), true);
-  Tile("Stays", 4, 0, 4, Color(0, 1, 0), true);
+  // One batch cell; two stay, so it is still a batch.
+  MeshRenderer* leaves = Tile("Leaves", 1, 2, 3, Color(1, 0, 0), true);
+  Tile("Stays", 6, 2, 3, Color(0, 1, 0), true);
+  Tile("AlsoStays", 11, 2, 3, Color(0, 0, 1), true);
   auto whole = Render(camera);
   auto lit = [](const std::vector<std::uint8_t>& px, int c) {
     int n = 0;
@@ -808,12 +810,12 @@ TEST_F(GlRendererTest, ALevelMadeAfterAMemberLeftDrawsOnlyThoseLeft) {
   ASSERT_GT(lit(whole, 0), 100);
   const std::uint64_t builds = Graphics::staticBatchBuilds;
   Scene::DestroyImmediate(leaves->gameObject());
-  camera->transform().SetPosition({0, 15, 0});
+  camera->transform().SetPosition({6, 15, 2});
   auto px = Render(camera);
   EXPECT_EQ(Graphics::staticBatchBuilds, builds) << "the batch is kept, its leaver hidden";
   EXPECT_EQ(lit(px, 0), 0) << "the tile that left is not drawn";
   const float upp = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 15.0f / 90.0f;
-  EXPECT_NEAR(float(lit(px, 1)) / ((4 / upp) * (4 / upp)), 0.25f, 0.12f) << "the one left, at its level";
+  EXPECT_NEAR(float(lit(px, 1)) / ((3 / upp) * (3 / upp)), 0.25f, 0.12f) << "one that stays, at its level";
 }
 
 // The glow pass, drawn at a quarter of the size, takes the level its own pixels allow: from a
