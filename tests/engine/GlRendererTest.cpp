@@ -124,6 +124,13 @@ class GlRendererTest : public ::testing::Test {
     camera->Render();
     return camera->targetTexture->pixels;
   }
+
+  // Pixels of an RGBA read-back whose `channel` is clearly lit.
+  static int Lit(const std::vector<std::uint8_t>& px, int channel) {
+    int n = 0;
+    for (std::size_t i = 0; i < px.size(); i += 4) n += px[i + std::size_t(channel)] > 100;
+    return n;
+  }
   static std::vector<std::uint8_t> RenderScreen() {
     Display::CaptureFrames(true);
     FrameLoop::RunFrame(1.0 / 60);
@@ -744,9 +751,7 @@ TEST_F(GlRendererTest, CullingKeepsAMembersLevelThatStraysIntoView) {
   Tile("InView", 2.5f, 0, 1, Color(0, 1, 0), true);
   Graphics::frustumCulling = false;
   auto everything = Render(camera);
-  int red = 0;
-  for (std::size_t i = 0; i < everything.size(); i += 4) red += everything[i] > 100;
-  ASSERT_GT(red, 100) << "the level is drawn";
+  ASSERT_GT(Lit(everything, 0), 100) << "the level is drawn";
   Graphics::frustumCulling = true;
   EXPECT_EQ(Render(camera), everything);
 }
@@ -775,17 +780,13 @@ TEST_F(GlRendererTest, CameraHeightPicksTheLevelWithHysteresis) {
     const float upp = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * step.height / 90.0f;
     const float whole = (4 / upp) * (4 / upp);
     for (int c : {0, 1}) {
-      int lit = 0;
-      for (std::size_t i = 0; i < px.size(); i += 4) lit += px[i + std::size_t(c)] > 100;
-      EXPECT_NEAR(float(lit) / whole, step.level ? 0.25f : 1.0f, 0.12f) << (c == 0 ? "batched" : "single");
+      EXPECT_NEAR(float(Lit(px, c)) / whole, step.level ? 0.25f : 1.0f, 0.12f) << (c == 0 ? "batched" : "single");
     }
   }
   Graphics::levelPixels = 0;  // off: everything whole
   auto px = Render(camera);
-  int lit = 0;
-  for (std::size_t i = 0; i < px.size(); i += 4) lit += px[i] > 100;
   const float upp = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 9.0f / 90.0f;
-  EXPECT_NEAR(float(lit) / ((4 / upp) * (4 / upp)), 1.0f, 0.12f);
+  EXPECT_NEAR(float(Lit(px, 0)) / ((4 / upp) * (4 / upp)), 1.0f, 0.12f);
 }
 
 // A batch keeps a member that left as a hidden row until it is rebuilt; a level first made
@@ -802,20 +803,15 @@ TEST_F(GlRendererTest, ALevelMadeAfterAMemberLeftDrawsOnlyThoseLeft) {
   Tile("Stays", 6, 2, 3, Color(0, 1, 0), true);
   Tile("AlsoStays", 11, 2, 3, Color(0, 0, 1), true);
   auto whole = Render(camera);
-  auto lit = [](const std::vector<std::uint8_t>& px, int c) {
-    int n = 0;
-    for (std::size_t i = 0; i < px.size(); i += 4) n += px[i + std::size_t(c)] > 100;
-    return n;
-  };
-  ASSERT_GT(lit(whole, 0), 100);
+  ASSERT_GT(Lit(whole, 0), 100);
   const std::uint64_t builds = Graphics::staticBatchBuilds;
   Scene::DestroyImmediate(leaves->gameObject());
   camera->transform().SetPosition({6, 15, 2});
   auto px = Render(camera);
   EXPECT_EQ(Graphics::staticBatchBuilds, builds) << "the batch is kept, its leaver hidden";
-  EXPECT_EQ(lit(px, 0), 0) << "the tile that left is not drawn";
+  EXPECT_EQ(Lit(px, 0), 0) << "the tile that left is not drawn";
   const float upp = 2.0f * std::tan(30.0f * 3.14159265f / 180.0f) * 15.0f / 90.0f;
-  EXPECT_NEAR(float(lit(px, 1)) / ((3 / upp) * (3 / upp)), 0.25f, 0.12f) << "one that stays, at its level";
+  EXPECT_NEAR(float(Lit(px, 1)) / ((3 / upp) * (3 / upp)), 0.25f, 0.12f) << "one that stays, at its level";
 }
 
 // The glow pass, drawn at a quarter of the size, takes the level its own pixels allow: from a
