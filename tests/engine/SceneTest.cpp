@@ -332,6 +332,42 @@ TEST_F(SceneTest, RoutineThatStopsItsOwnHostFinishesSafely) {
   EXPECT_EQ(Scene::RoutineCount(), 0u);
 }
 
+// The end of a frame serves its waiters whatever became of other routines, waiting for it or
+// for something else: stopped, destroyed with their host or disabled, or waiting again from
+// the end of the frame itself.
+TEST_F(SceneTest, EndOfFrameWaitsOutliveOtherRoutines) {
+  auto waiter = [](int* ends, int times) -> Routine {
+    for (int i = 0; i < times; ++i) {
+      co_await wait::EndOfFrame{};
+      ++*ends;
+    }
+  };
+  for (int how = 0; how < 8; ++how) {
+    ResetStatics();
+    const bool goneWaitsForTheEnd = how & 1;
+    auto* go = GameObject::Create("Gone");
+    auto* gone = go->AddComponent<Recorder>();
+    auto* stays = GameObject::Create("Stays")->AddComponent<Recorder>();
+    int goneEnds = 0, goneTicks = 0, ends = 0;
+    std::vector<std::string> log;
+    stays->StartRoutine(waiter(&ends, 3));
+    RoutineId id = goneWaitsForTheEnd ? gone->StartRoutine(waiter(&goneEnds, 5))
+                                      : gone->StartRoutine(Counter(&goneTicks, &log));
+    switch (how >> 1) {
+      case 0: gone->StopRoutine(id); break;
+      case 1: gone->StopAllRoutines(); break;
+      case 2: Scene::Destroy(go); break;  // at this frame's end, after its waits are served
+      default: gone->SetEnabled(false); break;
+    }
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(ends, 1) << how;
+    FrameLoop::RunFrames(4);
+    EXPECT_EQ(ends, 3) << how;  // once a frame, never twice in one
+    EXPECT_EQ(goneEnds, goneWaitsForTheEnd && (how >> 1) == 2 ? 1 : 0) << how;
+    EXPECT_EQ(Scene::RoutineCount(), 0u) << how;
+  }
+}
+
 TEST_F(SceneTest, RoutineOnInactiveHostIsRefused) {
   auto* go = GameObject::Create("Host");
   auto* host = go->AddComponent<Recorder>();

@@ -39,6 +39,7 @@ Awaiter Routine::promise_type::await_transform(wait::NextFrame) {
 }
 Awaiter Routine::promise_type::await_transform(wait::EndOfFrame) {
   wait = RoutineWait::EndOfFrame;
+  ++GetSceneState().endOfFrameWaits;
   frameSet = Time::frameCount();
   return {};
 }
@@ -53,6 +54,7 @@ void SceneInternals::DestroyRoutine(RoutineEntry& e) {
   if (!e.handle) return;
   auto& s = GetSceneState();
   if (Component* host = e.hostHandle.get(); host && host->routineCount_ > 0) --host->routineCount_;
+  if (e.handle.promise().wait == RoutineWait::EndOfFrame) --s.endOfFrameWaits;
   e.handle.destroy();
   e.handle = nullptr;
   // Free the slot; the vector keeps its order until compaction.
@@ -77,6 +79,7 @@ void SceneInternals::StopRoutinesOf(Component* c) {
 void SceneInternals::Resume(RoutineEntry& e) {
   auto handle = e.handle;
   e.running = true;
+  if (handle.promise().wait == RoutineWait::EndOfFrame) --GetSceneState().endOfFrameWaits;
   handle.promise().wait = RoutineWait::None;
   handle.resume();
   e.running = false;

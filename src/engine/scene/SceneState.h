@@ -133,6 +133,9 @@ struct SceneState {
   std::map<std::string, Scene::TemplateBuilder, std::less<>> templates;
   std::vector<std::unique_ptr<RoutineEntry>> routines;
   std::size_t finishedRoutines = 0;
+  // Routines now waiting for the end of the frame: the end of a frame looks through the
+  // routines only when some are (the game's own routines never wait for it).
+  std::size_t endOfFrameWaits = 0;
   std::uint64_t nextRoutineId = 1;
   std::size_t objectCount = 0;
   std::uint64_t componentsAdded = 0;
