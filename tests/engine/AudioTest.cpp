@@ -17,38 +17,12 @@
 #include "engine/core/Time.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "WavBytes.h"
 
 using namespace engine;
+using graft::test::Wav;
 
 namespace {
-
-// A WAV file image: mono or stereo PCM of `frames` frames of silence-ish ramp.
-std::vector<std::uint8_t> Wav(int channels, int rate, int bits, int frames) {
-  std::vector<std::uint8_t> b;
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
-  };
-  int bytes = bits / 8;
-  std::uint32_t data = std::uint32_t(frames * channels * bytes);
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  u32(36 + data);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  u32(16);
-  u16(1);
-  u16(std::uint16_t(channels));
-  u32(std::uint32_t(rate));
-  u32(std::uint32_t(rate * channels * bytes));
-  u16(std::uint16_t(channels * bytes));
-  u16(std::uint16_t(bits));
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  u32(data);
-  for (std::uint32_t i = 0; i < data; ++i) b.push_back(std::uint8_t(bits == 8 ? 128 : (i % 2 ? 0x10 : 0)));
-  return b;
-}
 
 std::shared_ptr<AudioClip> Clip(const char* name, float seconds) {
   return std::make_shared<AudioClip>(name, 1, 1000, std::vector<std::int16_t>(std::size_t(seconds * 1000), 0));
@@ -129,7 +103,8 @@ TEST_F(AudioTest, OggVorbisDecodes) {
 }
 
 // A clip loaded from a file holds only its format and length until its samples are asked
-// for; they are then read from the file, the same as decoding its bytes gives. A file gone by
+// for; they are then read from the file, the same as decoding its bytes gives (a copy read
+// for a caller leaves the clip holding nothing). A file gone by
 // then plays as silence of the clip's length and says so; a file refused at load is refused
 // by the same checks as its bytes.
 TEST_F(AudioTest, AClipFromAFileReadsItsSamplesWhenFirstAskedFor) {
@@ -153,13 +128,17 @@ TEST_F(AudioTest, AClipFromAFileReadsItsSamplesWhenFirstAskedFor) {
     EXPECT_EQ(loaded->channels(), decoded->channels());
     EXPECT_EQ(loaded->frequency(), decoded->frequency());
     EXPECT_EQ(loaded->sampleFrames(), decoded->sampleFrames());
+    EXPECT_EQ(loaded->ReadSamples(), decoded->samples());
+    EXPECT_FALSE(loaded->holdsSamples()) << "a copy for the caller alone";
     EXPECT_EQ(loaded->samples(), decoded->samples());
+    EXPECT_TRUE(loaded->holdsSamples());
     auto orphan = AudioClip::LoadFile(write(name, bytes), error);
     ASSERT_NE(orphan, nullptr) << error;
     std::filesystem::remove(dir / name);
     LogCapture capture;
+    EXPECT_EQ(orphan->ReadSamples(), std::vector<std::int16_t>(decoded->samples().size(), 0));
     EXPECT_EQ(orphan->samples(), std::vector<std::int16_t>(decoded->samples().size(), 0));
-    EXPECT_EQ(capture.Count(LogLevel::Error, "cannot read"), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "cannot read"), 2u);
   }
   auto adpcm = Wav(1, 1000, 16, 10);
   adpcm[20] = 2;

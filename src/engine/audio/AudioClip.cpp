@@ -92,7 +92,8 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       frequency_(frequency < 1 ? 44100 : frequency),
       frames_(samples.size() / std::size_t(channels_)),
       samples_(std::move(samples)) {
-  std::call_once(decoded_, [] {});
+  std::call_once(once_, [] {});
+  decoded_.store(true, std::memory_order_release);
 }
 
 AudioClip::AudioClip(Deferred, std::string name, int channels, int frequency, std::size_t frames,
@@ -105,28 +106,46 @@ AudioClip::AudioClip(Deferred, std::string name, int channels, int frequency, st
       ogg_(std::move(oggBytes)),
       path_(std::move(path)) {}
 
+void AudioClip::DecodeInto(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& out) const {
+  int channels = 0, frequency = 0;
+  std::string error;
+  std::size_t count = 0;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    if (!DecodeWav(bytes, channels, frequency, &out, count, error))
+      Log::Error("AudioClip '" + name_ + "': " + path_ + " no longer decodes (" + error + "); it plays as silence.");
+  } else if (!bytes.empty() && !detail::DecodeOggVorbis(bytes, channels, frequency, out)) {
+    Log::Error("AudioClip '" + name_ + "': its Ogg Vorbis data stopped decoding part way; the rest is silence.");
+  }
+  // The length told when the clip was made holds whatever the data gave.
+  out.resize(frames_ * std::size_t(channels_), 0);
+}
+
+namespace {
+// The file's bytes again, or none (logged): the clip then plays as silence.
+std::optional<std::vector<std::uint8_t>> ReadAgain(const std::string& path, const std::string& name) {
+  auto file = ReadFileBytes(path);
+  if (!file) Log::Error("AudioClip '" + name + "': cannot read " + path + " again; it plays as silence.");
+  return file;
+}
+}  // namespace
+
 const std::vector<std::int16_t>& AudioClip::samples() const {
-  std::call_once(decoded_, [this] {
-    int channels = 0, frequency = 0;
+  std::call_once(once_, [this] {
     std::optional<std::vector<std::uint8_t>> file;
-    if (!path_.empty()) {
-      file = ReadFileBytes(path_);
-      if (!file) Log::Error("AudioClip '" + name_ + "': cannot read " + path_ + " again; it plays as silence.");
-    }
-    std::span<const std::uint8_t> bytes = file ? std::span<const std::uint8_t>(*file) : std::span<const std::uint8_t>(ogg_);
-    std::string error;
-    std::size_t count = 0;
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
-      if (!DecodeWav(bytes, channels, frequency, &samples_, count, error))
-        Log::Error("AudioClip '" + name_ + "': " + path_ + " no longer decodes (" + error + "); it plays as silence.");
-    } else if (!bytes.empty() && !detail::DecodeOggVorbis(bytes, channels, frequency, samples_)) {
-      Log::Error("AudioClip '" + name_ + "': its Ogg Vorbis data stopped decoding part way; the rest is silence.");
-    }
-    // The length told when the clip was made holds whatever the data gave.
-    samples_.resize(frames_ * std::size_t(channels_), 0);
+    if (!path_.empty()) file = ReadAgain(path_, name_);
+    DecodeInto(file ? std::span<const std::uint8_t>(*file) : std::span<const std::uint8_t>(ogg_), samples_);
     ogg_ = {};
+    decoded_.store(true, std::memory_order_release);
   });
   return samples_;
+}
+
+std::vector<std::int16_t> AudioClip::ReadSamples() const {
+  if (path_.empty() || holdsSamples()) return samples();
+  std::vector<std::int16_t> out;
+  const auto file = ReadAgain(path_, name_);
+  DecodeInto(file ? std::span<const std::uint8_t>(*file) : std::span<const std::uint8_t>(), out);
+  return out;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const std::uint8_t> bytes, std::string& error) {

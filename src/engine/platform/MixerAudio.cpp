@@ -1,5 +1,9 @@
-// SDL_mixer backend: each engine voice plays on one mixer channel. Clips are converted
-// to the device format once and kept while the clip lives.
+// SDL_mixer backend: each engine voice plays on one mixer channel. A clip is converted to
+// the device format when it starts, and the converted copy is what is kept: a clip that can
+// read its file again keeps no samples of its own. The copies of clips no voice plays are
+// kept up to a budget, the most recently started first, so that the short sounds played
+// again and again are converted once, while the music, a few megabytes a track, is let go
+// once it has been played.
 //
 // The mixer library is loaded when audio first opens, not linked: it pulls in a few dozen
 // libraries of its own (synthesisers, sound servers), which would cost every start, the
@@ -65,11 +69,13 @@ struct Converted {
   std::weak_ptr<AudioClip> clip;
   std::vector<Uint8> data;  // device format
   Mix_Chunk* chunk = nullptr;
+  int voices = 0;             // started and not stopped: they play from `data`
+  std::uint64_t started = 0;  // when a voice last started with it
 };
 
 class MixerAudio final : public AudioBackend {
  public:
-  explicit MixerAudio(const MixerLibrary& mixer) : mix_(mixer) {}
+  MixerAudio(const MixerLibrary& mixer, std::size_t idleBytesKept) : mix_(mixer), idleBytesKept_(idleBytesKept) {}
 
   bool Open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -114,6 +120,9 @@ class MixerAudio final : public AudioBackend {
     if (ch < 0 || ch >= kChannels) return;
     owner_[std::size_t(ch)] = voice;
     channelOf_[voice] = ch;
+    ++c->voices;
+    c->started = ++starts_;
+    clipOf_[voice] = clip->id();
     SetMix(voice, mix);
   }
 
@@ -142,6 +151,17 @@ class MixerAudio final : public AudioBackend {
       mix_.Mix_FreeChunk(it->second);
       offsetChunks_.erase(it);
     }
+    if (auto it = clipOf_.find(voice); it != clipOf_.end()) {
+      if (auto c = converted_.find(it->second); c != converted_.end() && c->second.voices > 0) --c->second.voices;
+      clipOf_.erase(it);
+      LetGoIdle(idleBytesKept_);
+    }
+  }
+
+  std::size_t convertedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [id, c] : converted_) bytes += c.data.size();
+    return bytes;
   }
 
  private:
@@ -153,40 +173,55 @@ class MixerAudio final : public AudioBackend {
   }
 
   Converted* Convert(const std::shared_ptr<AudioClip>& clip) {
-    if (!clip || clip->samples().empty()) return nullptr;
-    auto& c = converted_[clip->id()];
-    if (c.chunk) return &c;
+    if (!clip || clip->sampleFrames() == 0) return nullptr;
+    if (auto found = converted_.find(clip->id()); found != converted_.end() && found->second.chunk)
+      return &found->second;
+    // Room first, so that a track let go and the next one converted are never held at once.
+    LetGoIdle(idleBytesKept_);
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->frequency(), format_, Uint8(channels_),
                           rate_) < 0)
       return nullptr;
-    std::size_t bytes = clip->samples().size() * 2;
-    cvt.len = int(bytes);
+    const std::vector<std::int16_t> samples = clip->ReadSamples();
+    std::size_t bytes = samples.size() * 2;
+    Converted c;
     c.data.resize(bytes * std::size_t(std::max(cvt.len_mult, 1)));
-    std::memcpy(c.data.data(), clip->samples().data(), bytes);
+    std::memcpy(c.data.data(), samples.data(), bytes);
+    cvt.len = int(bytes);
     cvt.buf = c.data.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
     c.data.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+    c.data.shrink_to_fit();
     c.chunk = mix_.Mix_QuickLoad_RAW(c.data.data(), Uint32(c.data.size()));
+    if (!c.chunk) return nullptr;
     c.clip = clip;
-    PurgeExpired();
-    return c.chunk ? &c : nullptr;
+    return &(converted_[clip->id()] = std::move(c));
   }
 
-  void PurgeExpired() {
+  // Frees the converted copies no voice plays: those of clips that are gone, then the least
+  // recently started until the rest come to at most `keep` bytes.
+  void LetGoIdle(std::size_t keep) {
+    std::size_t idle = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // (started, clip id)
     for (auto it = converted_.begin(); it != converted_.end();) {
-      if (it->second.clip.expired() && it->second.chunk) {
-        Mix_Chunk* chunk = it->second.chunk;
-        bool playing = false;
-        for (int ch = 0; ch < kChannels; ++ch)
-          if (mix_.Mix_Playing(ch) && mix_.Mix_GetChunk(ch) == chunk) playing = true;
-        if (!playing) {
-          mix_.Mix_FreeChunk(chunk);
-          it = converted_.erase(it);
-          continue;
-        }
+      if (it->second.voices > 0) {
+        ++it;
+      } else if (it->second.clip.expired()) {
+        mix_.Mix_FreeChunk(it->second.chunk);
+        it = converted_.erase(it);
+      } else {
+        idle += it->second.data.size();
+        byAge.emplace_back(it->second.started, it->first);
+        ++it;
       }
-      ++it;
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [started, id] : byAge) {
+      if (idle <= keep) break;
+      auto it = converted_.find(id);
+      idle -= it->second.data.size();
+      mix_.Mix_FreeChunk(it->second.chunk);
+      converted_.erase(it);
     }
   }
 
@@ -198,6 +233,9 @@ class MixerAudio final : public AudioBackend {
   std::unordered_map<int, int> channelOf_;
   std::unordered_map<std::uint64_t, Converted> converted_;
   std::unordered_map<int, Mix_Chunk*> offsetChunks_;
+  std::unordered_map<int, std::uint64_t> clipOf_;  // a started voice's clip
+  std::size_t idleBytesKept_;
+  std::uint64_t starts_ = 0;
 };
 
 }  // namespace
@@ -206,12 +244,17 @@ std::unique_ptr<AudioBackend> OpenMixerAudio(std::string& error) {
   return OpenMixerAudioFrom("libSDL2_mixer-2.0.so.0", error);
 }
 
-std::unique_ptr<AudioBackend> OpenMixerAudioFrom(const char* library, std::string& error) {
+std::unique_ptr<AudioBackend> OpenMixerAudioFrom(const char* library, std::string& error, std::size_t idleBytesKept) {
   const MixerLibrary* mixer = LoadMixer(library, error);
   if (!mixer) return nullptr;
-  auto a = std::make_unique<MixerAudio>(*mixer);
+  auto a = std::make_unique<MixerAudio>(*mixer, idleBytesKept);
   if (!a->Open(error)) return nullptr;
   return a;
+}
+
+std::size_t ConvertedAudioBytes(const AudioBackend& backend) {
+  const auto* mixer = dynamic_cast<const MixerAudio*>(&backend);
+  return mixer ? mixer->convertedBytes() : 0;
 }
 
 }  // namespace engine::platform
