@@ -51,6 +51,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawRuns2D.h"
 #include "engine/render/FacingBins.h"
+#include "engine/render/GlowCover.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshLevels.h"
@@ -633,8 +634,8 @@ class GlRendererImpl final : public GlRenderer {
   // by its colour often stays under the threshold on every pixel. Returns whether any did.
   bool MarkGlowTiles();
   std::vector<std::uint32_t> glowTexels_;
-  // The marked tiles, a run of them along a row a quad, each grown by `grow` (clip units,
-  // x and y), as triangles in clip space; into tileVbo_. Returns the vertex count.
+  // The marked tiles, each run of them along a row grown by `grow` (clip units, x and y), as
+  // triangles in clip space covering each pixel once; into tileVbo_. Returns the vertex count.
   GLsizei UploadGlowQuads(glm::vec2 grow);
   std::vector<float> quads_;
   GLuint tileVao_ = 0, tileVbo_ = 0;
@@ -2447,23 +2448,7 @@ bool GlRendererImpl::MarkGlowTiles() {
 
 GLsizei GlRendererImpl::UploadGlowQuads(glm::vec2 grow) {
   quads_.clear();
-  const float w = float(std::max(frameWidth_, 1)), h = float(std::max(frameHeight_, 1));
-  auto clip = [](float pixel, float size) { return std::clamp(pixel / size * 2 - 1, -1.0f, 1.0f); };
-  for (int y = 0; y < tilesY_; ++y)
-    for (int x = 0; x < tilesX_;) {
-      if (!glowTiles_[std::size_t(y * tilesX_ + x)]) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end < tilesX_ && glowTiles_[std::size_t(y * tilesX_ + end)]) ++end;
-      const float ax = std::max(clip(float(x * kTilePixels), w) - grow.x, -1.0f);
-      const float bx = std::min(clip(float(end * kTilePixels), w) + grow.x, 1.0f);
-      const float ay = std::max(clip(float(y * kTilePixels), h) - grow.y, -1.0f);
-      const float by = std::min(clip(float((y + 1) * kTilePixels), h) + grow.y, 1.0f);
-      quads_.insert(quads_.end(), {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
-      x = end;
-    }
+  CoverGlowTiles({glowTiles_.data(), tilesX_, tilesY_, kTilePixels, frameWidth_, frameHeight_}, grow, quads_);
   if (quads_.empty()) return 0;
   glBindVertexArray(tileVao_);
   glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
