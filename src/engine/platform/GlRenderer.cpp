@@ -2514,6 +2514,11 @@ void GlRendererImpl::RenderFrame() {
         glDrawArrays(GL_TRIANGLES, 0, n);
         ++stats_.drawCalls;
         glBindVertexArray(0);
+        // The blur is a small scene: waiting here until it is drawn costs less than letting it
+        // run on while the window's scene is worked out. Left running, it slows the first draws
+        // of that scene, and in some runs adding the glow then made the driver finish the whole
+        // scene before the interface, so the scene was rasterised while nothing else went on.
+        glFinish();
       }
     }
   }
