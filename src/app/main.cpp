@@ -338,7 +338,7 @@ int RunDisplay(const graft::app::Options& options) {
     Display::PumpEvents();
     if (options.offscreen) engine::TaskScheduler::WaitForWorker();
     if (!options.screenshot.empty() && i == frames - 1) Display::CaptureFrames(true);
-    auto now = std::chrono::steady_clock::now();
+    auto now = stats.Begin();
     double real = std::chrono::duration<double>(now - last).count();
     last = now;
     engine::FrameLoop::RunFrame(options.offscreen ? kFixedFrame : real);

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "headquarters/HQInteract.h"
@@ -20,12 +21,16 @@ constexpr engine::Color kRoof{0.3f, 0.3f, 0.32f, 1};
 constexpr engine::Color kSteel{0.75f, 0.78f, 0.8f, 1};
 constexpr engine::Color kSignal{0.85f, 0.15f, 0.1f, 1};
 
-// The radar dish turns on game time, so it stands still while the game is paused.
+// The radar dish turns on game time, so it stands still while the game is paused. With no
+// renderer (headless) nothing can show it, so it rests out of the Update walk.
 class RadarSpin : public engine::Component {
  public:
   float degreesPerSecond = 90.0f;
 
  protected:
+  void Start() override {
+    if (!engine::Graphics::backend()) SetCallbackAsleep(kUpdateList, true);
+  }
   void Update() override {
     glm::vec3 euler = transform().localEulerAngles();
     euler.y = std::fmod(euler.y + degreesPerSecond * static_cast<float>(engine::Time::deltaTime()), 360.0f);

@@ -332,6 +332,93 @@ TEST_F(SceneTest, RoutineThatStopsItsOwnHostFinishesSafely) {
   EXPECT_EQ(Scene::RoutineCount(), 0u);
 }
 
+// The end of a frame serves its waiters whatever became of other routines, waiting for it or
+// for something else: stopped, destroyed with their host or disabled, or waiting again from
+// the end of the frame itself.
+TEST_F(SceneTest, EndOfFrameWaitsOutliveOtherRoutines) {
+  auto waiter = [](int* ends, int times) -> Routine {
+    for (int i = 0; i < times; ++i) {
+      co_await wait::EndOfFrame{};
+      ++*ends;
+    }
+  };
+  for (int how = 0; how < 8; ++how) {
+    ResetStatics();
+    const bool goneWaitsForTheEnd = how & 1;
+    auto* go = GameObject::Create("Gone");
+    auto* gone = go->AddComponent<Recorder>();
+    auto* stays = GameObject::Create("Stays")->AddComponent<Recorder>();
+    int goneEnds = 0, goneTicks = 0, ends = 0;
+    std::vector<std::string> log;
+    stays->StartRoutine(waiter(&ends, 3));
+    RoutineId id = goneWaitsForTheEnd ? gone->StartRoutine(waiter(&goneEnds, 5))
+                                      : gone->StartRoutine(Counter(&goneTicks, &log));
+    switch (how >> 1) {
+      case 0: gone->StopRoutine(id); break;
+      case 1: gone->StopAllRoutines(); break;
+      case 2: Scene::Destroy(go); break;  // at this frame's end, after its waits are served
+      default: gone->SetEnabled(false); break;
+    }
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(ends, 1) << how;
+    FrameLoop::RunFrames(4);
+    EXPECT_EQ(ends, 3) << how;  // once a frame, never twice in one
+    EXPECT_EQ(goneEnds, goneWaitsForTheEnd && (how >> 1) == 2 ? 1 : 0) << how;
+    EXPECT_EQ(Scene::RoutineCount(), 0u) << how;
+  }
+}
+
+// Each timed wait ends on the first frame its clock reaches the deadline, whatever the other
+// waits are: a short wait begun while only a long one is pending, waits begun again from the
+// frame's look through the routines, real time while the game is paused; and a polled
+// condition still ends on the frame it first holds.
+TEST_F(SceneTest, TimedRoutineWaitsEndOnTheFirstFrameTheirTimeHasCome) {
+  auto* host = GameObject::Create("Host")->AddComponent<Recorder>();
+  double game[2] = {0, 0}, real[2] = {0, 0};  // the clocks at the previous frame and at this one
+  host->onUpdate = [&] {
+    game[0] = game[1];
+    game[1] = Time::time();
+    real[0] = real[1];
+    real[1] = Time::unscaledTime();
+  };
+  std::vector<std::string> woke, late;
+  auto timed = [&](std::string name, std::vector<double> waits, bool realClock) -> Routine {
+    for (double w : waits) {
+      const double deadline = (realClock ? Time::unscaledTime() : Time::time()) + w;
+      if (realClock)
+        co_await wait::RealSeconds{w};
+      else
+        co_await wait::Seconds{w};
+      const double* clock = realClock ? real : game;
+      woke.push_back(name);
+      if (!(clock[1] >= deadline && clock[0] < deadline)) late.push_back(name);
+    }
+  };
+  std::uint64_t untilFrame = 10, untilWoke = 0;
+  auto until = [&]() -> Routine {
+    co_await wait::Until{[&] { return Time::frameCount() >= untilFrame; }};
+    untilWoke = Time::frameCount();
+  };
+  host->StartRoutine(timed("long", {1.0}, false));
+  host->StartRoutine(timed("chain", {0.1, 0.1, 0.1}, false));
+  host->StartRoutine(timed("real", {0.3}, true));
+  host->StartRoutine(until());
+  FrameLoop::RunFrames(25);  // the chain is done: only the long wait is left on game time
+  host->StartRoutine(timed("short", {0.2}, false));
+  FrameLoop::RunFrames(20);
+  Time::SetTimeScale(0);
+  host->StartRoutine(timed("paused", {0.25}, true));
+  host->StartRoutine(timed("frozen", {0.05}, false));
+  FrameLoop::RunFrames(30);
+  EXPECT_EQ(std::count(woke.begin(), woke.end(), "frozen"), 0);  // no game time passed
+  Time::SetTimeScale(1);
+  FrameLoop::RunFrames(30);
+  std::sort(woke.begin(), woke.end());
+  EXPECT_EQ(woke, (Calls{"chain", "chain", "chain", "frozen", "long", "paused", "real", "short"}));
+  EXPECT_EQ(late, Calls{});
+  EXPECT_EQ(untilWoke, untilFrame);
+}
+
 TEST_F(SceneTest, RoutineOnInactiveHostIsRefused) {
   auto* go = GameObject::Create("Host");
   auto* host = go->AddComponent<Recorder>();

@@ -149,10 +149,13 @@ void Audio::Update(float realSeconds) {
         }
       }
     }
-    VoiceMix m = ComputeMix(v, s.master);
-    if (!(m == v.mix)) {
-      v.mix = m;
-      if (auto* b = backend()) b->SetMix(v.id, m);
+    // The mix is only ever handed to a device: with none, nothing needs it.
+    if (auto* b = backend()) {
+      VoiceMix m = ComputeMix(v, s.master);
+      if (!(m == v.mix)) {
+        v.mix = m;
+        b->SetMix(v.id, m);
+      }
     }
     return false;
   });

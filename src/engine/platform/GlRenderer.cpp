@@ -330,6 +330,11 @@ struct StaticBatch {
     };
     std::vector<Group> groups;
     std::vector<MemberRun> memberRuns;
+    // Every vertex with this one normal and no texture coordinates (the map's land and
+    // borders): the vertices hold only their position and member row, and the normal and
+    // coordinates are the attributes' constant values, which the vertex shader reads the same.
+    bool compact = false;
+    glm::vec3 normal{0.0f};
     bool Made() const { return vao != 0; }
   };
   BatchKey key;
@@ -1490,6 +1495,10 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
   int runs[2] = {0, 0};
   glm::vec2 runMin[2], runMax[2];
   bool runEmpty[2] = {true, true};
+  // Bit for bit, as the attribute's constant value must give what the array would.
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  bool compact = true, anyVertex = false;
+  glm::vec3 oneNormal(0.0f);
   for (std::size_t member = 0; member < b.members.size(); ++member) {
     const StaticBatch::Member& m = b.members[member];
     const float scale = ScaleOf(m.model);
@@ -1504,6 +1513,9 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
       glm::vec3 p = glm::vec3(m.model * glm::vec4(mesh.positions[i], 1.0f));
       glm::vec3 n = cofactor * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
       glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+      if (!anyVertex) oneNormal = n;
+      anyVertex = true;
+      compact = compact && same(n, oneNormal) && same(uv, glm::vec2(0.0f));
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, row});
     }
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
@@ -1566,17 +1578,29 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
   // The vertices in the order the triangles first use them: the driver shades a draw's
   // vertices a window of its indices at a time, and indices that jump about (the triangles
   // regrouped by facing) had it shade the same vertex two or three times.
+  triangles = {};
+  const std::size_t floats = compact ? 4 : 9;  // of a vertex as uploaded
   std::vector<std::uint32_t> renumbered(data.size() / 9, std::numeric_limits<std::uint32_t>::max());
   std::vector<float> used;
-  used.reserve(data.size());
+  used.reserve(data.size() / 9 * floats);
   for (std::uint32_t& i : idx) {
     if (renumbered[i] == std::numeric_limits<std::uint32_t>::max()) {
-      renumbered[i] = std::uint32_t(used.size() / 9);
-      used.insert(used.end(), data.begin() + std::ptrdiff_t(i) * 9, data.begin() + std::ptrdiff_t(i) * 9 + 9);
+      renumbered[i] = std::uint32_t(used.size() / floats);
+      const auto from = data.begin() + std::ptrdiff_t(i) * 9;
+      if (compact) {
+        used.insert(used.end(), from, from + 3);
+        used.push_back(from[8]);
+      } else {
+        used.insert(used.end(), from, from + 9);
+      }
     }
     i = renumbered[i];
   }
+  data = {};
+  renumbered = {};
   data.swap(used);
+  rung.compact = compact;
+  rung.normal = oneNormal;
   glGenVertexArrays(1, &rung.vao);
   glGenBuffers(1, &rung.vbo);
   glGenBuffers(1, &rung.ibo);
@@ -1585,15 +1609,17 @@ void GlRendererImpl::MakeRung(StaticBatch& b, std::size_t level) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rung.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 9 * sizeof(float);
+  const GLsizei stride = GLsizei(floats * sizeof(float));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)12);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)24);
+  if (!compact) {
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)12);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)24);
+  }
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)32);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)(stride - sizeof(float)));
   glBindVertexArray(0);
   rung.count = GLsizei(idx.size());
 }
@@ -1789,6 +1815,11 @@ void GlRendererImpl::DrawBatch(const StaticBatch& b, bool glowPass) {
   unsigned samplers = lowest <= highest ? LevelFreeSamplers(planes, noMaps) : 0u;
   UnbindSamplers(samplers);
   glBindVertexArray(rung.vao);
+  if (rung.compact) {
+    // The current values, not the vertex array's: set before every such draw.
+    glVertexAttrib3fv(1, glm::value_ptr(rung.normal));
+    glVertexAttrib2f(2, 0.0f, 0.0f);
+  }
   for (const bool levelPart : {false, true}) {
     drawCounts_.clear();
     drawOffsets_.clear();
@@ -2489,6 +2520,11 @@ void GlRendererImpl::RenderFrame() {
         glDrawArrays(GL_TRIANGLES, 0, n);
         ++stats_.drawCalls;
         glBindVertexArray(0);
+        // The blur is a small scene: waiting here until it is drawn costs less than letting it
+        // run on while the window's scene is worked out. Left running, it slows the first draws
+        // of that scene, and in some runs adding the glow then made the driver finish the whole
+        // scene before the interface, so the scene was rasterised while nothing else went on.
+        glFinish();
       }
     }
   }

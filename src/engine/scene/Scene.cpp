@@ -249,6 +249,9 @@ void Scene::DestroyImmediate(GameObject* object) {
 
 void Scene::Clear() {
   auto& s = GetSceneState();
+  // Nothing starts while the scene goes: let the waiting list go first, so that each
+  // destroyed component does not look for itself in it.
+  s.pendingStart.clear();
   // Top-level objects last-to-first, so that later objects (usually built on top of
   // earlier ones) go first.
   while (!s.root->children_.empty()) SceneInternals::DestroyNow(s.root->children_.back().get());
@@ -417,13 +420,16 @@ void Scene::SendApplicationQuit() {
 
 void Scene::RunEndOfFrame() {
   auto& s = GetSceneState();
-  // End-of-frame routine waits.
-  std::size_t n = s.routines.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    RoutineEntry* e = s.routines[i].get();
-    if (!e || !e->handle || e->stopped) continue;
-    auto& p = e->handle.promise();
-    if (p.wait == RoutineWait::EndOfFrame) SceneInternals::Resume(*e);
+  // End-of-frame routine waits, in slot order. A routine that waits again from here, or
+  // starts after the scan began, is served at the next frame's end.
+  if (s.endOfFrameWaits > 0) {
+    const std::size_t n = s.routines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      RoutineEntry* e = s.routines[i].get();
+      if (!e || !e->handle || e->stopped) continue;
+      auto& p = e->handle.promise();
+      if (p.wait == RoutineWait::EndOfFrame) SceneInternals::Resume(*e);
+    }
   }
   // Delayed destroys that are due.
   double now = Time::time();

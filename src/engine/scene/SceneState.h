@@ -133,6 +133,14 @@ struct SceneState {
   std::map<std::string, Scene::TemplateBuilder, std::less<>> templates;
   std::vector<std::unique_ptr<RoutineEntry>> routines;
   std::size_t finishedRoutines = 0;
+  // Routines now waiting for the end of the frame: the end of a frame looks through the
+  // routines only when some are (the game's own routines never wait for it).
+  std::size_t endOfFrameWaits = 0;
+  // What a frame's look through the routines could find: waits that are due every frame
+  // (the next frame, a condition to poll), and bounds no game- or real-time wait is due
+  // before. Most frames only have timed waits, none of them due: those frames skip the look.
+  std::size_t everyFrameWaits = 0;
+  double gameWakeBound = 1e300, realWakeBound = 1e300;
   std::uint64_t nextRoutineId = 1;
   std::size_t objectCount = 0;
   std::uint64_t componentsAdded = 0;
@@ -167,6 +175,8 @@ struct SceneInternals {
   static void StopRoutinesOf(Component* c);
   static void DestroyRoutine(RoutineEntry& e);
   static void Resume(RoutineEntry& e);
+  // Takes the routine out of the counts of its wait, as it is resumed or destroyed.
+  static void LeaveWait(Routine::promise_type& p);
   static void DestroyNow(GameObject* o);
   static std::unique_ptr<GameObject> MakeRoot();
 };
