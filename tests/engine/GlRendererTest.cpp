@@ -399,6 +399,54 @@ TEST_F(GlRendererTest, ABatchLooksTheSameWhetherOrNotItsLevelPartPicksTextureLev
   EXPECT_EQ(draws.front(), draws.back() + 1);
 }
 
+// Meshes of positions alone (the map's land and borders), merged: every vertex of such a
+// merged mesh has one normal and no texture coordinates, which it takes from the attributes'
+// constant values. Under a slanting sun it looks as its members drawn one by one do, also
+// when a tilted or stretched member gives the merged mesh more than one normal.
+TEST_F(GlRendererTest, AMergedMeshOfPositionsAloneLooksAsItsMembersDo) {
+  Graphics::bloomIntensity = 0;
+  Light::sun()->transform().SetEulerAngles({50, 30, 0});
+  auto square = std::make_shared<Mesh>("Square");
+  square->positions = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+  square->indices = {0, 2, 1, 0, 3, 2};
+  square->MarkChanged();
+  struct Case {
+    const char* name;
+    glm::vec3 euler, scale;  // of the middle member
+  };
+  for (const Case& c : {Case{"level", {0, 0, 0}, {1, 1, 1}}, Case{"tilted", {25, 0, 0}, {1, 1, 1}},
+                        Case{"stretched", {0, 0, 0}, {1.5f, 1, 1}}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<MeshRenderer*> parts;
+    for (int k = 0; k < 3; ++k) {
+      auto* go = GameObject::Create("Part");
+      go->transform().SetPosition({-3.0f + 3.0f * float(k), 0, 0});
+      if (k == 1) {
+        go->transform().SetEulerAngles(c.euler);
+        go->transform().SetLocalScale(c.scale);
+      }
+      auto* r = go->AddComponent<MeshRenderer>();
+      r->mesh = square;
+      r->SetSharedMaterial(material_);
+      PropertyBlock block;
+      block.SetColor("_BaseColor", Color(0.2f + 0.3f * float(k), 0.8f, 0.4f));
+      r->SetPropertyBlock(block);
+      parts.push_back(r);
+    }
+    Camera* camera = TopCamera(0, 0, 8);
+    for (auto* r : parts) r->isStatic = false;
+    const auto single = RenderScreen();
+    for (auto* r : parts) r->isStatic = true;
+    const auto builds = Graphics::staticBatchBuilds;
+    const auto batched = RenderScreen();
+    EXPECT_GT(Graphics::staticBatchBuilds, builds);
+    EXPECT_GT(Lit(single, 1), kWidth * kHeight / 20) << "the squares are in view";
+    EXPECT_EQ(batched, single);
+    camera->gameObject()->SetActive(false);
+    for (auto* r : parts) r->gameObject()->SetActive(false);
+  }
+}
+
 // A white surface glows only where its texture is bright enough: one whose brightest texel,
 // lit at full light, stays under the threshold adds no glow pass at all, batched or not.
 TEST_F(GlRendererTest, GlowFollowsTheBrightestTexelOfTheTexture) {
