@@ -5,7 +5,7 @@
 //   scene of each screen camera straight into the window's framebuffer:
 //     opaque meshes (sorted by material and mesh) -> outlines (stencil) -> decals
 //     -> transparent meshes, lines and particles (back to front)
-//   the blurred glow added over the tiles near something that glows
+//   the blurred glow added over the cells near something that glows
 //   -> 2D overlay (UI) on top.
 // (On a software renderer a full-size high-range scene and its copy to the window cost
 // more than the whole scene, hence the glow drawn apart; and drawing it before the scene
@@ -630,11 +630,11 @@ class GlRendererImpl final : public GlRenderer {
   static constexpr int kCellTexels = 2;
   int tilesX_ = 0, tilesY_ = 0;
   std::vector<std::uint8_t> glowTiles_;
-  // Marks the tiles from what the glow pass drew (read back from its target): what may glow
+  // Marks the cells from what the glow pass drew (read back from its target): what may glow
   // by its colour often stays under the threshold on every pixel. Returns whether any did.
   bool MarkGlowTiles();
   std::vector<std::uint32_t> glowTexels_;
-  // The marked tiles, each run of them along a row grown by `grow` (clip units, x and y), as
+  // The marked cells, each run of them along a row grown by `grow` (clip units, x and y), as
   // triangles in clip space covering each pixel once; into tileVbo_. Returns the vertex count.
   GLsizei UploadGlowQuads(glm::vec2 grow);
   std::vector<float> quads_;
@@ -2537,11 +2537,11 @@ void GlRendererImpl::RenderFrame() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (addGlow) {
-    // Add the blurred glow over the scene, on the tiles near something that glows.
+    // Add the blurred glow over the scene, on the cells near something that glows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     if (GLsizei n = UploadGlowQuads(glm::vec2(0.0f))) {
-      // Whatever the scene's last pass left on: the tiles face away under GL_CW culling.
+      // Whatever the scene's last pass left on: the cells face away under GL_CW culling.
       glDisable(GL_CULL_FACE);
       glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
