@@ -2577,6 +2577,19 @@ void GlRendererImpl::GiveBackFreedMemory() {
   trimmedFrame_ = frames_;
 }
 
+// The bound framebuffer's pixels, top row first, read straight into `rgba` (whose storage is
+// reused) and turned upright in place: a second buffer of that size would only add to the peak.
+static void ReadUpright(int width, int height, std::vector<std::uint8_t>& rgba) {
+  const std::size_t row = std::size_t(width) * 4;
+  rgba.resize(row * std::size_t(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(rgba.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                     rgba.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                     rgba.begin() + std::ptrdiff_t(std::size_t(height - 1 - y) * row));
+}
+
 void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   FrameStats saved = stats_;
   rtTarget_.Ensure(target.width(), target.height(), GL_RGBA8, true);
@@ -2590,13 +2603,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   DrawScene(textureView_);
   Graphics::BuildOverlay({&camera, target.width(), target.height()}, overlayList_);
   DrawOverlay({&camera, target.width(), target.height()}, textureOverlay_);
-  std::size_t row = std::size_t(target.width()) * 4;
-  std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  target.pixels.resize(flipped.size());
-  for (int y = 0; y < target.height(); ++y)
-    std::memcpy(&target.pixels[std::size_t(y) * row], &flipped[std::size_t(target.height() - 1 - y) * row], row);
+  ReadUpright(target.width(), target.height(), target.pixels);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   stats_ = saved;
 }
@@ -2605,19 +2612,9 @@ bool GlRendererImpl::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int&
   if (frameWidth_ <= 0) return false;
   width = frameWidth_;
   height = frameHeight_;
-  std::size_t row = std::size_t(width) * 4;
-  // Read straight into the caller's buffer (reused frame to frame) and turn it upright in
-  // place: a second frame-sized buffer would only add to the peak.
-  rgba.resize(row * std::size_t(height));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(rgba.begin() + std::ptrdiff_t(std::size_t(y) * row),
-                     rgba.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
-                     rgba.begin() + std::ptrdiff_t(std::size_t(height - 1 - y) * row));
+  ReadUpright(width, height, rgba);
   return glGetError() == GL_NO_ERROR;
 }
 
