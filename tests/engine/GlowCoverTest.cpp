@@ -113,3 +113,50 @@ TEST(GlowCoverTest, CoversEachPixelOfTheGrownRunsOnce) {
     }
   }
 }
+
+// The cells marked near lit texels, against a plain search of every texel within reach; on
+// targets a 64-texel word wide and across words, with lit texels at the edges.
+TEST(GlowCoverTest, MarksTheCellsWithinReachOfALitTexel) {
+  struct Case {
+    const char* name;
+    int width, height, reach, cell;
+    unsigned seed, oneIn;  // lit texels: one in `oneIn`, 0 for none
+  };
+  const Case cases[] = {
+      {"sparse", 130, 47, 7, 2, 1, 300}, {"a word wide", 64, 20, 7, 2, 2, 150}, {"dense", 97, 33, 7, 2, 3, 20},
+      {"cells of one texel", 70, 30, 3, 1, 4, 200}, {"cells of four", 129, 31, 7, 4, 5, 400},
+      {"no reach", 66, 9, 0, 2, 6, 40}, {"nothing lit", 80, 20, 7, 2, 7, 0},
+  };
+  constexpr std::uint32_t kLit = 0x00FFFFFFu;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(c.seed);
+    std::vector<std::uint32_t> texels(std::size_t(c.width * c.height), 0xFF000000u);  // alpha alone is not lit
+    for (auto& t : texels)
+      if (c.oneIn && rng() % c.oneIn == 0) t |= 0x00000100u << (rng() % 3 * 8);
+    if (c.oneIn) {
+      // The corners, the right edge (where rows end inside a word) and both sides of each
+      // word's end, in rows of their own.
+      texels[0] |= 1u;
+      texels[std::size_t(c.width * c.height - 1)] |= 1u;
+      texels[std::size_t(c.width * (c.height / 2) + c.width - 1)] |= 1u;
+      for (int x : {63, 64, 127, 128})
+        if (x < c.width) texels[std::size_t(c.width * (x % 2 ? c.height / 3 : 2 * c.height / 3) + x)] |= 1u;
+    }
+    std::vector<std::uint8_t> cells;
+    int cellsX = 0, cellsY = 0;
+    const bool any = MarkNearLit(texels.data(), c.width, c.height, kLit, c.reach, c.cell, cells, cellsX, cellsY);
+    EXPECT_EQ(any, c.oneIn != 0);
+    ASSERT_EQ(cellsX, (c.width + c.cell - 1) / c.cell);
+    ASSERT_EQ(cellsY, (c.height + c.cell - 1) / c.cell);
+    ASSERT_EQ(cells.size(), std::size_t(cellsX * cellsY));
+    for (int cy = 0; cy < cellsY; ++cy)
+      for (int cx = 0; cx < cellsX; ++cx) {
+        bool near = false;
+        for (int y = std::max(cy * c.cell - c.reach, 0); !near && y < std::min(cy * c.cell + c.cell + c.reach, c.height); ++y)
+          for (int x = std::max(cx * c.cell - c.reach, 0); !near && x < std::min(cx * c.cell + c.cell + c.reach, c.width); ++x)
+            near = (texels[std::size_t(y * c.width + x)] & kLit) != 0;
+        EXPECT_EQ(cells[std::size_t(cy * cellsX + cx)] != 0, near) << "cell " << cx << "," << cy;
+      }
+  }
+}

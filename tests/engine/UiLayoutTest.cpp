@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/ui/Layout.h"
@@ -318,6 +319,54 @@ TEST_F(UiLayoutTest, TreesAreWalkedOnlyAfterAChange) {
   EXPECT_EQ(Canvas::GetStats().treeWalks, quiet.treeWalks);
   EXPECT_EQ(Canvas::GetStats().layoutPasses, quiet.layoutPasses + 1);
   ExpectRect(other->WorldRect(), 320, 60, 60, 60, "resized");
+}
+
+// A layout group that arrives in a part of the tree laid out without one is laid out from the
+// next frame, however it arrives: added, its branch shown, enabled, or moved in.
+TEST_F(UiLayoutTest, AGroupArrivingInAPlainBranchIsLaidOut) {
+  auto list = [&](GameObject* parent, const char* name) {
+    RectTransform* l = CreateRect(parent, name);
+    l->SetSizeDelta({200, 100});
+    for (float pref : {30.0f, 40.0f}) {
+      auto* row = CreateRect(l->gameObject(), "Row")->gameObject()->AddComponent<LayoutElement>();
+      row->SetPreferredHeight(pref);
+    }
+    return l;
+  };
+  auto rows = [](RectTransform* l) {
+    std::vector<glm::vec4> out;
+    for (std::size_t i = 0; i < l->gameObject()->childCount(); ++i) {
+      auto* r = l->gameObject()->child(i)->GetComponent<RectTransform>();
+      out.emplace_back(r->anchoredPosition(), r->sizeDelta());
+    }
+    return out;
+  };
+  const char* ways[] = {"added", "shown", "enabled", "moved in"};
+  for (int way = 0; way < 4; ++way) {
+    SCOPED_TRACE(ways[way]);
+    ResetStatics();
+    canvas = CreateCanvas("Screen", nullptr, {1920, 1080}, 0);
+    RectTransform* reference = list(canvas->gameObject(), "Reference");
+    reference->gameObject()->AddComponent<VerticalLayoutGroup>();
+    GameObject* mid = CreateRect(CreateRect(canvas->gameObject(), "Outer")->gameObject(), "Mid")->gameObject();
+    GameObject* elsewhere = CreateRect(canvas->gameObject(), "Elsewhere")->gameObject();
+    RectTransform* late = list(way == 3 ? elsewhere : mid, "Late");
+    VerticalLayoutGroup* group = nullptr;
+    if (way == 1) mid->SetActive(false);
+    if (way != 0) group = late->gameObject()->AddComponent<VerticalLayoutGroup>();
+    if (way == 2) group->SetEnabled(false);
+    if (way == 3) elsewhere->SetActive(false);
+    Frames(1);
+    ASSERT_NE(rows(late), rows(reference));  // not laid out by a group yet
+    switch (way) {
+      case 0: late->gameObject()->AddComponent<VerticalLayoutGroup>(); break;
+      case 1: mid->SetActive(true); break;
+      case 2: group->SetEnabled(true); break;
+      default: late->gameObject()->SetParent(mid, false); break;
+    }
+    Frames(1);
+    EXPECT_EQ(rows(late), rows(reference));
+  }
 }
 
 TEST_F(UiLayoutTest, WritingTheTransformPositionMovesTheRect) {

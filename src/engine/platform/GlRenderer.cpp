@@ -5,7 +5,7 @@
 //   scene of each screen camera straight into the window's framebuffer:
 //     opaque meshes (sorted by material and mesh) -> outlines (stencil) -> decals
 //     -> transparent meshes, lines and particles (back to front)
-//   the blurred glow added over the tiles near something that glows
+//   the blurred glow added over the cells near something that glows
 //   -> 2D overlay (UI) on top.
 // (On a software renderer a full-size high-range scene and its copy to the window cost
 // more than the whole scene, hence the glow drawn apart; and drawing it before the scene
@@ -623,17 +623,17 @@ class GlRendererImpl final : public GlRenderer {
   }
   // Draws the view's glowing meshes into the quarter-size glow target.
   void GlowOf(const ViewDraw& d);
-  // The glow is blurred and added tile by tile, only over tiles near a texel that glows
-  // (rows from the bottom of the frame). Small tiles: a leader's head glows a little, and
-  // every pixel of a marked tile costs a texture read.
-  static constexpr int kTilePixels = 16;
+  // The glow is blurred and added cell by cell, only over cells of the glow target near a
+  // texel that glows (rows from the bottom of the frame). Small cells: a leader's head glows
+  // a little, and every pixel of a marked cell costs a texture read.
+  static constexpr int kCellTexels = 2;
   int tilesX_ = 0, tilesY_ = 0;
   std::vector<std::uint8_t> glowTiles_;
-  // Marks the tiles from what the glow pass drew (read back from its target): what may glow
+  // Marks the cells from what the glow pass drew (read back from its target): what may glow
   // by its colour often stays under the threshold on every pixel. Returns whether any did.
   bool MarkGlowTiles();
   std::vector<std::uint32_t> glowTexels_;
-  // The marked tiles, each run of them along a row grown by `grow` (clip units, x and y), as
+  // The marked cells, each run of them along a row grown by `grow` (clip units, x and y), as
   // triangles in clip space covering each pixel once; into tileVbo_. Returns the vertex count.
   GLsizei UploadGlowQuads(glm::vec2 grow);
   std::vector<float> quads_;
@@ -2402,11 +2402,11 @@ bool GlRendererImpl::MarkGlowTiles() {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, qw, qh, GL_RGBA, GL_UNSIGNED_BYTE, glowTexels_.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  // A tile holds 4x4 texels of the glow target. A pixel's glow comes from the texels within
-  // 7 of its own: the blur reaches 4.5 texels out, its bilinear reads one more, adding it at
-  // full size reads one more, and the last texels stretch when the frame is not a multiple of
-  // 4 wide or high. Two tiles round each glowing one cover that.
-  constexpr int kTexels = kTilePixels / 4, kReach = 2;
+  // A pixel's glow comes from the texels within 6 of the texel under its centre: the blur
+  // reads 5 out (its outer taps at 4.5, filtered) and adding it at full size reads one more.
+  // One more for the rounding of where a centre falls; the blur goes two texels past the
+  // cells for the same reads of their edge pixels.
+  constexpr int kReach = 7;
   // Red, green and blue of a texel read as one word, whatever the machine's byte order.
   static const std::uint32_t rgb = [] {
     const std::uint8_t bytes[4] = {0xFF, 0xFF, 0xFF, 0};
@@ -2414,34 +2414,12 @@ bool GlRendererImpl::MarkGlowTiles() {
     std::memcpy(&word, bytes, 4);
     return word;
   }();
-  std::vector<std::uint8_t> lit(glowTiles_.size(), 0);
-  bool any = false;
-  for (int y = 0; y < qh; ++y) {
-    const std::uint32_t* row = &glowTexels_[std::size_t(y) * std::size_t(qw)];
-    std::uint8_t* tiles = &lit[std::size_t(std::min(y / kTexels, tilesY_ - 1) * tilesX_)];
-    for (int x0 = 0; x0 < qw; x0 += kTexels) {
-      std::uint32_t bits = 0;
-      for (int x = x0; x < std::min(qw, x0 + kTexels); ++x) bits |= row[x];
-      if (bits & rgb) {
-        tiles[std::min(x0 / kTexels, tilesX_ - 1)] = 1;
-        any = true;
-      }
-    }
-  }
-  if (!any) return false;
-  for (int ty = 0; ty < tilesY_; ++ty)
-    for (int tx = 0; tx < tilesX_; ++tx) {
-      if (!lit[std::size_t(ty * tilesX_ + tx)]) continue;
-      for (int y = std::max(0, ty - kReach); y <= std::min(tilesY_ - 1, ty + kReach); ++y)
-        for (int x = std::max(0, tx - kReach); x <= std::min(tilesX_ - 1, tx + kReach); ++x)
-          glowTiles_[std::size_t(y * tilesX_ + x)] = 1;
-    }
-  return true;
+  return MarkNearLit(glowTexels_.data(), qw, qh, rgb, kReach, kCellTexels, glowTiles_, tilesX_, tilesY_);
 }
 
 GLsizei GlRendererImpl::UploadGlowQuads(glm::vec2 grow) {
   quads_.clear();
-  CoverGlowTiles({glowTiles_.data(), tilesX_, tilesY_, kTilePixels, frameWidth_, frameHeight_}, grow, quads_);
+  CoverGlowTiles({glowTiles_.data(), tilesX_, tilesY_, kCellTexels, bloomA_.width, bloomA_.height}, grow, quads_);
   if (quads_.empty()) return 0;
   glBindVertexArray(tileVao_);
   glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
@@ -2484,9 +2462,6 @@ void GlRendererImpl::RenderFrame() {
   frameHeight_ = h;
   glowCleared_ = false;
   presented_ = false;
-  tilesX_ = (std::max(w, 1) + kTilePixels - 1) / kTilePixels;
-  tilesY_ = (std::max(h, 1) + kTilePixels - 1) / kTilePixels;
-  glowTiles_.assign(std::size_t(tilesX_ * tilesY_), 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   MakeLevelsLeftOut();
   // The overlay first: a plain opaque quad over the whole screen (the loading screen) hides
@@ -2528,7 +2503,7 @@ void GlRendererImpl::RenderFrame() {
       glActiveTexture(GL_TEXTURE0);
       glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
       glViewport(0, 0, bloomB_.width, bloomB_.height);
-      // Only where the glow is added: over the marked tiles and two texels round them, for
+      // Only where the glow is added: over the marked cells and two texels round them, for
       // the reads of their edge pixels between texels. The rest of the target is never read.
       if (GLsizei n = UploadGlowQuads(glm::vec2(4.0f / float(bloomB_.width), 4.0f / float(bloomB_.height)))) {
         glUseProgram(blur_.Ready().id);
@@ -2538,6 +2513,11 @@ void GlRendererImpl::RenderFrame() {
         glDrawArrays(GL_TRIANGLES, 0, n);
         ++stats_.drawCalls;
         glBindVertexArray(0);
+        // The blur is a small scene: waiting here until it is drawn costs less than letting it
+        // run on while the window's scene is worked out. Left running, it slows the first draws
+        // of that scene, and in some runs adding the glow then made the driver finish the whole
+        // scene before the interface, so the scene was rasterised while nothing else went on.
+        glFinish();
       }
     }
   }
@@ -2550,11 +2530,11 @@ void GlRendererImpl::RenderFrame() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (addGlow) {
-    // Add the blurred glow over the scene, on the tiles near something that glows.
+    // Add the blurred glow over the scene, on the cells near something that glows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     if (GLsizei n = UploadGlowQuads(glm::vec2(0.0f))) {
-      // Whatever the scene's last pass left on: the tiles face away under GL_CW culling.
+      // Whatever the scene's last pass left on: the cells face away under GL_CW culling.
       glDisable(GL_CULL_FACE);
       glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
@@ -2590,6 +2570,19 @@ void GlRendererImpl::GiveBackFreedMemory() {
   trimmedFrame_ = frames_;
 }
 
+// The bound framebuffer's pixels, top row first, read straight into `rgba` (whose storage is
+// reused) and turned upright in place: a second buffer of that size would only add to the peak.
+static void ReadUpright(int width, int height, std::vector<std::uint8_t>& rgba) {
+  const std::size_t row = std::size_t(width) * 4;
+  rgba.resize(row * std::size_t(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(rgba.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                     rgba.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                     rgba.begin() + std::ptrdiff_t(std::size_t(height - 1 - y) * row));
+}
+
 void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   FrameStats saved = stats_;
   rtTarget_.Ensure(target.width(), target.height(), GL_RGBA8, true);
@@ -2603,13 +2596,7 @@ void GlRendererImpl::RenderToTexture(Camera& camera, RenderTexture& target) {
   DrawScene(textureView_);
   Graphics::BuildOverlay({&camera, target.width(), target.height()}, overlayList_);
   DrawOverlay({&camera, target.width(), target.height()}, textureOverlay_);
-  std::size_t row = std::size_t(target.width()) * 4;
-  std::vector<std::uint8_t> flipped(row * std::size_t(target.height()));
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  target.pixels.resize(flipped.size());
-  for (int y = 0; y < target.height(); ++y)
-    std::memcpy(&target.pixels[std::size_t(y) * row], &flipped[std::size_t(target.height() - 1 - y) * row], row);
+  ReadUpright(target.width(), target.height(), target.pixels);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   stats_ = saved;
 }
@@ -2618,19 +2605,9 @@ bool GlRendererImpl::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int&
   if (frameWidth_ <= 0) return false;
   width = frameWidth_;
   height = frameHeight_;
-  std::size_t row = std::size_t(width) * 4;
-  // Read straight into the caller's buffer (reused frame to frame) and turn it upright in
-  // place: a second frame-sized buffer would only add to the peak.
-  rgba.resize(row * std::size_t(height));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(rgba.begin() + std::ptrdiff_t(std::size_t(y) * row),
-                     rgba.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
-                     rgba.begin() + std::ptrdiff_t(std::size_t(height - 1 - y) * row));
+  ReadUpright(width, height, rgba);
   return glGetError() == GL_NO_ERROR;
 }
 

@@ -21,6 +21,54 @@ void Rect(std::vector<float>& quads, const Span& s, float y0, float y1) {
 
 }  // namespace
 
+bool MarkNearLit(const std::uint32_t* texels, int width, int height, std::uint32_t litBits, int reach, int cell,
+                 std::vector<std::uint8_t>& cells, int& cellsX, int& cellsY) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  cell = std::max(cell, 1);
+  reach = std::max(reach, 0);
+  cellsX = (width + cell - 1) / cell;
+  cellsY = (height + cell - 1) / cell;
+  cells.assign(std::size_t(cellsX) * std::size_t(cellsY), 0);
+  // One bit a texel, a row of words a row.
+  const int words = (width + 63) / 64;
+  thread_local std::vector<std::uint64_t> lit, near;
+  lit.assign(std::size_t(words) * std::size_t(height), 0);
+  bool any = false;
+  for (int y = 0; y < height; ++y) {
+    std::uint64_t* row = &lit[std::size_t(y) * std::size_t(words)];
+    const std::uint32_t* from = texels + std::size_t(y) * std::size_t(width);
+    for (int x = 0; x < width; ++x)
+      if (from[x] & litBits) row[x / 64] |= std::uint64_t(1) << (x % 64);
+    // Spread along the row, a texel a step each way (past its end too, where nothing reads).
+    for (int step = 0; step < reach; ++step) {
+      std::uint64_t carry = 0;
+      for (int i = 0; i < words; ++i) {
+        const std::uint64_t word = row[i], next = i + 1 < words ? row[i + 1] : 0;
+        row[i] = word | word << 1 | carry | word >> 1 | next << 63;
+        carry = word >> 63;
+      }
+    }
+    for (int i = 0; i < words; ++i) any = any || row[i];
+  }
+  if (!any) return false;
+  near.assign(std::size_t(words), 0);
+  for (int cy = 0; cy < cellsY; ++cy) {
+    // Every row a texel of this row of cells is within reach of.
+    const int y0 = std::max(cy * cell - reach, 0), y1 = std::min(cy * cell + cell - 1 + reach, height - 1);
+    std::fill(near.begin(), near.end(), 0);
+    for (int y = y0; y <= y1; ++y)
+      for (int i = 0; i < words; ++i) near[std::size_t(i)] |= lit[std::size_t(y) * std::size_t(words) + std::size_t(i)];
+    for (int cx = 0; cx < cellsX; ++cx)
+      for (int x = cx * cell; x < std::min(cx * cell + cell, width); ++x)
+        if (near[std::size_t(x / 64)] >> (x % 64) & 1) {
+          cells[std::size_t(cy) * std::size_t(cellsX) + std::size_t(cx)] = 1;
+          break;
+        }
+  }
+  return true;
+}
+
 void CoverGlowTiles(const GlowTiles& t, glm::vec2 grow, std::vector<float>& quads) {
   const float w = float(std::max(t.width, 1)), h = float(std::max(t.height, 1));
   auto clip = [](float pixel, float size) { return std::clamp(pixel / size * 2 - 1, -1.0f, 1.0f); };

@@ -12,27 +12,40 @@ namespace engine {
 namespace {
 std::atomic<std::uint32_t> g_nextSeed{0x9e3779b9u};
 
-float Hash(int x, int y, int z, int salt) {
-  std::uint32_t h = std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^ std::uint32_t(z) * 0xcb1ab31fu ^
-                    std::uint32_t(salt) * 0x165667b1u;
+// A lattice point's share of the hash, mixed with a salt by Hash.
+std::uint32_t Cell(int x, int y, int z) {
+  return std::uint32_t(x) * 0x8da6b343u ^ std::uint32_t(y) * 0xd8163841u ^ std::uint32_t(z) * 0xcb1ab31fu;
+}
+
+float Hash(std::uint32_t cell, int salt) {
+  std::uint32_t h = cell ^ std::uint32_t(salt) * 0x165667b1u;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;
   return float(h & 0xffffff) / float(0xffffff) * 2.0f - 1.0f;
 }
 
-// Smooth value noise in -1..1.
-float ValueNoise(const glm::vec3& p, int salt) {
+// Smooth value noise in -1..1 with the salts 1, 2 and 3, one per axis: the three share the
+// point's cell, its corners and its weights.
+glm::vec3 ValueNoise3(const glm::vec3& p) {
   glm::vec3 f = glm::floor(p);
   glm::vec3 t = p - f;
   t = t * t * (3.0f - 2.0f * t);
   int x = int(f.x), y = int(f.y), z = int(f.z);
+  const std::uint32_t corners[8] = {Cell(x, y, z),         Cell(x + 1, y, z),     Cell(x, y + 1, z),
+                                    Cell(x + 1, y + 1, z), Cell(x, y, z + 1),     Cell(x + 1, y, z + 1),
+                                    Cell(x, y + 1, z + 1), Cell(x + 1, y + 1, z + 1)};
   auto lerp = [](float a, float b, float k) { return a + (b - a) * k; };
-  float c00 = lerp(Hash(x, y, z, salt), Hash(x + 1, y, z, salt), t.x);
-  float c10 = lerp(Hash(x, y + 1, z, salt), Hash(x + 1, y + 1, z, salt), t.x);
-  float c01 = lerp(Hash(x, y, z + 1, salt), Hash(x + 1, y, z + 1, salt), t.x);
-  float c11 = lerp(Hash(x, y + 1, z + 1, salt), Hash(x + 1, y + 1, z + 1, salt), t.x);
-  return lerp(lerp(c00, c10, t.y), lerp(c01, c11, t.y), t.z);
+  glm::vec3 noise;
+  for (int salt = 1; salt <= 3; ++salt) {
+    auto h = [&](int corner) { return Hash(corners[corner], salt); };
+    float c00 = lerp(h(0), h(1), t.x);
+    float c10 = lerp(h(2), h(3), t.x);
+    float c01 = lerp(h(4), h(5), t.x);
+    float c11 = lerp(h(6), h(7), t.x);
+    noise[salt - 1] = lerp(lerp(c00, c10, t.y), lerp(c01, c11, t.y), t.z);
+  }
+  return noise;
 }
 }  // namespace
 
@@ -205,7 +218,7 @@ void ParticleSystem::Step(float dt) {
     p.position += (p.velocity + p.lifetimeVelocity) * dt;
     if (noise.enabled && noise.strength != 0) {
       glm::vec3 q = p.position * noise.frequency + glm::vec3(noiseTime_ * noise.scrollSpeed + p.noiseSeed);
-      glm::vec3 drift(ValueNoise(q, 1), ValueNoise(q, 2), ValueNoise(q, 3));
+      glm::vec3 drift = ValueNoise3(q);
       p.position += drift * noise.strength * dt;
     }
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
