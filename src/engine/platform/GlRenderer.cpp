@@ -58,6 +58,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ChainStamps.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine::platform {
@@ -527,12 +528,10 @@ class GlRendererImpl final : public GlRenderer {
   // What Survey worked out for the renderer at each index the frame before, and from what:
   // kept while the renderer, its mesh and the stamps up its transform's chain are the same.
   struct Surveyed {
-    static constexpr int kChain = 8;  // deeper chains are worked out every frame
     const Renderer* renderer = nullptr;
     std::uint64_t mesh = 0;
     std::uint32_t meshVersion = 0;
-    int depth = 0;  // 0: nothing kept
-    std::array<std::uint64_t, kChain> stamps{};
+    ChainStamps chain;
     glm::mat4 model{1.0f};
     Bounds bounds;
   };
@@ -1390,26 +1389,20 @@ void GlRendererImpl::Survey() {
     p.renderer = mr;
     p.batchable = Batchable(*mr);
     Surveyed& kept = surveyed_[i];
-    std::array<std::uint64_t, Surveyed::kChain> stamps;
-    int depth = 0;
-    for (const Transform* t = &mr->transform(); t; t = t->parent()) {
-      if (depth == Surveyed::kChain) {
-        depth = 0;
-        break;
-      }
-      stamps[std::size_t(depth++)] = t->stamp();
-    }
     const Mesh& mesh = *mr->mesh;
-    if (depth > 0 && kept.depth == depth && kept.renderer == mr && kept.mesh == mesh.id() &&
-        kept.meshVersion == mesh.version() &&
-        std::equal(stamps.begin(), stamps.begin() + depth, kept.stamps.begin())) {
+    if (kept.chain.Unchanged(mr->transform()) && kept.renderer == mr && kept.mesh == mesh.id() &&
+        kept.meshVersion == mesh.version()) {
       p.model = kept.model;
       p.bounds = kept.bounds;
       continue;
     }
     p.model = mr->transform().localToWorldMatrix();
     p.bounds = mesh.bounds().Transformed(p.model);  // what MeshRenderer::bounds gives
-    kept = {mr, mesh.id(), mesh.version(), depth, stamps, p.model, p.bounds};
+    kept.renderer = mr;
+    kept.mesh = mesh.id();
+    kept.meshVersion = mesh.version();
+    kept.model = p.model;
+    kept.bounds = p.bounds;
   }
 }
 
