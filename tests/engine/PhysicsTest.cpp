@@ -198,3 +198,65 @@ TEST_F(PhysicsTest, ManyRaysAtOnceHitWhatOneAtATimeDoes) {
     EXPECT_GT(hits, 3) << c->name();
   }
 }
+
+// A collider keeps its world bounds from one query to the next: whatever moves it (its own
+// transform, one up its chain, a new parent) or reshapes it (a box's centre or size, a new
+// mesh) must give the bounds worked out afresh, and a ray must find it where it now is.
+TEST_F(PhysicsTest, KeptBoundsFollowEveryMoveAndReshape) {
+  auto* root = GameObject::Create("Root");
+  auto* arm = GameObject::Create("Arm", root);
+  auto* other = GameObject::Create("Other");
+  auto* land = GameObject::Create("Land", arm);
+  land->SetLayer(3);
+  auto* mesh = land->AddComponent<MeshCollider>();
+  mesh->SetMesh(Square());
+  auto* crate = GameObject::Create("Crate", arm);
+  auto* box = crate->AddComponent<BoxCollider>();
+  auto expected = [](const Transform& t, const Aabb& local) {
+    Aabb out{glm::vec3(1e30f), glm::vec3(-1e30f)};
+    for (int i = 0; i < 8; ++i)
+      out.Encapsulate(t.TransformPoint({(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
+                                        (i & 4) ? local.max.z : local.min.z}));
+    return out;
+  };
+  auto big = std::make_shared<TriangleMesh>(std::vector<glm::vec3>{{-3, 0, -1}, {5, 0, -1}, {5, 0, 3}, {-3, 0, 3}},
+                                            std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } steps[] = {
+      {"none yet", [] {}},
+      {"the same again", [] {}},
+      {"its own move", [&] { land->transform().SetLocalPosition({4, 0, 0}); }},
+      {"the parent's turn", [&] { arm->transform().SetLocalEulerAngles({0, 90, 0}); }},
+      {"the root's scale", [&] { root->transform().SetLocalScale({2, 1, 3}); }},
+      {"a new parent", [&] {
+         land->SetParent(other, false);
+         crate->SetParent(other, false);
+       }},
+      {"the new parent's move", [&] { other->transform().SetLocalPosition({-5, 1, 2}); }},
+      {"the box's centre and size", [&] {
+         box->center = {0, 1, 0};
+         box->size = {2, 4, 6};
+       }},
+      {"another mesh", [&] { mesh->SetMesh(big); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    for (int twice = 0; twice < 2; ++twice) {
+      const Aabb m = mesh->bounds(), wantM = expected(land->transform(), mesh->mesh()->localBounds());
+      const Aabb b = box->bounds(), wantB = expected(crate->transform(), Aabb::FromCenterSize(box->center, box->size));
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(m.min[k], wantM.min[k], 1e-4f);
+        EXPECT_NEAR(m.max[k], wantM.max[k], 1e-4f);
+        EXPECT_NEAR(b.min[k], wantB.min[k], 1e-4f);
+        EXPECT_NEAR(b.max[k], wantB.max[k], 1e-4f);
+      }
+    }
+    const glm::vec3 middle = mesh->bounds().center();
+    auto hit = Physics::Raycast({middle + glm::vec3(0, 50, 0), {0, -1, 0}}, 100.0f, 1u << 3);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, mesh);
+  }
+}

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/ui/Layout.h"
@@ -320,6 +321,54 @@ TEST_F(UiLayoutTest, TreesAreWalkedOnlyAfterAChange) {
   ExpectRect(other->WorldRect(), 320, 60, 60, 60, "resized");
 }
 
+// A layout group that arrives in a part of the tree laid out without one is laid out from the
+// next frame, however it arrives: added, its branch shown, enabled, or moved in.
+TEST_F(UiLayoutTest, AGroupArrivingInAPlainBranchIsLaidOut) {
+  auto list = [&](GameObject* parent, const char* name) {
+    RectTransform* l = CreateRect(parent, name);
+    l->SetSizeDelta({200, 100});
+    for (float pref : {30.0f, 40.0f}) {
+      auto* row = CreateRect(l->gameObject(), "Row")->gameObject()->AddComponent<LayoutElement>();
+      row->SetPreferredHeight(pref);
+    }
+    return l;
+  };
+  auto rows = [](RectTransform* l) {
+    std::vector<glm::vec4> out;
+    for (std::size_t i = 0; i < l->gameObject()->childCount(); ++i) {
+      auto* r = l->gameObject()->child(i)->GetComponent<RectTransform>();
+      out.emplace_back(r->anchoredPosition(), r->sizeDelta());
+    }
+    return out;
+  };
+  const char* ways[] = {"added", "shown", "enabled", "moved in"};
+  for (int way = 0; way < 4; ++way) {
+    SCOPED_TRACE(ways[way]);
+    ResetStatics();
+    canvas = CreateCanvas("Screen", nullptr, {1920, 1080}, 0);
+    RectTransform* reference = list(canvas->gameObject(), "Reference");
+    reference->gameObject()->AddComponent<VerticalLayoutGroup>();
+    GameObject* mid = CreateRect(CreateRect(canvas->gameObject(), "Outer")->gameObject(), "Mid")->gameObject();
+    GameObject* elsewhere = CreateRect(canvas->gameObject(), "Elsewhere")->gameObject();
+    RectTransform* late = list(way == 3 ? elsewhere : mid, "Late");
+    VerticalLayoutGroup* group = nullptr;
+    if (way == 1) mid->SetActive(false);
+    if (way != 0) group = late->gameObject()->AddComponent<VerticalLayoutGroup>();
+    if (way == 2) group->SetEnabled(false);
+    if (way == 3) elsewhere->SetActive(false);
+    Frames(1);
+    ASSERT_NE(rows(late), rows(reference));  // not laid out by a group yet
+    switch (way) {
+      case 0: late->gameObject()->AddComponent<VerticalLayoutGroup>(); break;
+      case 1: mid->SetActive(true); break;
+      case 2: group->SetEnabled(true); break;
+      default: late->gameObject()->SetParent(mid, false); break;
+    }
+    Frames(1);
+    EXPECT_EQ(rows(late), rows(reference));
+  }
+}
+
 TEST_F(UiLayoutTest, WritingTheTransformPositionMovesTheRect) {
   RectTransform* box = Add("Box", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 10});
   EXPECT_EQ(box->gameObject()->transform().localPosition(), glm::vec3(100 - 960, 50 - 540, 0));
@@ -363,6 +412,39 @@ TEST_F(UiLayoutTest, ScrollViewPositionsRunFromTopToBottom) {
 
 // The scaler's factor follows every change of its settings and of the screen, asked again
 // and again as the canvases do every frame.
+// The canvas follows its scaler as it comes and goes: switched off and on, destroyed, and a
+// new one added, each read from the next frame.
+TEST_F(UiLayoutTest, TheCanvasFollowsItsScalerAsItComesAndGoes) {
+  Screen::SetSize(960, 540);
+  GameObject* o = canvas->gameObject();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float factor;
+  };
+  const Step steps[] = {
+      {"scaler", [] {}, 0.5f},
+      {"scaler off", [&] { o->GetComponent<CanvasScaler>()->SetEnabled(false); }, 1.0f},
+      {"scaler on", [&] { o->GetComponent<CanvasScaler>()->SetEnabled(true); }, 0.5f},
+      {"own factor, scaler on", [&] { canvas->SetScaleFactor(3); }, 0.5f},
+      {"scaler gone", [&] { Scene::Destroy(o->GetComponent<CanvasScaler>()); }, 3.0f},
+      {"new scaler",
+       [&] {
+         auto* s = o->AddComponent<CanvasScaler>();
+         s->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+         s->referenceResolution = {480, 270};
+         s->Changed();
+       },
+       2.0f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Frames(2);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), step.factor);
+  }
+}
+
 TEST(CanvasScalerTest, TheFactorFollowsEachSettingAndTheScreen) {
   CanvasScaler s;
   using Mode = CanvasScalerData::ScaleMode;

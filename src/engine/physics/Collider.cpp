@@ -85,7 +85,12 @@ bool Collider::OverlapsBox(const glm::vec3& center, const glm::vec3& halfExtents
 // ---- box ---------------------------------------------------------------------------
 
 Aabb BoxCollider::bounds() const {
-  return TransformBounds(gameObject()->transform().localToWorldMatrix(), Aabb::FromCenterSize(center, size));
+  const Transform& t = gameObject()->transform();
+  if (boundsChain_.Unchanged(t) && boundsCenter_ == center && boundsSize_ == size) return bounds_;
+  boundsCenter_ = center;
+  boundsSize_ = size;
+  bounds_ = TransformBounds(t.localToWorldMatrix(), Aabb::FromCenterSize(center, size));
+  return bounds_;
 }
 
 std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance) const {
@@ -344,7 +349,10 @@ glm::vec3 TriangleMesh::ClosestPoint(const glm::vec3& p) const {
 
 Aabb MeshCollider::bounds() const {
   if (!mesh_) return {gameObject()->transform().position(), gameObject()->transform().position()};
-  return TransformBounds(gameObject()->transform().localToWorldMatrix(), mesh_->localBounds());
+  const Transform& t = gameObject()->transform();
+  if (boundsChain_.Unchanged(t)) return bounds_;
+  bounds_ = TransformBounds(t.localToWorldMatrix(), mesh_->localBounds());
+  return bounds_;
 }
 
 std::optional<RaycastHit> MeshCollider::Raycast(const Ray& ray, float maxDistance) const {

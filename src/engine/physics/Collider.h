@@ -12,6 +12,7 @@
 
 #include "engine/core/Ray.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ChainStamps.h"
 
 namespace engine {
 
@@ -80,10 +81,18 @@ class BoxCollider : public Collider {
  public:
   glm::vec3 center{0.0f};
   glm::vec3 size{1.0f};
+  // Kept while the box and the transforms up its chain stay as they were (a pointer ray
+  // every frame asks every collider).
   Aabb bounds() const override;
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
   bool OverlapsSphere(const glm::vec3& c, float radius) const override;
   bool OverlapsBox(const glm::vec3& c, const glm::vec3& halfExtents, const glm::quat& rotation) const override;
+
+ private:
+  // The world bounds last worked out, and from what (read and written on the main thread).
+  mutable ChainStamps boundsChain_;
+  mutable glm::vec3 boundsCenter_{0.0f}, boundsSize_{0.0f};
+  mutable Aabb bounds_;
 };
 
 class SphereCollider : public Collider {
@@ -128,8 +137,12 @@ class TriangleMesh {
 
 class MeshCollider : public Collider {
  public:
-  void SetMesh(std::shared_ptr<const TriangleMesh> mesh) { mesh_ = std::move(mesh); }
+  void SetMesh(std::shared_ptr<const TriangleMesh> mesh) {
+    mesh_ = std::move(mesh);
+    boundsChain_.Forget();
+  }
   const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
+  // Kept while the mesh and the transforms up its chain stay as they were.
   Aabb bounds() const override;
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
   void RaycastMany(std::span<const Ray> rays, float maxDistance,
@@ -140,6 +153,8 @@ class MeshCollider : public Collider {
   std::optional<RaycastHit> RaycastWith(const Ray& ray, float maxDistance, const glm::mat4& toWorld,
                                         const glm::mat4& toLocal) const;
   std::shared_ptr<const TriangleMesh> mesh_;
+  mutable ChainStamps boundsChain_;  // what bounds_ was worked out from, with mesh_
+  mutable Aabb bounds_;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 //   scene of each screen camera straight into the window's framebuffer:
 //     opaque meshes (sorted by material and mesh) -> outlines (stencil) -> decals
 //     -> transparent meshes, lines and particles (back to front)
-//   the blurred glow added over the tiles near something that glows
+//   the blurred glow added over the cells near something that glows
 //   -> 2D overlay (UI) on top.
 // (On a software renderer a full-size high-range scene and its copy to the window cost
 // more than the whole scene, hence the glow drawn apart; and drawing it before the scene
@@ -58,6 +58,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ChainStamps.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine::platform {
@@ -527,12 +528,10 @@ class GlRendererImpl final : public GlRenderer {
   // What Survey worked out for the renderer at each index the frame before, and from what:
   // kept while the renderer, its mesh and the stamps up its transform's chain are the same.
   struct Surveyed {
-    static constexpr int kChain = 8;  // deeper chains are worked out every frame
     const Renderer* renderer = nullptr;
     std::uint64_t mesh = 0;
     std::uint32_t meshVersion = 0;
-    int depth = 0;  // 0: nothing kept
-    std::array<std::uint64_t, kChain> stamps{};
+    ChainStamps chain;
     glm::mat4 model{1.0f};
     Bounds bounds;
   };
@@ -630,11 +629,11 @@ class GlRendererImpl final : public GlRenderer {
   static constexpr int kCellTexels = 2;
   int tilesX_ = 0, tilesY_ = 0;
   std::vector<std::uint8_t> glowTiles_;
-  // Marks the tiles from what the glow pass drew (read back from its target): what may glow
+  // Marks the cells from what the glow pass drew (read back from its target): what may glow
   // by its colour often stays under the threshold on every pixel. Returns whether any did.
   bool MarkGlowTiles();
   std::vector<std::uint32_t> glowTexels_;
-  // The marked tiles, each run of them along a row grown by `grow` (clip units, x and y), as
+  // The marked cells, each run of them along a row grown by `grow` (clip units, x and y), as
   // triangles in clip space covering each pixel once; into tileVbo_. Returns the vertex count.
   GLsizei UploadGlowQuads(glm::vec2 grow);
   std::vector<float> quads_;
@@ -1390,26 +1389,20 @@ void GlRendererImpl::Survey() {
     p.renderer = mr;
     p.batchable = Batchable(*mr);
     Surveyed& kept = surveyed_[i];
-    std::array<std::uint64_t, Surveyed::kChain> stamps;
-    int depth = 0;
-    for (const Transform* t = &mr->transform(); t; t = t->parent()) {
-      if (depth == Surveyed::kChain) {
-        depth = 0;
-        break;
-      }
-      stamps[std::size_t(depth++)] = t->stamp();
-    }
     const Mesh& mesh = *mr->mesh;
-    if (depth > 0 && kept.depth == depth && kept.renderer == mr && kept.mesh == mesh.id() &&
-        kept.meshVersion == mesh.version() &&
-        std::equal(stamps.begin(), stamps.begin() + depth, kept.stamps.begin())) {
+    if (kept.chain.Unchanged(mr->transform()) && kept.renderer == mr && kept.mesh == mesh.id() &&
+        kept.meshVersion == mesh.version()) {
       p.model = kept.model;
       p.bounds = kept.bounds;
       continue;
     }
     p.model = mr->transform().localToWorldMatrix();
     p.bounds = mesh.bounds().Transformed(p.model);  // what MeshRenderer::bounds gives
-    kept = {mr, mesh.id(), mesh.version(), depth, stamps, p.model, p.bounds};
+    kept.renderer = mr;
+    kept.mesh = mesh.id();
+    kept.meshVersion = mesh.version();
+    kept.model = p.model;
+    kept.bounds = p.bounds;
   }
 }
 
@@ -2537,11 +2530,11 @@ void GlRendererImpl::RenderFrame() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (addGlow) {
-    // Add the blurred glow over the scene, on the tiles near something that glows.
+    // Add the blurred glow over the scene, on the cells near something that glows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     if (GLsizei n = UploadGlowQuads(glm::vec2(0.0f))) {
-      // Whatever the scene's last pass left on: the tiles face away under GL_CW culling.
+      // Whatever the scene's last pass left on: the cells face away under GL_CW culling.
       glDisable(GL_CULL_FACE);
       glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);

@@ -1,12 +1,12 @@
 #pragma once
-// The glow's blur and its addition run over the cells of the glow target near a texel that
-// glows: those within the blur's reach of one are marked, then each marked run of a row of
-// cells is a rectangle, grown by a margin for the blur. Grown rows overlap
-// their neighbours, and every texel of the blur covered twice was blurred twice (13 reads
-// each on a software rasteriser). So the rectangles are handed over as their union, cut
-// into bands at every edge they have in y, each band's spans merged: the same pixels, each
-// covered once, with the union's outer edges at exactly the coordinates the rectangles
-// had. Bands with the same spans are joined into one.
+// The glow's blur and its addition run only over the cells of the glow target near a texel
+// that glows: those within the blur's reach of one are marked, and each marked run of a row
+// of cells becomes a rectangle, grown by a margin for the blur. Grown rows overlap their
+// neighbours, and every texel covered twice was blurred twice (13 reads each on a software
+// rasteriser). So the rectangles are handed over as their union, cut into bands at every
+// edge they have in y, each band's spans merged: the same pixels, each covered once, with
+// the union's outer edges at exactly the coordinates the rectangles had. Bands with the
+// same spans are joined into one.
 #include <cstdint>
 #include <vector>
 

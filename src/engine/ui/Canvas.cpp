@@ -178,6 +178,7 @@ void CanvasInternals::RefreshRoles(RectTransform* rt) {
     if ((bits & kRaycasterRole) && !r.raycaster) r.raycaster = dynamic_cast<GraphicRaycaster*>(c);
     if ((bits & kScrollRectRole) && !r.scrollRect) r.scrollRect = dynamic_cast<ScrollRect*>(c);
     if ((bits & kElementRole) && !r.layoutElement) r.layoutElement = dynamic_cast<LayoutElement*>(c);
+    if (bits & (kGroupRole | kFitterRole)) r.drivesLayout = true;
   }
   rt->roles_ = std::move(r);
 }
@@ -252,7 +253,13 @@ void Canvas::SetSortingOrder(int order) {
 
 void Canvas::RefreshScale() {
   float k = CanvasData::scaleFactor;
-  if (auto* s = gameObject()->GetComponent<CanvasScaler>(); Live(s)) k = s->ComputeScaleFactor(Screen::size());
+  if (scalerStructure_ != g_structureChanges || (scalerFound_ && !scaler_)) {
+    CanvasScaler* found = gameObject()->GetComponent<CanvasScaler>();
+    scaler_ = found;
+    scalerFound_ = found != nullptr;
+    scalerStructure_ = g_structureChanges;
+  }
+  if (auto* s = static_cast<CanvasScaler*>(scaler_.get()); Live(s)) k = s->ComputeScaleFactor(Screen::size());
   cachedScale_ = k > 0 ? k : 1;
 }
 
@@ -338,8 +345,13 @@ struct SyncAccess {
         f.draw = true;
       }
     }
+    bool below = rt->roles_.drivesLayout;
     for (RectTransform* c : rt->children_)
-      if (c && c->gameObject()->activeInHierarchy()) Node(c, root, false, f);
+      if (c && c->gameObject()->activeInHierarchy()) {
+        Node(c, root, false, f);
+        below = below || c->layoutBelow_;
+      }
+    rt->layoutBelow_ = below;
   }
   static void Mirror(RectTransform* rt, const Rect& parent, bool isRoot) {
     Rect r;

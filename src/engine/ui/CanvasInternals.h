@@ -23,6 +23,7 @@ struct CanvasInternals {
   static void RefreshRoles(RectTransform* rt);
   static const std::vector<RectTransform*>& Children(const RectTransform* rt) { return rt->children_; }
   static const RectTransform::Roles& Roles(const RectTransform* rt) { return rt->roles_; }
+  static bool LayoutBelow(const RectTransform* rt) { return rt->layoutBelow_; }
   static void MirrorToTransform(RectTransform* rt, const Rect& parent) { rt->MirrorToTransform(parent); }
   static const RectTransform::Roles& FreshRoles(const RectTransform* rt) {
     auto* m = const_cast<RectTransform*>(rt);

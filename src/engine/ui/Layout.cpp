@@ -52,9 +52,13 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 // ---- the pass --------------------------------------------------------------------------
 
 namespace {
+// Only layout groups work out inputs and only groups and fitters set sizes, so a child whose
+// subtree holds neither is passed over.
+bool Drives(const RectTransform* rt) { return Active(rt) && CanvasInternals::LayoutBelow(rt); }
+
 void CalcInputs(RectTransform* rt, int axis) {
   for (RectTransform* c : CanvasInternals::Children(rt))
-    if (Active(c)) CalcInputs(c, axis);
+    if (Drives(c)) CalcInputs(c, axis);
   for (auto& [e, comp] : CanvasInternals::Roles(rt).layoutElements)
     if (Live(comp)) {
       if (axis == 0)
@@ -74,7 +78,7 @@ void SetLayout(RectTransform* rt, int axis) {
       roles.group->SetLayoutVertical();
   }
   for (RectTransform* c : CanvasInternals::Children(rt))
-    if (Active(c)) SetLayout(c, axis);
+    if (Drives(c)) SetLayout(c, axis);
 }
 }  // namespace
 

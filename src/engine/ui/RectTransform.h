@@ -123,6 +123,10 @@ class RectTransform final : public UIBehaviour, private RectTransformData {
   std::vector<RectTransform*> children_;  // null where a child has no RectTransform
   bool childrenDirty_ = true;
   bool rolesDirty_ = true;
+  // A layout group or fitter on this rect or in its active children, as the last walk of
+  // the canvas found it: the layout pass has nothing to do in a subtree without one. Until
+  // the first walk, assumed.
+  bool layoutBelow_ = true;
   glm::vec3 lastMirror_{0.0f};
   glm::vec3 lastScale_{1.0f};
   glm::quat lastRotation_{1, 0, 0, 0};
@@ -138,6 +142,7 @@ class RectTransform final : public UIBehaviour, private RectTransformData {
     GraphicRaycaster* raycaster = nullptr;
     ScrollRect* scrollRect = nullptr;
     class LayoutElement* layoutElement = nullptr;
+    bool drivesLayout = false;  // a layout group or a fitter is among the components
   } roles_;
 };
 
