@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <span>
 
 // The one place the PNG writer's implementation is compiled; static, so another copy
 // elsewhere in the program cannot clash with it.
@@ -90,17 +92,28 @@ class FilteredRows {
   std::vector<std::uint8_t> line_, best_;
 };
 
+// Bits into bytes, the bytes handed to `sink` a block at a time (and all at Flush).
 class BitWriter {
  public:
-  std::vector<std::uint8_t> bytes;
+  explicit BitWriter(std::function<void(const std::uint8_t*, std::size_t)> sink) : sink_(std::move(sink)) {}
+  std::size_t written() const { return written_ + block_.size(); }
+  void Byte(std::uint8_t b) {
+    block_.push_back(b);
+    if (block_.size() == kBlock) Flush();
+  }
   void Add(std::uint32_t code, int bits) {
     buffer_ |= code << count_;
     count_ += bits;
     while (count_ >= 8) {
-      bytes.push_back(std::uint8_t(buffer_));
+      Byte(std::uint8_t(buffer_));
       buffer_ >>= 8;
       count_ -= 8;
     }
+  }
+  void Flush() {
+    if (!block_.empty()) sink_(block_.data(), block_.size());
+    written_ += block_.size();
+    block_.clear();
   }
   static std::uint32_t Reversed(std::uint32_t code, int bits) {
     std::uint32_t r = 0;
@@ -122,13 +135,18 @@ class BitWriter {
   }
 
  private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  std::function<void(const std::uint8_t*, std::size_t)> sink_;
+  std::vector<std::uint8_t> block_;
+  std::size_t written_ = 0;
   std::uint32_t buffer_ = 0;
   int count_ = 0;
 };
 
-// The zlib stream of the filtered rows, or empty when stored blocks would be smaller (the
-// caller then writes the image the one-shot way, which stores it).
-std::vector<std::uint8_t> Compress(FilteredRows& rows, std::size_t length) {
+// The zlib stream of the filtered rows, handed to `out`'s sink; false when stored blocks
+// would have been smaller (the caller then writes the image the one-shot way, which stores
+// it).
+bool Compress(FilteredRows& rows, std::size_t length, BitWriter& out) {
   static constexpr std::uint16_t kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 259};
   static constexpr std::uint8_t kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
@@ -174,10 +192,12 @@ std::vector<std::uint8_t> Compress(FilteredRows& rows, std::size_t length) {
     while (n < most && x[n] == y[n]) ++n;
     return n;
   };
-  std::vector<std::vector<std::int32_t>> table(kHashSize);
-  BitWriter out;
-  out.bytes.push_back(0x78);
-  out.bytes.push_back(0x5e);
+  // Each hash's latest positions, at most 2 * kQuality: a full list keeps its newer half.
+  std::vector<std::int32_t> table(std::size_t(kHashSize) * 2 * kQuality);
+  std::vector<std::uint8_t> listed(kHashSize, 0);
+  auto list = [&](std::uint32_t h) { return std::span<const std::int32_t>(&table[h * 2 * kQuality], listed[h]); };
+  out.Byte(0x78);
+  out.Byte(0x5e);
   out.Add(1, 1);  // the last block
   out.Add(1, 2);  // of the fixed codes
   long i = 0;
@@ -190,7 +210,7 @@ std::vector<std::uint8_t> Compress(FilteredRows& rows, std::size_t length) {
     }
     std::uint32_t h = hash(i);
     long best = 3, bestAt = -1;
-    for (std::int32_t p : table[h])
+    for (std::int32_t p : list(h))
       if (p > i - kWindow) {
         const long d = matching(p, i, total - i);
         if (d >= best) {
@@ -198,12 +218,15 @@ std::vector<std::uint8_t> Compress(FilteredRows& rows, std::size_t length) {
           bestAt = p;
         }
       }
-    auto& list = table[h];
-    if (list.size() == std::size_t(2 * kQuality)) list.erase(list.begin(), list.begin() + kQuality);
-    list.push_back(std::int32_t(i));
+    std::int32_t* entries = &table[h * 2 * kQuality];
+    if (listed[h] == 2 * kQuality) {
+      std::copy(entries + kQuality, entries + 2 * kQuality, entries);
+      listed[h] = kQuality;
+    }
+    entries[listed[h]++] = std::int32_t(i);
     if (bestAt >= 0) {
       // A longer match from the next byte on: this one goes as a literal.
-      for (std::int32_t p : table[hash(i + 1)])
+      for (std::int32_t p : list(hash(i + 1)))
         if (p > i - (kWindow - 1) && matching(p, i + 1, total - i - 1) > best) {
           bestAt = -1;
           break;
@@ -229,10 +252,11 @@ std::vector<std::uint8_t> Compress(FilteredRows& rows, std::size_t length) {
   for (; i < total; ++i) out.Symbol(at(i));
   out.Symbol(256);
   out.Pad();
-  if (out.bytes.size() > length + 2 + ((length + 32766) / 32767) * 5) return {};
-  for (int shift : {8, 0}) out.bytes.push_back(std::uint8_t(s2 >> shift));
-  for (int shift : {8, 0}) out.bytes.push_back(std::uint8_t(s1 >> shift));
-  return std::move(out.bytes);
+  if (out.written() > length + 2 + ((length + 32766) / 32767) * 5) return false;
+  for (int shift : {8, 0}) out.Byte(std::uint8_t(s2 >> shift));
+  for (int shift : {8, 0}) out.Byte(std::uint8_t(s1 >> shift));
+  out.Flush();
+  return true;
 }
 
 std::uint32_t Crc(std::uint32_t crc, const std::uint8_t* data, std::size_t n) {
@@ -249,41 +273,54 @@ std::uint32_t Crc(std::uint32_t crc, const std::uint8_t* data, std::size_t n) {
   return crc;
 }
 
+std::array<std::uint8_t, 4> BigEndian(std::uint32_t v) {
+  return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+}
+
+void Put(std::ofstream& file, const std::uint8_t* data, std::size_t n) {
+  file.write(reinterpret_cast<const char*>(data), std::streamsize(n));
+}
+
 void Chunk(std::ofstream& file, const char* tag, const std::uint8_t* data, std::size_t n) {
-  auto be32 = [](std::uint32_t v) {
-    return std::array<std::uint8_t, 4>{std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
-  };
-  const auto size = be32(std::uint32_t(n));
-  file.write(reinterpret_cast<const char*>(size.data()), 4);
+  Put(file, BigEndian(std::uint32_t(n)).data(), 4);
   file.write(tag, 4);
-  if (n) file.write(reinterpret_cast<const char*>(data), std::streamsize(n));
-  const std::uint32_t crc =
-      ~Crc(Crc(~0u, reinterpret_cast<const std::uint8_t*>(tag), 4), data, n);
-  const auto sum = be32(crc);
-  file.write(reinterpret_cast<const char*>(sum.data()), 4);
+  if (n) Put(file, data, n);
+  Put(file, BigEndian(~Crc(Crc(~0u, reinterpret_cast<const std::uint8_t*>(tag), 4), data, n)).data(), 4);
 }
 
 bool Encode(const std::string& path, int width, int height, const std::uint8_t* rgba) {
-  FilteredRows rows(rgba, width, height);
-  const std::vector<std::uint8_t> zlib = Compress(rows, std::size_t(height) * (std::size_t(width) * 4 + 1));
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  if (zlib.empty()) {
+  static const std::uint8_t signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  Put(file, signature, 8);
+  std::uint8_t header[13] = {0, 0, 0, 0, 0, 0, 0, 0, 8, 6, 0, 0, 0};
+  for (int k = 0; k < 4; ++k) {
+    header[k] = BigEndian(std::uint32_t(width))[std::size_t(k)];
+    header[4 + k] = BigEndian(std::uint32_t(height))[std::size_t(k)];
+  }
+  Chunk(file, "IHDR", header, sizeof header);
+  // The compressed rows go straight into the file; the chunk's length is filled in after.
+  const std::streampos lengthAt = file.tellp();
+  Put(file, BigEndian(0).data(), 4);
+  file.write("IDAT", 4);
+  std::uint32_t crc = Crc(~0u, reinterpret_cast<const std::uint8_t*>("IDAT"), 4);
+  BitWriter out([&](const std::uint8_t* data, std::size_t n) {
+    crc = Crc(crc, data, n);
+    Put(file, data, n);
+  });
+  FilteredRows rows(rgba, width, height);
+  if (!Compress(rows, std::size_t(height) * (std::size_t(width) * 4 + 1), out)) {
+    file.close();
+    file.open(path, std::ios::binary | std::ios::trunc);
     const std::vector<std::uint8_t> whole = EncodePngAtOnce(width, height, rgba);
-    file.write(reinterpret_cast<const char*>(whole.data()), std::streamsize(whole.size()));
+    Put(file, whole.data(), whole.size());
     file.close();
     return !whole.empty() && bool(file);
   }
-  static const std::uint8_t signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-  file.write(reinterpret_cast<const char*>(signature), 8);
-  const std::uint8_t header[13] = {std::uint8_t(width >> 24),  std::uint8_t(width >> 16),  std::uint8_t(width >> 8),
-                                   std::uint8_t(width),        std::uint8_t(height >> 24), std::uint8_t(height >> 16),
-                                   std::uint8_t(height >> 8),  std::uint8_t(height),       8,
-                                   6,                          0,                          0,
-                                   0};
-  Chunk(file, "IHDR", header, sizeof header);
-  Chunk(file, "IDAT", zlib.data(), zlib.size());
+  Put(file, BigEndian(~crc).data(), 4);
   Chunk(file, "IEND", nullptr, 0);
+  file.seekp(lengthAt);
+  Put(file, BigEndian(std::uint32_t(out.written())).data(), 4);
   file.close();
   return bool(file);
 }
