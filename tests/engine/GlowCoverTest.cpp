@@ -125,6 +125,7 @@ TEST(GlowCoverTest, MarksTheCellsWithinReachOfALitTexel) {
   const Case cases[] = {
       {"sparse", 130, 47, 7, 2, 1, 300}, {"a word wide", 64, 20, 7, 2, 2, 150}, {"dense", 97, 33, 7, 2, 3, 20},
       {"cells of one texel", 70, 30, 3, 1, 4, 200}, {"cells of four", 129, 31, 7, 4, 5, 400},
+      {"cells of three, across words", 131, 25, 7, 3, 8, 250},
       {"no reach", 66, 9, 0, 2, 6, 40}, {"nothing lit", 80, 20, 7, 2, 7, 0},
   };
   constexpr std::uint32_t kLit = 0x00FFFFFFu;

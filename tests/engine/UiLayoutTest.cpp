@@ -412,6 +412,39 @@ TEST_F(UiLayoutTest, ScrollViewPositionsRunFromTopToBottom) {
 
 // The scaler's factor follows every change of its settings and of the screen, asked again
 // and again as the canvases do every frame.
+// The canvas follows its scaler as it comes and goes: switched off and on, destroyed, and a
+// new one added, each read from the next frame.
+TEST_F(UiLayoutTest, TheCanvasFollowsItsScalerAsItComesAndGoes) {
+  Screen::SetSize(960, 540);
+  GameObject* o = canvas->gameObject();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float factor;
+  };
+  const Step steps[] = {
+      {"scaler", [] {}, 0.5f},
+      {"scaler off", [&] { o->GetComponent<CanvasScaler>()->SetEnabled(false); }, 1.0f},
+      {"scaler on", [&] { o->GetComponent<CanvasScaler>()->SetEnabled(true); }, 0.5f},
+      {"own factor, scaler on", [&] { canvas->SetScaleFactor(3); }, 0.5f},
+      {"scaler gone", [&] { Scene::Destroy(o->GetComponent<CanvasScaler>()); }, 3.0f},
+      {"new scaler",
+       [&] {
+         auto* s = o->AddComponent<CanvasScaler>();
+         s->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+         s->referenceResolution = {480, 270};
+         s->Changed();
+       },
+       2.0f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Frames(2);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), step.factor);
+  }
+}
+
 TEST(CanvasScalerTest, TheFactorFollowsEachSettingAndTheScreen) {
   CanvasScaler s;
   using Mode = CanvasScalerData::ScaleMode;

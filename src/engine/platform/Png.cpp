@@ -1,7 +1,11 @@
 #include "engine/platform/Png.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 // The one place the PNG writer's implementation is compiled; static, so another copy
 // elsewhere in the program cannot clash with it.
@@ -14,6 +18,285 @@
 #pragma GCC diagnostic pop
 
 namespace engine::platform {
+namespace {
+
+// The image library's encoder filters the whole image into a second copy of it and then
+// compresses that at once: with its match table and output, some 8 MiB more at a 1280x720
+// screenshot, on top of the frame itself. This encoder writes the very same file, byte for
+// byte, from one filtered row at a time and the last 32 KiB of the filtered stream: each row
+// takes the filter whose residues sum smallest (the first of equals), and the stream is
+// compressed by the same greedy search with the same one-step look-ahead, hash and table
+// limits, in one block of the fixed codes.
+constexpr int kWindow = 32768, kLongest = 258, kHashSize = 16384, kQuality = 8;
+
+// Rows of RGBA pixels, each with its filter byte in front, handed on in order.
+class FilteredRows {
+ public:
+  FilteredRows(const std::uint8_t* pixels, int width, int height)
+      : pixels_(pixels), width_(width), height_(height), line_(std::size_t(width) * 4), best_(line_.size()) {}
+  // The next row, filter byte first, appended to `out`; false after the last.
+  bool Next(std::vector<std::uint8_t>& out) {
+    if (row_ >= height_) return false;
+    int bestFilter = 0;
+    long bestSum = 0x7fffffff;
+    for (int filter = 0; filter < 5; ++filter) {
+      Filter(filter);
+      long sum = 0;
+      for (std::uint8_t b : line_) sum += std::abs(int(static_cast<signed char>(b)));
+      if (sum < bestSum) {
+        bestSum = sum;
+        bestFilter = filter;
+        best_.swap(line_);
+      }
+    }
+    out.push_back(std::uint8_t(bestFilter));
+    out.insert(out.end(), best_.begin(), best_.end());
+    ++row_;
+    return true;
+  }
+
+ private:
+  static std::uint8_t Paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return std::uint8_t(a);
+    return std::uint8_t(pb <= pc ? b : c);
+  }
+  // The row filtered by `filter` into line_. The first row has no row above: up reads as
+  // none, average and Paeth as if the row above were zero.
+  void Filter(int filter) {
+    static constexpr int kFirstRow[5] = {0, 1, 0, 5, 6};
+    const int type = row_ == 0 ? kFirstRow[filter] : filter;
+    const std::size_t n = 4, stride = line_.size();
+    const std::uint8_t* z = pixels_ + std::size_t(row_) * stride;
+    const std::uint8_t* up = row_ > 0 ? z - stride : nullptr;
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int left = i >= n ? z[i - n] : 0;
+      int predicted = 0;
+      switch (type) {
+        case 1: predicted = left; break;
+        case 2: predicted = up[i]; break;
+        case 3: predicted = (left + up[i]) >> 1; break;
+        case 4: predicted = Paeth(left, up[i], i >= n ? up[i - n] : 0); break;
+        case 5: predicted = left >> 1; break;
+        case 6: predicted = Paeth(left, 0, 0); break;
+        default: break;
+      }
+      line_[i] = std::uint8_t(z[i] - predicted);
+    }
+  }
+
+  const std::uint8_t* pixels_;
+  int width_, height_, row_ = 0;
+  std::vector<std::uint8_t> line_, best_;
+};
+
+class BitWriter {
+ public:
+  std::vector<std::uint8_t> bytes;
+  void Add(std::uint32_t code, int bits) {
+    buffer_ |= code << count_;
+    count_ += bits;
+    while (count_ >= 8) {
+      bytes.push_back(std::uint8_t(buffer_));
+      buffer_ >>= 8;
+      count_ -= 8;
+    }
+  }
+  static std::uint32_t Reversed(std::uint32_t code, int bits) {
+    std::uint32_t r = 0;
+    while (bits--) {
+      r = (r << 1) | (code & 1);
+      code >>= 1;
+    }
+    return r;
+  }
+  // A symbol of the fixed literal/length code.
+  void Symbol(int n) {
+    if (n <= 143) Add(Reversed(0x30 + n, 8), 8);
+    else if (n <= 255) Add(Reversed(0x190 + n - 144, 9), 9);
+    else if (n <= 279) Add(Reversed(n - 256, 7), 7);
+    else Add(Reversed(0xc0 + n - 280, 8), 8);
+  }
+  void Pad() {
+    while (count_) Add(0, 1);
+  }
+
+ private:
+  std::uint32_t buffer_ = 0;
+  int count_ = 0;
+};
+
+// The zlib stream of the filtered rows, or empty when stored blocks would be smaller (the
+// caller then writes the image the one-shot way, which stores it).
+std::vector<std::uint8_t> Compress(FilteredRows& rows, std::size_t length) {
+  static constexpr std::uint16_t kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 259};
+  static constexpr std::uint8_t kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  static constexpr std::uint16_t kDistanceBase[] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
+                                                    49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
+                                                    2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32768};
+  static constexpr std::uint8_t kDistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3,  4,  4,  5,  5,  6,
+                                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+  const long total = long(length);
+  // The filtered stream from `base` on; rows are added as the search nears their end, and
+  // what lies a window behind is let go.
+  std::vector<std::uint8_t> stream;
+  long base = 0;
+  std::uint32_t s1 = 1, s2 = 0;  // the stream's Adler-32, as it is read
+  auto fill = [&](long upTo) {
+    upTo = std::min(upTo, total);
+    while (base + long(stream.size()) < upTo) {
+      const std::size_t from = stream.size();
+      if (!rows.Next(stream)) break;
+      for (std::size_t k = from; k < stream.size(); ++k) {
+        s1 = (s1 + stream[k]) % 65521;
+        s2 = (s2 + s1) % 65521;
+      }
+    }
+  };
+  auto at = [&](long p) { return stream[std::size_t(p - base)]; };
+  auto hash = [&](long p) {
+    std::uint32_t h = std::uint32_t(at(p)) + (std::uint32_t(at(p + 1)) << 8) + (std::uint32_t(at(p + 2)) << 16);
+    h ^= h << 3;
+    h += h >> 5;
+    h ^= h << 4;
+    h += h >> 17;
+    h ^= h << 25;
+    h += h >> 6;
+    return h & (kHashSize - 1);
+  };
+  auto matching = [&](long a, long b, long limit) {
+    const std::uint8_t* x = stream.data() + (a - base);
+    const std::uint8_t* y = stream.data() + (b - base);
+    const long most = std::min(limit, long(kLongest));
+    long n = 0;
+    while (n < most && x[n] == y[n]) ++n;
+    return n;
+  };
+  std::vector<std::vector<std::int32_t>> table(kHashSize);
+  BitWriter out;
+  out.bytes.push_back(0x78);
+  out.bytes.push_back(0x5e);
+  out.Add(1, 1);  // the last block
+  out.Add(1, 2);  // of the fixed codes
+  long i = 0;
+  while (i < total - 3) {
+    fill(i + kLongest + 4);
+    if (i - base > 2 * kWindow) {
+      const long drop = (i - kWindow) - base;
+      stream.erase(stream.begin(), stream.begin() + drop);
+      base += drop;
+    }
+    std::uint32_t h = hash(i);
+    long best = 3, bestAt = -1;
+    for (std::int32_t p : table[h])
+      if (p > i - kWindow) {
+        const long d = matching(p, i, total - i);
+        if (d >= best) {
+          best = d;
+          bestAt = p;
+        }
+      }
+    auto& list = table[h];
+    if (list.size() == std::size_t(2 * kQuality)) list.erase(list.begin(), list.begin() + kQuality);
+    list.push_back(std::int32_t(i));
+    if (bestAt >= 0) {
+      // A longer match from the next byte on: this one goes as a literal.
+      for (std::int32_t p : table[hash(i + 1)])
+        if (p > i - (kWindow - 1) && matching(p, i + 1, total - i - 1) > best) {
+          bestAt = -1;
+          break;
+        }
+    }
+    if (bestAt >= 0) {
+      const long distance = i - bestAt;
+      int j = 0;
+      while (best > kLengthBase[j + 1] - 1) ++j;
+      out.Symbol(j + 257);
+      if (kLengthExtra[j]) out.Add(std::uint32_t(best - kLengthBase[j]), kLengthExtra[j]);
+      j = 0;
+      while (distance > kDistanceBase[j + 1] - 1) ++j;
+      out.Add(BitWriter::Reversed(std::uint32_t(j), 5), 5);
+      if (kDistanceExtra[j]) out.Add(std::uint32_t(distance - kDistanceBase[j]), kDistanceExtra[j]);
+      i += best;
+    } else {
+      out.Symbol(at(i));
+      ++i;
+    }
+  }
+  fill(total);
+  for (; i < total; ++i) out.Symbol(at(i));
+  out.Symbol(256);
+  out.Pad();
+  if (out.bytes.size() > length + 2 + ((length + 32766) / 32767) * 5) return {};
+  for (int shift : {8, 0}) out.bytes.push_back(std::uint8_t(s2 >> shift));
+  for (int shift : {8, 0}) out.bytes.push_back(std::uint8_t(s1 >> shift));
+  return std::move(out.bytes);
+}
+
+std::uint32_t Crc(std::uint32_t crc, const std::uint8_t* data, std::size_t n) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t k = 0; k < 256; ++k) {
+      std::uint32_t c = k;
+      for (int b = 0; b < 8; ++b) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[k] = c;
+    }
+    return t;
+  }();
+  for (std::size_t k = 0; k < n; ++k) crc = (crc >> 8) ^ table[(data[k] ^ crc) & 0xff];
+  return crc;
+}
+
+void Chunk(std::ofstream& file, const char* tag, const std::uint8_t* data, std::size_t n) {
+  auto be32 = [](std::uint32_t v) {
+    return std::array<std::uint8_t, 4>{std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+  };
+  const auto size = be32(std::uint32_t(n));
+  file.write(reinterpret_cast<const char*>(size.data()), 4);
+  file.write(tag, 4);
+  if (n) file.write(reinterpret_cast<const char*>(data), std::streamsize(n));
+  const std::uint32_t crc =
+      ~Crc(Crc(~0u, reinterpret_cast<const std::uint8_t*>(tag), 4), data, n);
+  const auto sum = be32(crc);
+  file.write(reinterpret_cast<const char*>(sum.data()), 4);
+}
+
+bool Encode(const std::string& path, int width, int height, const std::uint8_t* rgba) {
+  FilteredRows rows(rgba, width, height);
+  const std::vector<std::uint8_t> zlib = Compress(rows, std::size_t(height) * (std::size_t(width) * 4 + 1));
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  if (zlib.empty()) {
+    const std::vector<std::uint8_t> whole = EncodePngAtOnce(width, height, rgba);
+    file.write(reinterpret_cast<const char*>(whole.data()), std::streamsize(whole.size()));
+    file.close();
+    return !whole.empty() && bool(file);
+  }
+  static const std::uint8_t signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  file.write(reinterpret_cast<const char*>(signature), 8);
+  const std::uint8_t header[13] = {std::uint8_t(width >> 24),  std::uint8_t(width >> 16),  std::uint8_t(width >> 8),
+                                   std::uint8_t(width),        std::uint8_t(height >> 24), std::uint8_t(height >> 16),
+                                   std::uint8_t(height >> 8),  std::uint8_t(height),       8,
+                                   6,                          0,                          0,
+                                   0};
+  Chunk(file, "IHDR", header, sizeof header);
+  Chunk(file, "IDAT", zlib.data(), zlib.size());
+  Chunk(file, "IEND", nullptr, 0);
+  file.close();
+  return bool(file);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePngAtOnce(int width, int height, const std::uint8_t* rgba) {
+  int length = 0;
+  unsigned char* png = stbi_write_png_to_mem(rgba, width * 4, width, height, 4, &length);
+  std::vector<std::uint8_t> bytes(png, png + (png ? length : 0));
+  STBIW_FREE(png);
+  return bytes;
+}
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error) {
   if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) {
@@ -21,7 +304,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return false;
   }
   std::string tmp = path + ".tmp";
-  if (!stbi_write_png(tmp.c_str(), width, height, 4, rgba.data(), width * 4)) {
+  if (!Encode(tmp, width, height, rgba.data())) {
     error = "cannot write " + tmp;
     std::remove(tmp.c_str());
     return false;

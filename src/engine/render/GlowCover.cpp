@@ -1,6 +1,7 @@
 #include "engine/render/GlowCover.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -38,8 +39,21 @@ bool MarkNearLit(const std::uint32_t* texels, int width, int height, std::uint32
   for (int y = 0; y < height; ++y) {
     std::uint64_t* row = &lit[std::size_t(y) * std::size_t(words)];
     const std::uint32_t* from = texels + std::size_t(y) * std::size_t(width);
-    for (int x = 0; x < width; ++x)
-      if (from[x] & litBits) row[x / 64] |= std::uint64_t(1) << (x % 64);
+    bool rowLit = false;
+    for (int i = 0; i < words; ++i) {
+      // Most of the target is dark: a word's texels are looked at one by one only when one is lit.
+      const int x0 = i * 64, n = std::min(64, width - x0);
+      std::uint32_t seen = 0;
+      if (n == 64)
+        for (int k = 0; k < 64; ++k) seen |= from[x0 + k];  // a fixed count, which the compiler widens
+      else
+        for (int k = 0; k < n; ++k) seen |= from[x0 + k];
+      if (!(seen & litBits)) continue;
+      for (int k = 0; k < n; ++k) row[i] |= std::uint64_t((from[x0 + k] & litBits) != 0) << k;
+      rowLit = true;
+    }
+    if (!rowLit) continue;
+    any = true;
     // Spread along the row, a texel a step each way (past its end too, where nothing reads).
     for (int step = 0; step < reach; ++step) {
       std::uint64_t carry = 0;
@@ -49,7 +63,6 @@ bool MarkNearLit(const std::uint32_t* texels, int width, int height, std::uint32
         carry = word >> 63;
       }
     }
-    for (int i = 0; i < words; ++i) any = any || row[i];
   }
   if (!any) return false;
   near.assign(std::size_t(words), 0);
@@ -57,14 +70,36 @@ bool MarkNearLit(const std::uint32_t* texels, int width, int height, std::uint32
     // Every row a texel of this row of cells is within reach of.
     const int y0 = std::max(cy * cell - reach, 0), y1 = std::min(cy * cell + cell - 1 + reach, height - 1);
     std::fill(near.begin(), near.end(), 0);
+    std::uint64_t seen = 0;
     for (int y = y0; y <= y1; ++y)
-      for (int i = 0; i < words; ++i) near[std::size_t(i)] |= lit[std::size_t(y) * std::size_t(words) + std::size_t(i)];
-    for (int cx = 0; cx < cellsX; ++cx)
-      for (int x = cx * cell; x < std::min(cx * cell + cell, width); ++x)
-        if (near[std::size_t(x / 64)] >> (x % 64) & 1) {
-          cells[std::size_t(cy) * std::size_t(cellsX) + std::size_t(cx)] = 1;
+      for (int i = 0; i < words; ++i) seen |= near[std::size_t(i)] |= lit[std::size_t(y) * std::size_t(words) + std::size_t(i)];
+    if (!seen) continue;
+    std::uint8_t* marks = &cells[std::size_t(cy) * std::size_t(cellsX)];
+    if (64 % cell == 0) {
+      // Cells that split a word evenly: each word's bits folded to one a cell.
+      const int perWord = 64 / cell;
+      for (int i = 0; i < words; ++i) {
+        std::uint64_t folded = near[std::size_t(i)];
+        for (int span = 1; span < cell; span *= 2) folded |= folded >> span;
+        if (!folded) continue;
+        const int first = i * perWord, count = std::min(perWord, cellsX - first);
+        for (int k = 0; k < count; ++k) marks[first + k] = std::uint8_t(folded >> (k * cell) & 1);
+      }
+      continue;
+    }
+    for (int cx = 0; cx < cellsX; ++cx) {
+      // Any bit of the cell's texels, a word's share at a time.
+      const int end = std::min(cx * cell + cell, width);
+      for (int x = cx * cell; x < end;) {
+        const int bit = x % 64, take = std::min(64 - bit, end - x);
+        const std::uint64_t mask = (take == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << take) - 1) << bit;
+        if (near[std::size_t(x / 64)] & mask) {
+          marks[cx] = 1;
           break;
         }
+        x += take;
+      }
+    }
   }
   return true;
 }
@@ -81,13 +116,18 @@ void CoverGlowTiles(const GlowTiles& t, glm::vec2 grow, std::vector<float>& quad
   for (int y = 0; y < t.tilesY; ++y) {
     Row row{std::max(clip(float(y * t.tilePixels), h) - grow.y, -1.0f),
             std::min(clip(float((y + 1) * t.tilePixels), h) + grow.y, 1.0f), spans.size(), 0};
+    const std::uint8_t* marked = t.marked + std::size_t(y) * std::size_t(t.tilesX);
     for (int x = 0; x < t.tilesX;) {
-      if (!t.marked[std::size_t(y * t.tilesX + x)]) {
+      if (std::uint64_t eight = 0; x + 8 <= t.tilesX && (std::memcpy(&eight, marked + x, 8), eight == 0)) {
+        x += 8;  // most cells are not marked: eight at a time
+        continue;
+      }
+      if (!marked[x]) {
         ++x;
         continue;
       }
       int end = x;
-      while (end < t.tilesX && t.marked[std::size_t(y * t.tilesX + end)]) ++end;
+      while (end < t.tilesX && marked[end]) ++end;
       spans.push_back({std::max(clip(float(x * t.tilePixels), w) - grow.x, -1.0f),
                        std::min(clip(float(end * t.tilePixels), w) + grow.x, 1.0f)});
       x = end;
@@ -103,15 +143,19 @@ void CoverGlowTiles(const GlowTiles& t, glm::vec2 grow, std::vector<float>& quad
   }
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  // Between two neighbouring edges every row either covers the whole band or none of it.
+  // Between two neighbouring edges every row either covers the whole band or none of it;
+  // as both ends of the rows rise with the row, those covering a band are a run of them.
   open.clear();
   float openFrom = 0.0f;
+  std::size_t from = 0, to = 0;
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const float y0 = edges[i], y1 = edges[i + 1];
+    while (from < rows.size() && rows[from].hi < y1) ++from;
+    while (to < rows.size() && rows[to].lo <= y0) ++to;
     band.clear();
-    for (const Row& row : rows)
-      if (row.lo <= y0 && row.hi >= y1) band.insert(band.end(), spans.begin() + std::ptrdiff_t(row.first),
-                                                    spans.begin() + std::ptrdiff_t(row.first + row.count));
+    for (std::size_t r = from; r < to; ++r)
+      band.insert(band.end(), spans.begin() + std::ptrdiff_t(rows[r].first),
+                  spans.begin() + std::ptrdiff_t(rows[r].first + rows[r].count));
     std::sort(band.begin(), band.end(), [](const Span& p, const Span& q) { return p.a < q.a; });
     std::size_t merged = 0;
     for (const Span& s : band) {

@@ -253,7 +253,13 @@ void Canvas::SetSortingOrder(int order) {
 
 void Canvas::RefreshScale() {
   float k = CanvasData::scaleFactor;
-  if (auto* s = gameObject()->GetComponent<CanvasScaler>(); Live(s)) k = s->ComputeScaleFactor(Screen::size());
+  if (scalerStructure_ != g_structureChanges || (scalerFound_ && !scaler_)) {
+    CanvasScaler* found = gameObject()->GetComponent<CanvasScaler>();
+    scaler_ = found;
+    scalerFound_ = found != nullptr;
+    scalerStructure_ = g_structureChanges;
+  }
+  if (auto* s = static_cast<CanvasScaler*>(scaler_.get()); Live(s)) k = s->ComputeScaleFactor(Screen::size());
   cachedScale_ = k > 0 ? k : 1;
 }
 

@@ -95,6 +95,11 @@ class Canvas final : public UIBehaviour, private CanvasData {
   std::uint64_t syncedChanges_ = ~std::uint64_t{0};    // Transform::WatchedChanges() at the last walk
   std::uint64_t syncedStructure_ = ~std::uint64_t{0};  // CanvasInternals::StructureChanges() then
   float cachedScale_ = 1;
+  // The scaler on this object as last looked up, and the structure count it was looked up
+  // at: a scaler comes and goes only with a structure change (RefreshScale runs every frame).
+  Handle<Component> scaler_;
+  bool scalerFound_ = false;
+  std::uint64_t scalerStructure_ = ~std::uint64_t{0};
   void RefreshScale();
   std::unique_ptr<struct CanvasLayerSet> layers_;  // what a root canvas drew last
 };
