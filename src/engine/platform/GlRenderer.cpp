@@ -661,7 +661,7 @@ class GlRendererImpl final : public GlRenderer {
   // An image with a pixel source not drawn for this many frames gives up its GPU copy.
   static constexpr std::uint64_t kIdleFrames = 600;
   // While the first frame is drawn under a cover, textures are uploaded without their
-  // smaller levels (making them costs the software driver more than the rest of that frame);
+  // smaller levels (only smaller drawings read them, and that frame draws none);
   // these are the textures whose levels are made as the next frame begins.
   bool levelsLater_ = false;
   std::vector<std::uint64_t> withoutLevels_;
