@@ -15,14 +15,6 @@
 
 #include "engine/platform/Png.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
 namespace {
 
 struct Image {
@@ -63,11 +55,8 @@ TEST(PngTest, WritesTheFileTheOneShotEncoderWrites) {
   std::filesystem::create_directories(dir);
   for (const Image& image : images) {
     SCOPED_TRACE(image.name);
-    int length = 0;
-    unsigned char* expected = stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width, image.height, 4, &length);
-    ASSERT_NE(expected, nullptr);
-    const std::vector<std::uint8_t> want(expected, expected + length);
-    STBIW_FREE(expected);
+    const std::vector<std::uint8_t> want = engine::platform::EncodePngAtOnce(image.width, image.height, image.rgba.data());
+    ASSERT_FALSE(want.empty());
     const std::string path = (dir / "image.png").string();
     std::string error;
     ASSERT_TRUE(engine::platform::WritePng(path, image.width, image.height, image.rgba, error)) << error;

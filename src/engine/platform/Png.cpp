@@ -266,9 +266,14 @@ void Chunk(std::ofstream& file, const char* tag, const std::uint8_t* data, std::
 bool Encode(const std::string& path, int width, int height, const std::uint8_t* rgba) {
   FilteredRows rows(rgba, width, height);
   const std::vector<std::uint8_t> zlib = Compress(rows, std::size_t(height) * (std::size_t(width) * 4 + 1));
-  if (zlib.empty()) return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
+  if (zlib.empty()) {
+    const std::vector<std::uint8_t> whole = EncodePngAtOnce(width, height, rgba);
+    file.write(reinterpret_cast<const char*>(whole.data()), std::streamsize(whole.size()));
+    file.close();
+    return !whole.empty() && bool(file);
+  }
   static const std::uint8_t signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
   file.write(reinterpret_cast<const char*>(signature), 8);
   const std::uint8_t header[13] = {std::uint8_t(width >> 24),  std::uint8_t(width >> 16),  std::uint8_t(width >> 8),
@@ -284,6 +289,14 @@ bool Encode(const std::string& path, int width, int height, const std::uint8_t* 
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> EncodePngAtOnce(int width, int height, const std::uint8_t* rgba) {
+  int length = 0;
+  unsigned char* png = stbi_write_png_to_mem(rgba, width * 4, width, height, 4, &length);
+  std::vector<std::uint8_t> bytes(png, png + (png ? length : 0));
+  STBIW_FREE(png);
+  return bytes;
+}
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error) {
   if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) {

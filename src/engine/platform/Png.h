@@ -7,4 +7,7 @@
 
 namespace engine::platform {
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error);
+// The same file's bytes from the image library's one-shot encoder, which WritePng matches byte
+// for byte with far less memory (and which it uses where the pixels would not compress).
+std::vector<std::uint8_t> EncodePngAtOnce(int width, int height, const std::uint8_t* rgba);
 }
