@@ -4,6 +4,7 @@
 // an image decoded at its first draw shows its file's pixels.
 // No GL context is a failure, never a skip: these are the renderer's only pixel tests.
 #if GRAFT_HAS_PLATFORM
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/GlShaders.h"
+#include "engine/platform/TextureLevels.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -1349,6 +1351,62 @@ TEST_F(GlRendererTest, AKeptWorldMatrixFollowsEveryChangeUnderIt) {
     Scene::Destroy(tile->gameObject());
     FrameLoop::RunFrame(1.0 / 60);
   }
+}
+
+}  // namespace
+#endif
+
+#if GRAFT_HAS_PLATFORM
+namespace {
+
+// The levels made on the CPU are the driver's own, texel for texel: a picture drawn with them
+// is the picture drawn with the levels the driver makes, at every size the texture is drawn.
+TEST_F(GlRendererTest, LevelsMadeOnTheCpuAreTheDriversOwn) {
+  struct Case {
+    const char* name;
+    int width, height, channels;
+  };
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return std::uint8_t(seed >> 24);
+  };
+  for (const Case& c : {Case{"square colour", 256, 256, 4}, Case{"square alpha", 512, 512, 1},
+                        Case{"wide colour", 128, 16, 4}, Case{"tall alpha", 4, 64, 1}}) {
+    for (int pattern = 0; pattern < 2; ++pattern) {
+      std::vector<std::uint8_t> texels(std::size_t(c.width) * std::size_t(c.height) * std::size_t(c.channels));
+      // Noise, and single bright texels among dark ones (every box mean falls between two steps).
+      for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = pattern == 0 ? next() : ((i * 7) % 5 == 0 ? 255 : (i % 3));
+      ASSERT_TRUE(platform::LevelsHalveEvenly(c.width, c.height)) << c.name;
+      GLuint id = 0;
+      glGenTextures(1, &id);
+      glBindTexture(GL_TEXTURE_2D, id);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      const GLenum format = c.channels == 1 ? GL_RED : GL_RGBA;
+      glTexImage2D(GL_TEXTURE_2D, 0, c.channels == 1 ? GL_R8 : GL_RGBA8, c.width, c.height, 0, format,
+                   GL_UNSIGNED_BYTE, texels.data());
+      glGenerateMipmap(GL_TEXTURE_2D);
+      int w = c.width, h = c.height, level = 0;
+      std::vector<std::uint8_t> ours = texels;
+      while (w > 1 || h > 1) {
+        ours = platform::HalveLevel(ours, w, h, c.channels);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        ++level;
+        std::vector<std::uint8_t> drivers(ours.size());
+        glGetTexImage(GL_TEXTURE_2D, level, format, GL_UNSIGNED_BYTE, drivers.data());
+        int differ = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i) differ += ours[i] != drivers[i];
+        EXPECT_EQ(differ, 0) << c.name << " pattern " << pattern << " level " << level << " of " << w << "x" << h;
+      }
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glDeleteTextures(1, &id);
+    }
+  }
+  // Sides that do not halve evenly all the way are left to the driver.
+  EXPECT_FALSE(platform::LevelsHalveEvenly(96, 64));
+  EXPECT_FALSE(platform::LevelsHalveEvenly(64, 0));
 }
 
 }  // namespace

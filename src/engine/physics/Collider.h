@@ -56,7 +56,9 @@ class Collider : public Component {
   // A trigger meets only colliders on these layers (all by default); a narrow mask keeps a
   // trigger that moves over the whole map from testing every piece of it each step.
   std::uint32_t triggerLayerMask = 0xffffffffu;
-  // World-space axis-aligned bounds.
+  // World-space axis-aligned bounds. Boxes and meshes keep theirs from one ask to the next,
+  // so ask on the main thread only; casts from other threads go through RaycastMany, which
+  // keeps nothing.
   virtual Aabb bounds() const = 0;
   // Nearest hit of a world ray within maxDistance.
   virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
@@ -81,8 +83,8 @@ class BoxCollider : public Collider {
  public:
   glm::vec3 center{0.0f};
   glm::vec3 size{1.0f};
-  // Kept while the box and the transforms up its chain stay as they were (a pointer ray
-  // every frame asks every collider).
+  // Kept while the box and the transforms up its chain stay as they were (the pointer's ray
+  // asks every collider every frame).
   Aabb bounds() const override;
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
   bool OverlapsSphere(const glm::vec3& c, float radius) const override;

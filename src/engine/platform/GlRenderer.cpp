@@ -48,6 +48,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/GlShaders.h"
+#include "engine/platform/TextureLevels.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawRuns2D.h"
 #include "engine/render/FacingBins.h"
@@ -496,6 +497,9 @@ class GlRendererImpl final : public GlRenderer {
   GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture, bool repeat = false);
   void MakeLevelsLeftOut();
+  // Uploads the smaller levels of the texture bound, made from its level 0 `texels` (one or
+  // four bytes a texel); `same` when the texture already holds levels of this size.
+  static void UploadLevels(const std::vector<std::uint8_t>& texels, int width, int height, bool alphaOnly, bool same);
   // The largest red, green and blue a texture gives (white for none), for the glow's bound.
   glm::vec3 Brightest(const std::shared_ptr<Texture>& texture);
   // Whether a surface of this colour and texture may be brighter than the glow threshold
@@ -657,7 +661,7 @@ class GlRendererImpl final : public GlRenderer {
   // An image with a pixel source not drawn for this many frames gives up its GPU copy.
   static constexpr std::uint64_t kIdleFrames = 600;
   // While the first frame is drawn under a cover, textures are uploaded without their
-  // smaller levels (making them costs the software driver more than the rest of that frame);
+  // smaller levels (only smaller drawings read them, and that frame draws none);
   // these are the textures whose levels are made as the next frame begins.
   bool levelsLater_ = false;
   std::vector<std::uint64_t> withoutLevels_;
@@ -914,7 +918,8 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
   const void* data = alphaOnly && !tex->alphaOnly() ? static_cast<const void*>(alpha.data())
                                                     : static_cast<const void*>(px.data());
-  if (g.width == tex->width() && g.height == tex->height() && g.alphaOnly == alphaOnly) {
+  const bool sameStorage = g.width == tex->width() && g.height == tex->height() && g.alphaOnly == alphaOnly;
+  if (sameStorage) {
     // The same storage again (a glyph added to the atlas): no second copy while it changes.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), format, GL_UNSIGNED_BYTE, data);
   } else {
@@ -926,15 +931,16 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
     g.height = tex->height();
     g.alphaOnly = alphaOnly;
   }
-  // The driver keeps its own copy; one that a source can make again need not stay twice.
-  tex->ReleasePixels();
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
   if (mips && levelsLater_) {
     mips = false;
     withoutLevels_.push_back(tex->id());
   }
-  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mips)
+    UploadLevels(alphaOnly && !tex->alphaOnly() ? alpha : px, tex->width(), tex->height(), alphaOnly, sameStorage && g.mips);
   g.mips = mips;
+  // The driver keeps its own copy; one that a source can make again need not stay twice.
+  tex->ReleasePixels();
   // The nearest level, filtered: a software rasteriser samples one level several times
   // faster than it blends two, and at the sizes the map and the interface are drawn (rarely
   // below half their texels) it picks the full-size level, so it looks the same.
@@ -956,11 +962,42 @@ void GlRendererImpl::MakeLevelsLeftOut() {
     auto source = g.source.lock();
     if (!source || source->version() != g.version) continue;  // uploaded again, whole, when next drawn
     glBindTexture(GL_TEXTURE_2D, g.id);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const auto& px = source->pixels();
+    std::vector<std::uint8_t> alpha;
+    if (g.alphaOnly && !source->alphaOnly()) {
+      alpha.resize(px.size() / 4);
+      for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
+    }
+    UploadLevels(alpha.empty() ? px : alpha, g.width, g.height, g.alphaOnly, false);
+    source->ReleasePixels();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     g.mips = true;
   }
   withoutLevels_.clear();
+}
+
+void GlRendererImpl::UploadLevels(const std::vector<std::uint8_t>& texels, int width, int height, bool alphaOnly,
+                                  bool same) {
+  if (!LevelsHalveEvenly(width, height)) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return;
+  }
+  // Made here rather than by the driver, which draws them into the texture: a texture once
+  // drawn into can make a later draw that reads it wait for the whole scene in progress.
+  const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
+  const int channels = alphaOnly ? 1 : 4;
+  std::vector<std::uint8_t> level;
+  const std::vector<std::uint8_t>* above = &texels;
+  for (int i = 1, w = width, h = height; w > 1 || h > 1; ++i) {
+    level = HalveLevel(*above, w, h, channels);
+    above = &level;
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    if (same)
+      glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, w, h, format, GL_UNSIGNED_BYTE, level.data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, i, alphaOnly ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+  }
 }
 
 glm::vec3 GlRendererImpl::Brightest(const std::shared_ptr<Texture>& tex) {
