@@ -885,6 +885,13 @@ GpuMesh* GlRendererImpl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   return &g;
 }
 
+// The alpha channel of RGBA texels: what the driver keeps of a texture white but for its alpha.
+std::vector<std::uint8_t> AlphaOf(const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> alpha(rgba.size() / 4);
+  for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+  return alpha;
+}
+
 GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repeat) {
   if (!tex) return white_;
   auto& g = textures_[tex->id()];
@@ -911,10 +918,7 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   // texel instead of four, read back as white with that alpha.
   const bool alphaOnly = tex->alphaOnly() || (low == 255 && !px.empty());
   std::vector<std::uint8_t> alpha;
-  if (alphaOnly && !tex->alphaOnly()) {
-    alpha.resize(px.size() / 4);
-    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
-  }
+  if (alphaOnly && !tex->alphaOnly()) alpha = AlphaOf(px);
   const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
   const void* data = alphaOnly && !tex->alphaOnly() ? static_cast<const void*>(alpha.data())
                                                     : static_cast<const void*>(px.data());
@@ -964,10 +968,7 @@ void GlRendererImpl::MakeLevelsLeftOut() {
     glBindTexture(GL_TEXTURE_2D, g.id);
     const auto& px = source->pixels();
     std::vector<std::uint8_t> alpha;
-    if (g.alphaOnly && !source->alphaOnly()) {
-      alpha.resize(px.size() / 4);
-      for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
-    }
+    if (g.alphaOnly && !source->alphaOnly()) alpha = AlphaOf(px);
     UploadLevels(alpha.empty() ? px : alpha, g.width, g.height, g.alphaOnly, false);
     source->ReleasePixels();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
