@@ -936,7 +936,8 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
     g.alphaOnly = alphaOnly;
   }
   bool mips = tex->filterLinear && (tex->width() > 64 || tex->height() > 64);
-  if (mips && levelsLater_) {
+  const bool levelsLater = mips && levelsLater_;
+  if (levelsLater) {
     mips = false;
     withoutLevels_.push_back(tex->id());
   }
@@ -944,7 +945,9 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
     UploadLevels(alphaOnly && !tex->alphaOnly() ? alpha : px, tex->width(), tex->height(), alphaOnly, sameStorage && g.mips);
   g.mips = mips;
   // The driver keeps its own copy; one that a source can make again need not stay twice.
-  tex->ReleasePixels();
+  // Texels whose levels come a frame later stay until then, so the levels are made from the
+  // very texels uploaded, not from a second read of a file that may since have changed.
+  if (!levelsLater) tex->ReleasePixels();
   // The nearest level, filtered: a software rasteriser samples one level several times
   // faster than it blends two, and at the sizes the map and the interface are drawn (rarely
   // below half their texels) it picks the full-size level, so it looks the same.
@@ -964,7 +967,7 @@ void GlRendererImpl::MakeLevelsLeftOut() {
     if (it == textures_.end()) continue;
     GpuTexture& g = it->second;
     auto source = g.source.lock();
-    if (!source || source->version() != g.version) continue;  // uploaded again, whole, when next drawn
+    if (!source || source->version() != g.version || g.mips) continue;  // uploaded again, whole, when next drawn
     glBindTexture(GL_TEXTURE_2D, g.id);
     const auto& px = source->pixels();
     std::vector<std::uint8_t> alpha;
