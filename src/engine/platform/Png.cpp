@@ -35,7 +35,7 @@ constexpr int kWindow = 32768, kLongest = 258, kHashSize = 16384, kQuality = 8;
 class FilteredRows {
  public:
   FilteredRows(const std::uint8_t* pixels, int width, int height)
-      : pixels_(pixels), width_(width), height_(height), line_(std::size_t(width) * 4), best_(line_.size()) {}
+      : pixels_(pixels), height_(height), line_(std::size_t(width) * 4), best_(line_.size()) {}
   // The next row, filter byte first, appended to `out`; false after the last.
   bool Next(std::vector<std::uint8_t>& out) {
     if (row_ >= height_) return false;
@@ -88,7 +88,7 @@ class FilteredRows {
   }
 
   const std::uint8_t* pixels_;
-  int width_, height_, row_ = 0;
+  int height_, row_ = 0;
   std::vector<std::uint8_t> line_, best_;
 };
 
