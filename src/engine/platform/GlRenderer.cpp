@@ -35,7 +35,6 @@
 #include <malloc.h>
 #endif
 #include <limits>
-#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
