@@ -328,6 +328,10 @@ int RunDisplay(const graft::app::Options& options) {
     }
   }
   long long frames = options.frames.value_or(-1);
+  // As headless: the statistics' clock reads and samples only when asked for, and the
+  // frame times only where the bench prints them, so a long session keeps neither.
+  const bool timed = options.stats;
+  const bool bench = options.demo == graft::app::Demo::Bench;
   std::vector<double> frameMillis;
   auto last = std::chrono::steady_clock::now();
   // Without a frame count the run may end at any frame: keep every frame then.
@@ -338,12 +342,13 @@ int RunDisplay(const graft::app::Options& options) {
     Display::PumpEvents();
     if (options.offscreen) engine::TaskScheduler::WaitForWorker();
     if (!options.screenshot.empty() && i == frames - 1) Display::CaptureFrames(true);
-    auto now = stats.Begin();
+    auto now = timed ? stats.Begin() : std::chrono::steady_clock::now();
     double real = std::chrono::duration<double>(now - last).count();
     last = now;
     engine::FrameLoop::RunFrame(options.offscreen ? kFixedFrame : real);
-    stats.End(now);
-    frameMillis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count());
+    if (timed) stats.End(now);
+    if (bench)
+      frameMillis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count());
   }
   engine::Scene::SendApplicationQuit();
   int rc = ScriptStatus(runner);
@@ -357,7 +362,7 @@ int RunDisplay(const graft::app::Options& options) {
       rc = 1;
     }
   }
-  if (options.demo == graft::app::Demo::Bench) {
+  if (bench) {
     // The first frames upload meshes and textures: leave them out.
     if (frameMillis.size() > 10) frameMillis.erase(frameMillis.begin(), frameMillis.begin() + 10);
     auto& st = engine::Graphics::lastFrame;
