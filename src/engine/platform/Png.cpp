@@ -27,22 +27,25 @@ namespace {
 // screenshot, on top of the frame itself. This encoder writes the very same file, byte for
 // byte, from one filtered row at a time and the last 32 KiB of the filtered stream: each row
 // takes the filter whose residues sum smallest (the first of equals), and the stream is
-// compressed by the same greedy search with the same one-step look-ahead, hash and table
-// limits, in one block of the fixed codes.
-constexpr int kWindow = 32768, kLongest = 258, kHashSize = 16384, kQuality = 8;
+// compressed by the same greedy search with the same one-step look-ahead and table limits,
+// in one block of the fixed codes. The row filters, the hash, the match length and the bit
+// order are the library's own functions, so those agree by construction.
+constexpr int kWindow = 32768, kLongest = 258;
 
 // Rows of RGBA pixels, each with its filter byte in front, handed on in order.
 class FilteredRows {
  public:
   FilteredRows(const std::uint8_t* pixels, int width, int height)
-      : pixels_(pixels), height_(height), line_(std::size_t(width) * 4), best_(line_.size()) {}
+      : pixels_(pixels), width_(width), height_(height), line_(std::size_t(width) * 4), best_(line_.size()) {}
   // The next row, filter byte first, appended to `out`; false after the last.
   bool Next(std::vector<std::uint8_t>& out) {
     if (row_ >= height_) return false;
     int bestFilter = 0;
     long bestSum = 0x7fffffff;
     for (int filter = 0; filter < 5; ++filter) {
-      Filter(filter);
+      // The library reads the pixels only; the first row has no row above, which it handles.
+      stbiw__encode_png_line(const_cast<unsigned char*>(pixels_), int(line_.size()), width_, height_, row_, 4, filter,
+                             reinterpret_cast<signed char*>(line_.data()));
       long sum = 0;
       for (std::uint8_t b : line_) sum += std::abs(int(static_cast<signed char>(b)));
       if (sum < bestSum) {
@@ -58,37 +61,8 @@ class FilteredRows {
   }
 
  private:
-  static std::uint8_t Paeth(int a, int b, int c) {
-    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return std::uint8_t(a);
-    return std::uint8_t(pb <= pc ? b : c);
-  }
-  // The row filtered by `filter` into line_. The first row has no row above: up reads as
-  // none, average and Paeth as if the row above were zero.
-  void Filter(int filter) {
-    static constexpr int kFirstRow[5] = {0, 1, 0, 5, 6};
-    const int type = row_ == 0 ? kFirstRow[filter] : filter;
-    const std::size_t n = 4, stride = line_.size();
-    const std::uint8_t* z = pixels_ + std::size_t(row_) * stride;
-    const std::uint8_t* up = row_ > 0 ? z - stride : nullptr;
-    for (std::size_t i = 0; i < stride; ++i) {
-      const int left = i >= n ? z[i - n] : 0;
-      int predicted = 0;
-      switch (type) {
-        case 1: predicted = left; break;
-        case 2: predicted = up[i]; break;
-        case 3: predicted = (left + up[i]) >> 1; break;
-        case 4: predicted = Paeth(left, up[i], i >= n ? up[i - n] : 0); break;
-        case 5: predicted = left >> 1; break;
-        case 6: predicted = Paeth(left, 0, 0); break;
-        default: break;
-      }
-      line_[i] = std::uint8_t(z[i] - predicted);
-    }
-  }
-
   const std::uint8_t* pixels_;
-  int height_, row_ = 0;
+  int width_, height_, row_ = 0;
   std::vector<std::uint8_t> line_, best_;
 };
 
@@ -115,14 +89,7 @@ class BitWriter {
     written_ += block_.size();
     block_.clear();
   }
-  static std::uint32_t Reversed(std::uint32_t code, int bits) {
-    std::uint32_t r = 0;
-    while (bits--) {
-      r = (r << 1) | (code & 1);
-      code >>= 1;
-    }
-    return r;
-  }
+  static std::uint32_t Reversed(int code, int bits) { return std::uint32_t(stbiw__zlib_bitrev(code, bits)); }
   // A symbol of the fixed literal/length code.
   void Symbol(int n) {
     if (n <= 143) Add(Reversed(0x30 + n, 8), 8);
@@ -174,28 +141,18 @@ bool Compress(FilteredRows& rows, std::size_t length, BitWriter& out) {
     }
   };
   auto at = [&](long p) { return stream[std::size_t(p - base)]; };
-  auto hash = [&](long p) {
-    std::uint32_t h = std::uint32_t(at(p)) + (std::uint32_t(at(p + 1)) << 8) + (std::uint32_t(at(p + 2)) << 16);
-    h ^= h << 3;
-    h += h >> 5;
-    h ^= h << 4;
-    h += h >> 17;
-    h ^= h << 25;
-    h += h >> 6;
-    return h & (kHashSize - 1);
-  };
+  auto hash = [&](long p) { return stbiw__zhash(&stream[std::size_t(p - base)]) & (stbiw__ZHASH - 1); };
+  // At most kLongest, as the library's own count stops there.
   auto matching = [&](long a, long b, long limit) {
-    const std::uint8_t* x = stream.data() + (a - base);
-    const std::uint8_t* y = stream.data() + (b - base);
-    const long most = std::min(limit, long(kLongest));
-    long n = 0;
-    while (n < most && x[n] == y[n]) ++n;
-    return n;
+    return long(stbiw__zlib_countm(&stream[std::size_t(a - base)], &stream[std::size_t(b - base)], int(limit)));
   };
-  // Each hash's latest positions, at most 2 * kQuality: a full list keeps its newer half.
-  std::vector<std::int32_t> table(std::size_t(kHashSize) * 2 * kQuality);
-  std::vector<std::uint8_t> listed(kHashSize, 0);
-  auto list = [&](std::uint32_t h) { return std::span<const std::int32_t>(&table[h * 2 * kQuality], listed[h]); };
+  // Each hash's latest positions, at most twice the library's quality (as it raises it to 5
+  // at least): a full list keeps its newer half.
+  const int quality = std::max(stbi_write_png_compression_level, 5);
+  const std::size_t kept = 2 * std::size_t(quality);
+  std::vector<std::int32_t> table(std::size_t(stbiw__ZHASH) * kept);
+  std::vector<std::uint16_t> listed(stbiw__ZHASH, 0);
+  auto list = [&](std::uint32_t h) { return std::span<const std::int32_t>(&table[h * kept], listed[h]); };
   out.Byte(0x78);
   out.Byte(0x5e);
   out.Add(1, 1);  // the last block
@@ -218,10 +175,10 @@ bool Compress(FilteredRows& rows, std::size_t length, BitWriter& out) {
           bestAt = p;
         }
       }
-    std::int32_t* entries = &table[h * 2 * kQuality];
-    if (listed[h] == 2 * kQuality) {
-      std::copy(entries + kQuality, entries + 2 * kQuality, entries);
-      listed[h] = kQuality;
+    std::int32_t* entries = &table[h * kept];
+    if (listed[h] == kept) {
+      std::copy(entries + quality, entries + kept, entries);
+      listed[h] = std::uint16_t(quality);
     }
     entries[listed[h]++] = std::int32_t(i);
     if (bestAt >= 0) {
@@ -240,7 +197,7 @@ bool Compress(FilteredRows& rows, std::size_t length, BitWriter& out) {
       if (kLengthExtra[j]) out.Add(std::uint32_t(best - kLengthBase[j]), kLengthExtra[j]);
       j = 0;
       while (distance > kDistanceBase[j + 1] - 1) ++j;
-      out.Add(BitWriter::Reversed(std::uint32_t(j), 5), 5);
+      out.Add(BitWriter::Reversed(j, 5), 5);
       if (kDistanceExtra[j]) out.Add(std::uint32_t(distance - kDistanceBase[j]), kDistanceExtra[j]);
       i += best;
     } else {
