@@ -178,7 +178,6 @@ void CanvasInternals::RefreshRoles(RectTransform* rt) {
     if ((bits & kRaycasterRole) && !r.raycaster) r.raycaster = dynamic_cast<GraphicRaycaster*>(c);
     if ((bits & kScrollRectRole) && !r.scrollRect) r.scrollRect = dynamic_cast<ScrollRect*>(c);
     if ((bits & kElementRole) && !r.layoutElement) r.layoutElement = dynamic_cast<LayoutElement*>(c);
-    if (bits & (kGroupRole | kFitterRole)) r.drivesLayout = true;
   }
   rt->roles_ = std::move(r);
 }
@@ -345,7 +344,7 @@ struct SyncAccess {
         f.draw = true;
       }
     }
-    bool below = rt->roles_.drivesLayout;
+    bool below = rt->roles_.group || rt->roles_.fitter;  // this branch drives a layout
     for (RectTransform* c : rt->children_)
       if (c && c->gameObject()->activeInHierarchy()) {
         Node(c, root, false, f);

@@ -142,7 +142,6 @@ class RectTransform final : public UIBehaviour, private RectTransformData {
     GraphicRaycaster* raycaster = nullptr;
     ScrollRect* scrollRect = nullptr;
     class LayoutElement* layoutElement = nullptr;
-    bool drivesLayout = false;  // a layout group or a fitter is among the components
   } roles_;
 };
 
