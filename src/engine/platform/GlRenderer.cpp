@@ -918,9 +918,9 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
   const bool alphaOnly = tex->alphaOnly() || (low == 255 && !px.empty());
   std::vector<std::uint8_t> alpha;
   if (alphaOnly && !tex->alphaOnly()) alpha = AlphaOf(px);
+  const std::vector<std::uint8_t>& texels = alpha.empty() ? px : alpha;
   const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
-  const void* data = alphaOnly && !tex->alphaOnly() ? static_cast<const void*>(alpha.data())
-                                                    : static_cast<const void*>(px.data());
+  const void* data = texels.data();
   const bool sameStorage = g.width == tex->width() && g.height == tex->height() && g.alphaOnly == alphaOnly;
   if (sameStorage) {
     // The same storage again (a glyph added to the atlas): no second copy while it changes.
@@ -941,7 +941,7 @@ GLuint GlRendererImpl::TextureFor(const std::shared_ptr<Texture>& tex, bool repe
     withoutLevels_.push_back(tex->id());
   }
   if (mips)
-    UploadLevels(alphaOnly && !tex->alphaOnly() ? alpha : px, tex->width(), tex->height(), alphaOnly, sameStorage && g.mips);
+    UploadLevels(texels, tex->width(), tex->height(), alphaOnly, sameStorage && g.mips);
   g.mips = mips;
   // The driver keeps its own copy; one that a source can make again need not stay twice.
   // Texels whose levels come a frame later stay until then, so the levels are made from the
