@@ -410,8 +410,6 @@ TEST_F(UiLayoutTest, ScrollViewPositionsRunFromTopToBottom) {
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
 }
 
-// The scaler's factor follows every change of its settings and of the screen, asked again
-// and again as the canvases do every frame.
 // The canvas follows its scaler as it comes and goes: switched off and on, destroyed, and a
 // new one added, each read from the next frame.
 TEST_F(UiLayoutTest, TheCanvasFollowsItsScalerAsItComesAndGoes) {
@@ -445,6 +443,8 @@ TEST_F(UiLayoutTest, TheCanvasFollowsItsScalerAsItComesAndGoes) {
   }
 }
 
+// The scaler's factor follows every change of its settings and of the screen, asked again
+// and again as the canvases do every frame.
 TEST(CanvasScalerTest, TheFactorFollowsEachSettingAndTheScreen) {
   CanvasScaler s;
   using Mode = CanvasScalerData::ScaleMode;
